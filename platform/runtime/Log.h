@@ -1,0 +1,54 @@
+#pragma once
+// Plain log lines to stderr, the log file and any capture sinks (tests read them).
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+struct LogLine {
+    LogLevel level;
+    std::string text;
+};
+
+class Log {
+public:
+    static void Info(std::string_view text) { Write(LogLevel::Info, text); }
+    static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+    static void Error(std::string_view text) { Write(LogLevel::Error, text); }
+    static void Write(LogLevel level, std::string_view text);
+
+    // Opens (appends to) the log file; an empty path closes it.
+    static bool SetFile(const std::string& path);
+    static void SetStderr(bool on);
+    static void SetMinStderrLevel(LogLevel level);
+
+    using Sink = std::function<void(const LogLine&)>;
+    static int AddSink(Sink sink);
+    static void RemoveSink(int id);
+};
+
+// Collects every line written while it lives; tests assert on what the game logged.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<LogLine>& lines() const { return lines_; }
+    std::vector<std::string> texts() const;
+    bool contains(std::string_view text) const;           // a whole line equal to text
+    bool containsSubstring(std::string_view part) const;  // any line containing part
+    int count(std::string_view text) const;               // whole lines equal to text
+    void clear() { lines_.clear(); }
+
+private:
+    int id_;
+    std::vector<LogLine> lines_;
+};
+
+}  // namespace engine
