@@ -1,0 +1,356 @@
+#pragma once
+// Authored-field binding. Each type says once which fields it has:
+//
+//   static const bool registered = engine::RegisterComponent<Spinner, engine::Component>("Spinner", [](auto& t) {
+//       t.field("speed", &Spinner::speed);
+//       t.field("target", &Spinner::target);   // Ref<GameObject>: an object of the same scene file
+//   });
+//
+// The same table loads scene and template files, copies components on Instantiate, and reads and
+// writes plain records as JSON (field order as registered).
+// Field values in JSON: numbers, bools, strings, enums (number or registered name), vectors as arrays
+// ([x,y,z]), colours ([r,g,b,a] or "#RRGGBB"), lists, nested records (objects), references to objects
+// of the same file ("id" or "id/Child/Path"), templates and assets ("res:Path/In/Resources").
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/math/Quat.h"
+#include "platform/math/Vec.h"
+#include "platform/runtime/Asset.h"
+#include "platform/runtime/AssetError.h"
+#include "platform/runtime/Clone.h"
+#include "platform/runtime/Component.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/Object.h"
+#include "platform/runtime/TypeInfo.h"
+
+namespace engine {
+
+using json = nlohmann::json;
+using ordered_json = nlohmann::ordered_json;
+
+// What a loader knows while it reads one file, for references and error messages.
+struct LoadContext {
+    std::string file;
+    std::string object;
+    std::string field;
+    // Resolves "id" or "id/Child/Path" to an object of the file being loaded (null when unknown).
+    std::function<GameObject*(const std::string&)> resolveObject;
+    // Reference fix-ups run once every object of the file exists.
+    std::vector<std::function<void()>> fixups;
+
+    [[noreturn]] void fail(const std::string& message) const;
+    std::string where() const;
+    void runFixups();
+};
+
+// Loads through the resource cache (implemented by Resources).
+GameObject* LoadTemplateForField(const std::string& path, const LoadContext& ctx);
+std::shared_ptr<Asset> LoadAssetForField(const std::string& path, const TypeInfo* type, const LoadContext& ctx);
+
+// ---- enums -----------------------------------------------------------------------------------
+template <class E>
+struct EnumNames {
+    static std::map<std::string, E>& table() { static std::map<std::string, E> t; return t; }
+};
+template <class E>
+bool RegisterEnum(std::initializer_list<std::pair<const char*, E>> names) {
+    for (auto& [n, v] : names) EnumNames<E>::table()[n] = v;
+    return true;
+}
+template <class E>
+std::string EnumName(E v) {
+    for (auto& [n, x] : EnumNames<E>::table()) if (x == v) return n;
+    return std::to_string(static_cast<long long>(v));
+}
+
+// ---- field traits ----------------------------------------------------------------------------
+
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type { using type = T; };
+
+template <class T>
+const TypeInfo* RecordInfo() { return TypeRegistry::Find(std::type_index(typeid(T))); }
+
+void ReadRecordFields(const TypeInfo& info, void* obj, const json& j, LoadContext& ctx);
+void WriteRecordFields(const TypeInfo& info, const void* obj, ordered_json& out);
+void CopyRecordFields(const TypeInfo& info, const void* src, void* dst, CloneContext& ctx);
+
+// Anything else is a registered plain record.
+template <class T, class = void>
+struct FieldTraits {
+    static const TypeInfo& info(const LoadContext* ctx) {
+        const TypeInfo* t = RecordInfo<T>();
+        if (!t && ctx) ctx->fail(std::string("type is not registered as a record: ") + typeid(T).name());
+        return *t;
+    }
+    static void read(T& v, const json& j, LoadContext& ctx) {
+        if (!j.is_object()) ctx.fail("expected an object");
+        ReadRecordFields(info(&ctx), &v, j, ctx);
+    }
+    static void write(const T& v, ordered_json& out) {
+        out = ordered_json::object();
+        if (auto t = RecordInfo<T>()) WriteRecordFields(*t, &v, out);
+    }
+    static void copy(const T& s, T& d, CloneContext& ctx) {
+        if (auto t = RecordInfo<T>()) CopyRecordFields(*t, &s, &d, ctx);
+        else d = s;
+    }
+};
+
+// Numbers, bools and strings.
+template <class T>
+struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> || std::is_same_v<T, std::string>>> {
+    static void read(T& v, const json& j, LoadContext& ctx) {
+        if constexpr (std::is_same_v<T, bool>) {
+            if (j.is_boolean()) v = j.get<bool>();
+            else if (j.is_number()) v = j.get<double>() != 0;
+            else ctx.fail("expected a bool");
+        } else if constexpr (std::is_arithmetic_v<T>) {
+            if (!j.is_number() && !j.is_boolean()) ctx.fail("expected a number");
+            v = j.is_boolean() ? static_cast<T>(j.get<bool>()) : j.get<T>();
+        } else {
+            if (!j.is_string()) ctx.fail("expected a text");
+            v = j.get<std::string>();
+        }
+    }
+    static void write(const T& v, ordered_json& out) { out = v; }
+    static void copy(const T& s, T& d, CloneContext&) { d = s; }
+};
+
+template <class T>
+struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
+    static void read(T& v, const json& j, LoadContext& ctx) {
+        if (j.is_number()) { v = static_cast<T>(j.get<long long>()); return; }
+        if (j.is_string()) {
+            auto& t = EnumNames<T>::table();
+            auto it = t.find(j.get<std::string>());
+            if (it == t.end()) ctx.fail("unknown value '" + j.get<std::string>() + "'");
+            v = it->second;
+            return;
+        }
+        ctx.fail("expected an enum name or number");
+    }
+    static void write(const T& v, ordered_json& out) { out = static_cast<long long>(v); }
+    static void copy(const T& s, T& d, CloneContext&) { d = s; }
+};
+
+void ReadFloats(const json& j, float* out, int n, LoadContext& ctx);
+template <>
+struct FieldTraits<Vec2> {
+    static void read(Vec2& v, const json& j, LoadContext& ctx) { float f[2]; ReadFloats(j, f, 2, ctx); v = {f[0], f[1]}; }
+    static void write(const Vec2& v, ordered_json& out) { out = ordered_json::array({v.x, v.y}); }
+    static void copy(const Vec2& s, Vec2& d, CloneContext&) { d = s; }
+};
+template <>
+struct FieldTraits<Vec3> {
+    static void read(Vec3& v, const json& j, LoadContext& ctx) { float f[3]; ReadFloats(j, f, 3, ctx); v = {f[0], f[1], f[2]}; }
+    static void write(const Vec3& v, ordered_json& out) { out = ordered_json::array({v.x, v.y, v.z}); }
+    static void copy(const Vec3& s, Vec3& d, CloneContext&) { d = s; }
+};
+// Rotations are authored as Euler angles in degrees.
+template <>
+struct FieldTraits<Quat> {
+    static void read(Quat& v, const json& j, LoadContext& ctx) { float f[3]; ReadFloats(j, f, 3, ctx); v = Quat::Euler(f[0], f[1], f[2]); }
+    static void write(const Quat& v, ordered_json& out) { Vec3 e = v.eulerAngles(); out = ordered_json::array({e.x, e.y, e.z}); }
+    static void copy(const Quat& s, Quat& d, CloneContext&) { d = s; }
+};
+
+template <class T>
+struct FieldTraits<std::vector<T>> {
+    static void read(std::vector<T>& v, const json& j, LoadContext& ctx) {
+        if (!j.is_array()) ctx.fail("expected a list");
+        v.clear();
+        v.resize(j.size());  // sized first: reference fix-ups keep pointers to the elements
+        for (size_t i = 0; i < j.size(); ++i) FieldTraits<T>::read(v[i], j[i], ctx);
+    }
+    static void write(const std::vector<T>& v, ordered_json& out) {
+        out = ordered_json::array();
+        for (auto& e : v) { ordered_json x; FieldTraits<T>::write(e, x); out.push_back(std::move(x)); }
+    }
+    static void copy(const std::vector<T>& s, std::vector<T>& d, CloneContext& ctx) {
+        d.clear();
+        d.resize(s.size());
+        for (size_t i = 0; i < s.size(); ++i) FieldTraits<T>::copy(s[i], d[i], ctx);
+    }
+};
+// std::vector<bool> has no element references; it gets its own copy.
+template <>
+struct FieldTraits<std::vector<bool>> {
+    static void read(std::vector<bool>& v, const json& j, LoadContext& ctx) {
+        if (!j.is_array()) ctx.fail("expected a list");
+        v.clear();
+        for (auto& e : j) { bool b = false; FieldTraits<bool>::read(b, e, ctx); v.push_back(b); }
+    }
+    static void write(const std::vector<bool>& v, ordered_json& out) { out = ordered_json::array(); for (bool b : v) out.push_back(b); }
+    static void copy(const std::vector<bool>& s, std::vector<bool>& d, CloneContext&) { d = s; }
+};
+
+// References to objects and components.
+template <class T>
+struct FieldTraits<Ref<T>> {
+    static T* pick(GameObject* g) {
+        if (!g) return nullptr;
+        if constexpr (std::is_same_v<T, GameObject>) return g;
+        else if constexpr (std::is_same_v<T, Transform>) return &g->transform();
+        else return g->GetComponent<T>();
+    }
+    static void read(Ref<T>& v, const json& j, LoadContext& ctx) {
+        if (j.is_null()) { v.reset(); return; }
+        if (!j.is_string()) ctx.fail("expected a reference text");
+        std::string s = j.get<std::string>();
+        if (s.rfind("res:", 0) == 0) {
+            T* p = pick(LoadTemplateForField(s.substr(4), ctx));
+            if (!p) ctx.fail("template '" + s.substr(4) + "' has no such component");
+            v.reset(p);
+            return;
+        }
+        Ref<T>* target = &v;
+        LoadContext* c = &ctx;
+        std::string object = ctx.object, field = ctx.field;
+        ctx.fixups.push_back([target, c, s, object, field] {
+            GameObject* g = c->resolveObject ? c->resolveObject(s) : nullptr;
+            T* p = pick(g);
+            if (!p) {
+                c->object = object;
+                c->field = field;
+                c->fail(g ? "object '" + s + "' lacks the referenced component" : "unknown object reference '" + s + "'");
+            }
+            target->reset(p);
+        });
+    }
+    static void write(const Ref<T>& v, ordered_json& out) {
+        if (T* p = v.get()) out = p->name(); else out = nullptr;
+    }
+    static void copy(const Ref<T>& s, Ref<T>& d, CloneContext& ctx) { d.reset(ctx.remap(s.get())); }
+};
+
+// Shared assets by resource path.
+template <class T>
+struct FieldTraits<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
+    static void read(std::shared_ptr<T>& v, const json& j, LoadContext& ctx) {
+        if (j.is_null()) { v.reset(); return; }
+        if (!j.is_string()) ctx.fail("expected an asset path");
+        std::string s = j.get<std::string>();
+        if (s.rfind("res:", 0) == 0) s = s.substr(4);
+        auto a = LoadAssetForField(s, TypeRegistry::Find(std::type_index(typeid(T))), ctx);
+        v = std::dynamic_pointer_cast<T>(a);
+        if (!v) ctx.fail("asset '" + s + "' is not of the expected type");
+    }
+    static void write(const std::shared_ptr<T>& v, ordered_json& out) {
+        if (v) out = v->resourcePath(); else out = nullptr;
+    }
+    static void copy(const std::shared_ptr<T>& s, std::shared_ptr<T>& d, CloneContext&) { d = s; }
+};
+
+// ---- field binders ---------------------------------------------------------------------------
+template <class Owner, class M>
+class MemberField : public FieldBase {
+public:
+    MemberField(std::string n, M Owner::*m) : FieldBase(std::move(n)), member_(m) {}
+    void read(void* obj, const json& value, LoadContext& ctx) const override {
+        ctx.field = name;
+        FieldTraits<M>::read(static_cast<Owner*>(obj)->*member_, value, ctx);
+    }
+    void write(const void* obj, ordered_json& out) const override {
+        ordered_json v;
+        FieldTraits<M>::write(static_cast<const Owner*>(obj)->*member_, v);
+        out[name] = std::move(v);
+    }
+    void copy(const void* src, void* dst, CloneContext& ctx) const override {
+        FieldTraits<M>::copy(static_cast<const Owner*>(src)->*member_, static_cast<Owner*>(dst)->*member_, ctx);
+    }
+
+private:
+    M Owner::*member_;
+};
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+    template <class Owner, class M>
+    TypeBuilder& field(const std::string& name, M Owner::*member) {
+        static_assert(std::is_base_of_v<Owner, T> || std::is_same_v<Owner, T>);
+        // Fields of a base class are bound on the base's own record.
+        info_.fields.push_back(std::make_unique<MemberField<T, M>>(name, static_cast<M T::*>(member)));
+        return *this;
+    }
+
+private:
+    TypeInfo& info_;
+};
+
+template <class T, class Base>
+bool RegisterComponent(const std::string& name, std::function<void(TypeBuilder<T>&)> describe = {}) {
+    static_assert(std::is_base_of_v<Component, T>);
+    TypeInfo& t = TypeRegistry::Ensure<T>();
+    TypeRegistry::SetName(t, name);
+    t.kind = TypeKind::Component;
+    t.type = typeid(T);
+    if constexpr (!std::is_same_v<Base, void> && !std::is_same_v<Base, Component>)
+        t.base = &TypeRegistry::Ensure<Base>();
+    TypeBuilder<T> b(t);
+    if (describe) describe(b);
+    return true;
+}
+
+template <class T, class Base = Asset>
+bool RegisterAsset(const std::string& name, std::function<void(TypeBuilder<T>&)> describe = {}) {
+    static_assert(std::is_base_of_v<Asset, T>);
+    TypeInfo& t = TypeRegistry::Entry(typeid(T));
+    TypeRegistry::SetName(t, name);
+    t.kind = TypeKind::Asset;
+    t.type = typeid(T);
+    if constexpr (std::is_default_constructible_v<T>) t.newAsset = [] { return std::shared_ptr<Asset>(std::make_shared<T>()); };
+    t.castAsset = [](Asset* a) -> void* { return static_cast<T*>(a); };
+    if constexpr (!std::is_same_v<Base, Asset>) t.base = &TypeRegistry::Entry(typeid(Base));
+    TypeBuilder<T> b(t);
+    if (describe) describe(b);
+    return true;
+}
+
+template <class T>
+bool RegisterRecord(const std::string& name, std::function<void(TypeBuilder<T>&)> describe) {
+    TypeInfo& t = TypeRegistry::Entry(typeid(T));
+    TypeRegistry::SetName(t, name);
+    t.kind = TypeKind::Record;
+    t.type = typeid(T);
+    TypeBuilder<T> b(t);
+    describe(b);
+    return true;
+}
+
+// Reads the authored fields of a component or asset from a JSON object (unknown keys are errors).
+void ReadObjectFields(const TypeInfo& info, Component& c, const json& j, LoadContext& ctx);
+void ReadObjectFields(const TypeInfo& info, Asset& a, const json& j, LoadContext& ctx);
+
+// Plain records to and from JSON text, e.g. saved game state. Field order is the registered order.
+template <class T>
+std::string ToJson(const T& record) {
+    ordered_json j;
+    FieldTraits<T>::write(record, j);
+    return j.dump();
+}
+// Throws AssetError on malformed text; missing fields keep their defaults.
+template <class T>
+T FromJson(const std::string& text, const std::string& what = "json") {
+    LoadContext ctx;
+    ctx.file = what;
+    json j = json::parse(text, nullptr, false);
+    if (j.is_discarded()) ctx.fail("not valid JSON");
+    T v{};
+    FieldTraits<T>::read(v, j, ctx);
+    ctx.runFixups();
+    return v;
+}
+
+}  // namespace engine

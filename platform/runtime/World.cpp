@@ -1,0 +1,584 @@
+#include "platform/runtime/World.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/runtime/Clone.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/RoutineState.h"
+#include "platform/runtime/SceneManager.h"
+
+namespace engine {
+namespace {
+World* currentWorld = nullptr;
+}
+
+World* World::Current() { return currentWorld; }
+
+World& World::Get() {
+    if (!currentWorld) {
+        std::fprintf(stderr, "engine: no current world\n");
+        std::abort();
+    }
+    return *currentWorld;
+}
+
+void World::MakeCurrent() { currentWorld = this; }
+
+World::World() : previous_(currentWorld) {
+    currentWorld = this;
+    dontDestroy_ = std::make_unique<Scene>("DontDestroyOnLoad", -2);
+    dontDestroy_->loaded_ = true;
+    scenes_ = std::make_unique<SceneManager>(*this);
+}
+
+World::~World() {
+    World* keep = currentWorld;
+    currentWorld = this;
+    lifecycleHold_ = 0;
+    // Tear down in an orderly way so OnDisable/OnDestroy see a consistent world.
+    quitting_ = true;
+    for (auto& s : scenes_->loadedScenes()) destroyScene(*s);
+    destroyScene(*dontDestroy_);
+    processDestroys();
+    routines_.clear();
+    invokes_.clear();
+    objects_.clear();
+    systemOrder_.clear();
+    systems_.clear();
+    scenes_.reset();
+    currentWorld = (keep == this) ? previous_ : keep;
+}
+
+// ---- objects ---------------------------------------------------------------------------------
+
+void World::registerObject(std::unique_ptr<GameObject> go, Scene* scene, Transform* parent) {
+    GameObject& g = *go;
+    g.world_ = this;
+    if (parent) scene = parent->gameObject().scene();
+    if (!scene) scene = scenes_->activeScenePtr();
+    g.scene_ = scene;
+    g.worldSlot_ = objects_.size();
+    objects_.push_back(std::move(go));
+    if (parent) {
+        g.transform_->parent_ = parent;
+        parent->children_.push_back(g.transform_);
+    } else {
+        scene->roots_.push_back(g.transform_);
+    }
+}
+
+GameObject* World::CreateObject(const std::string& name, Transform* parent, Scene* scene) {
+    auto go = std::make_unique<GameObject>(name);
+    GameObject* raw = go.get();
+    registerObject(std::move(go), scene, parent);
+    return raw;
+}
+
+NodeFactory World::nodeFactory(Scene* scene) {
+    return [this, scene](const std::string& name, Transform* parent) { return CreateObject(name, parent, scene); };
+}
+
+GameObject* World::Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {
+    GameObject* copy = nullptr;
+    {
+        LifecycleHold hold(*this);
+        copy = CloneTree(original, nodeFactory(), parent, worldPositionStays);
+    }
+    if (copy) runCreation(*copy);
+    return copy;
+}
+
+GameObject* World::Instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent) {
+    GameObject* copy = nullptr;
+    {
+        LifecycleHold hold(*this);
+        copy = CloneTree(original, nodeFactory(), parent, false);
+        if (copy) copy->transform().SetPositionAndRotation(position, rotation);
+    }
+    if (copy) runCreation(*copy);
+    return copy;
+}
+
+void World::moveToScene(GameObject& go, Scene* scene, bool asRoot) {
+    if (!scene || go.scene_ == scene) return;
+    std::vector<GameObject*> sub;
+    collectSubtree(go, sub);
+    if (asRoot && !go.transform_->parent_) {
+        if (go.scene_) std::erase(go.scene_->roots_, go.transform_);
+        scene->roots_.push_back(go.transform_);
+    }
+    for (GameObject* g : sub) g->scene_ = scene;
+}
+
+void World::DontDestroyOnLoad(GameObject& go) {
+    Transform* root = go.transform().root();
+    moveToScene(root->gameObject(), dontDestroy_.get(), true);
+}
+
+void World::collectSubtree(GameObject& go, std::vector<GameObject*>& out) {
+    out.push_back(&go);
+    for (Transform* c : go.transform_->children_) collectSubtree(c->gameObject(), out);
+}
+
+std::vector<GameObject*> World::AllObjects(bool includeInactive) const {
+    std::vector<GameObject*> out;
+    std::function<void(Transform*)> walk = [&](Transform* t) {
+        GameObject& g = t->gameObject();
+        if (g.destroyRequested()) return;
+        if (!includeInactive && !g.activeSelf_) return;
+        out.push_back(&g);
+        for (Transform* c : t->children_) walk(c);
+    };
+    for (auto& s : scenes_->loadedScenes())
+        for (Transform* r : s->roots_) walk(r);
+    for (Transform* r : dontDestroy_->roots_) walk(r);
+    return out;
+}
+
+GameObject* World::Find(const std::string& name) const {
+    // A path with "/" walks from a root, as the engine's Find does.
+    auto slash = name.find('/');
+    for (GameObject* g : AllObjects()) {
+        if (slash == std::string::npos) {
+            if (g->name() == name) return g;
+        } else if (!g->transform().parent() && g->name() == name.substr(0, slash)) {
+            if (Transform* t = g->transform().Find(name.substr(slash + 1)); t && t->gameObject().activeInHierarchy())
+                return &t->gameObject();
+        }
+    }
+    return nullptr;
+}
+
+// ---- lifecycle -------------------------------------------------------------------------------
+
+void World::componentAttached(Component& c) {
+    if (lifecycleHold_ > 0) return;
+    if (c.gameObject().activeInHierarchy()) awakeAndEnable(c);
+}
+
+void World::awakeAndEnable(Component& c) {
+    if (c.destroyRequested()) return;
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        c.Awake();
+    }
+    if (c.enabled_ && !c.enabledCalled_ && c.gameObject().activeInHierarchy() && !c.destroyRequested()) enable(c);
+}
+
+void World::enable(Component& c) {
+    c.enabledCalled_ = true;
+    if (c.updateSlot_ < 0) {
+        c.updateSlot_ = static_cast<int>(updatables_.size());
+        updatables_.push_back(&c);
+    }
+    if (!c.started_ && !c.startQueued_) {
+        c.startQueued_ = true;
+        startQueue_.push_back(&c);
+    }
+    c.OnEnable();
+}
+
+void World::disable(Component& c) {
+    if (!c.enabledCalled_) return;
+    c.enabledCalled_ = false;
+    if (c.updateSlot_ >= 0) {
+        updatables_[c.updateSlot_] = nullptr;
+        c.updateSlot_ = -1;
+        updatablesDirty_ = true;
+    }
+    c.OnDisable();
+}
+
+void World::runCreation(GameObject& root) {
+    std::vector<GameObject*> sub;
+    collectSubtree(root, sub);
+    std::vector<Ref<Component>> comps;
+    for (GameObject* g : sub)
+        for (auto& c : g->components_) comps.emplace_back(c.get());
+    for (auto& r : comps)
+        if (Component* c = r.get(); c && c->gameObject().activeInHierarchy()) awakeAndEnable(*c);
+}
+
+void World::activeStateMayHaveChanged(GameObject& go, bool wasActive) {
+    if (lifecycleHold_ > 0) return;
+    bool now = go.activeInHierarchy();
+    if (now == wasActive) return;
+    std::vector<GameObject*> sub;
+    collectSubtree(go, sub);
+    std::vector<Ref<Component>> comps;
+    for (GameObject* g : sub)
+        for (auto& c : g->components_) comps.emplace_back(c.get());
+    for (auto& r : comps) {
+        Component* c = r.get();
+        if (!c) continue;
+        if (now) {
+            if (c->gameObject().activeInHierarchy()) awakeAndEnable(*c);
+        } else if (!c->gameObject().activeInHierarchy()) {
+            disable(*c);
+            StopAllRoutines(*c);  // routines end when their object goes inactive
+        }
+    }
+}
+
+void World::componentEnabledChanged(Component& c) {
+    if (lifecycleHold_ > 0 || !c.gameObject().activeInHierarchy()) return;
+    if (c.enabled_) awakeAndEnable(c);
+    else disable(c);
+}
+
+void World::processStarts() {
+    // Components enabled during a Start get their Start in the same pass.
+    for (size_t i = 0; i < startQueue_.size(); ++i) {
+        Component* c = startQueue_[i];
+        if (!c) continue;
+        c->startQueued_ = false;
+        if (c->started_ || c->destroyRequested() || !c->isActiveAndEnabled()) continue;
+        c->started_ = true;
+        c->Start();
+    }
+    startQueue_.clear();
+}
+
+void World::runUpdate(void (Component::*fn)()) {
+    size_t n = updatables_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = updatables_[i];
+        if (!c || !c->started_ || c->destroyRequested()) continue;
+        (c->*fn)();
+    }
+}
+
+void World::forEachComponent(const std::function<void(Component&)>& fn) {
+    std::vector<Ref<Component>> comps;
+    for (GameObject* g : AllObjects())
+        for (auto& c : g->components_)
+            if (c->enabledCalled_) comps.emplace_back(c.get());
+    for (auto& r : comps)
+        if (Component* c = r.get()) fn(*c);
+}
+
+void World::SendApplicationPause(bool paused) {
+    paused_ = paused;
+    forEachComponent([paused](Component& c) { c.OnApplicationPause(paused); });
+}
+
+void World::SendApplicationFocus(bool focused) {
+    forEachComponent([focused](Component& c) { c.OnApplicationFocus(focused); });
+}
+
+void World::Quit() {
+    if (quitting_) return;
+    forEachComponent([](Component& c) { c.OnApplicationQuit(); });
+    quitting_ = true;
+}
+
+// ---- frame -----------------------------------------------------------------------------------
+
+void World::Step(float realDt) {
+    currentWorld = this;
+    TimeState& t = time_;
+    if (realDt < 0) realDt = 0;
+    t.frameCount++;
+    t.realtimeSinceStartup += realDt;
+    t.unscaledDeltaTime = realDt;
+    t.unscaledTime += realDt;
+    t.deltaTime = std::min(realDt, t.maximumDeltaTime) * t.timeScale;
+    t.time += t.deltaTime;
+
+    processStarts();
+    if (t.fixedDeltaTime > 0) {
+        while (t.fixedTime + t.fixedDeltaTime <= t.time + 1e-9) {
+            t.fixedTime += t.fixedDeltaTime;
+            t.inFixedStep = true;
+            runUpdate(&Component::FixedUpdate);
+            for (WorldSystem* s : systemOrder_) s->OnFixedStep(t.fixedDeltaTime);
+            t.inFixedStep = false;
+        }
+    }
+    for (WorldSystem* s : systemOrder_) s->OnPreUpdate();
+    runUpdate(&Component::Update);
+    resumeRoutines(false);
+    runInvokes();
+    for (WorldSystem* s : systemOrder_) s->OnPostUpdate();
+    runUpdate(&Component::LateUpdate);
+    for (WorldSystem* s : systemOrder_) s->OnLateUpdate();
+    resumeRoutines(true);
+    for (WorldSystem* s : systemOrder_) s->OnEndOfFrame();
+    processDestroys();
+    scenes_->processPending();
+    compact();
+}
+
+void World::Run(float seconds, float dt) {
+    int frames = static_cast<int>(seconds / dt + 0.5f);
+    for (int i = 0; i < frames; ++i) Step(dt);
+}
+
+void World::compact() {
+    if (updatablesDirty_) {
+        size_t w = 0;
+        for (size_t r = 0; r < updatables_.size(); ++r) {
+            Component* c = updatables_[r];
+            if (!c) continue;
+            c->updateSlot_ = static_cast<int>(w);
+            updatables_[w++] = c;
+        }
+        updatables_.resize(w);
+        updatablesDirty_ = false;
+    }
+    std::erase_if(routines_, [](const std::shared_ptr<RoutineState>& s) { return s->done; });
+    std::erase_if(invokes_, [](const std::shared_ptr<InvokeEntry>& e) { return e->cancelled; });
+}
+
+std::map<std::string, std::string> World::SummaryValues() const {
+    std::map<std::string, std::string> out;
+    for (auto& [k, fn] : summary_) out[k] = fn ? fn() : "";
+    return out;
+}
+
+// ---- routines --------------------------------------------------------------------------------
+
+RoutineHandle World::StartRoutine(Component& owner, Routine routine) {
+    if (!routine.valid()) return {};
+    if (!owner.gameObject().activeInHierarchy() || owner.destroyRequested()) {
+        Log::Warning("Routine couldn't be started because the game object '" + owner.gameObject().name() + "' is inactive");
+        return {};
+    }
+    auto s = std::make_shared<RoutineState>();
+    s->handle = routine.release();
+    s->handle.promise().state = s.get();
+    s->owner = &owner;
+    s->ownerToken = owner.lifeToken();
+    s->world = this;
+    routines_.push_back(s);
+    resumeRoutine(s);  // runs up to its first wait
+    return RoutineHandle(s);
+}
+
+void World::resumeRoutine(const std::shared_ptr<RoutineState>& s) {
+    if (s->done || s->running) return;
+    s->wait = RoutineWait{};
+    s->running = true;
+    s->handle.resume();
+    s->running = false;
+    if (s->handle.done() || s->stopRequested) {
+        s->done = true;
+        s->wait = RoutineWait{};
+        s->handle.destroy();
+        s->handle = {};
+    }
+}
+
+void World::StopRoutine(const RoutineHandle& handle) {
+    auto s = handle.state().lock();
+    if (!s || s->done) return;
+    if (s->running) {  // stopping itself: it ends at its next wait
+        s->stopRequested = true;
+        return;
+    }
+    s->done = true;
+    s->wait = RoutineWait{};
+    if (s->handle) s->handle.destroy();
+    s->handle = {};
+}
+
+void World::StopAllRoutines(const Component& owner) {
+    for (size_t i = 0; i < routines_.size(); ++i) {
+        auto s = routines_[i];
+        if (s->owner == &owner && !s->done) StopRoutine(RoutineHandle(s));
+    }
+}
+
+void World::resumeRoutines(bool endOfFrame) {
+    const TimeState& t = time_;
+    size_t n = routines_.size();
+    for (size_t i = 0; i < n; ++i) {
+        auto s = routines_[i];
+        if (s->done || s->running) continue;
+        if (!s->ownerToken->object) {  // owner destroyed
+            StopRoutine(RoutineHandle(s));
+            continue;
+        }
+        const RoutineWait& w = s->wait;
+        bool ready = false;
+        using K = RoutineWait::Kind;
+        if (endOfFrame) {
+            ready = w.kind == K::EndOfFrame;
+        } else {
+            switch (w.kind) {
+                case K::NextFrame: ready = t.frameCount > w.frame; break;
+                case K::GameSeconds: ready = t.frameCount > w.frame && t.time >= w.until - 1e-9; break;
+                case K::RealSeconds: ready = t.frameCount > w.frame && t.realtimeSinceStartup >= w.until - 1e-9; break;
+                case K::Until: ready = t.frameCount > w.frame && (!w.done || w.done()); break;
+                case K::Nested: ready = !w.nested || w.nested->done; break;
+                default: break;
+            }
+        }
+        if (ready) resumeRoutine(s);
+    }
+}
+
+// ---- delayed calls ---------------------------------------------------------------------------
+
+void World::Invoke(Component& owner, float delay, float rate, std::function<void()> fn) {
+    auto e = std::make_shared<InvokeEntry>();
+    e->owner = &owner;
+    e->token = owner.lifeToken();
+    e->due = time_.time + std::max(0.f, delay);
+    e->rate = rate;
+    e->fn = std::move(fn);
+    invokes_.push_back(std::move(e));
+}
+
+void World::CancelInvoke(const Component& owner) {
+    for (auto& e : invokes_)
+        if (e->owner == &owner) e->cancelled = true;
+}
+
+bool World::IsInvoking(const Component& owner) const {
+    for (auto& e : invokes_)
+        if (e->owner == &owner && !e->cancelled) return true;
+    return false;
+}
+
+void World::runInvokes() {
+    size_t n = invokes_.size();
+    for (size_t i = 0; i < n; ++i) {
+        auto e = invokes_[i];
+        if (e->cancelled) continue;
+        if (!e->token->object) { e->cancelled = true; continue; }
+        if (time_.time + 1e-9 < e->due) continue;
+        if (e->rate < 0) e->cancelled = true;
+        else e->due += std::max(e->rate, 1e-4f);
+        e->fn();
+    }
+}
+
+// ---- destruction -----------------------------------------------------------------------------
+
+void World::Destroy(Object* target, float delay) {
+    if (!target) return;
+    if (auto* c = dynamic_cast<Component*>(target); c && dynamic_cast<Transform*>(c)) {
+        Log::Error("Destroying the Transform component is not allowed; destroy the game object instead");
+        return;
+    }
+    if (delay <= 0) {
+        if (auto* g = dynamic_cast<GameObject*>(target)) {
+            std::vector<GameObject*> sub;
+            collectSubtree(*g, sub);
+            for (GameObject* x : sub) {
+                x->markDestroyRequested();
+                for (auto& c : x->components_) c->markDestroyRequested();
+            }
+        } else {
+            target->markDestroyRequested();
+        }
+    }
+    destroyQueue_.push_back({target->lifeToken(), time_.time + std::max(0.f, delay)});
+}
+
+void World::DestroyImmediate(Object* target) {
+    if (!target) return;
+    if (auto* g = dynamic_cast<GameObject*>(target)) destroyNow(*g);
+    else if (auto* c = dynamic_cast<Component*>(target)) destroyComponentNow(*c);
+}
+
+void World::processDestroys() {
+    // Destroying may queue more (OnDestroy handlers); run until nothing due is left.
+    for (int guard = 0; guard < 64 && !destroyQueue_.empty(); ++guard) {
+        std::vector<PendingDestroy> due, later;
+        for (auto& p : destroyQueue_) (p.due <= time_.time + 1e-9 || quitting_ ? due : later).push_back(p);
+        destroyQueue_ = std::move(later);
+        if (due.empty()) break;
+        for (auto& p : due) {
+            Object* o = p.token->object;
+            if (!o) continue;
+            if (auto* g = dynamic_cast<GameObject*>(o)) destroyNow(*g);
+            else if (auto* c = dynamic_cast<Component*>(o)) destroyComponentNow(*c);
+        }
+    }
+}
+
+void World::destroyComponentNow(Component& c) {
+    if (dynamic_cast<Transform*>(&c)) return;
+    c.markDestroyRequested();
+    disable(c);
+    StopAllRoutines(c);
+    CancelInvoke(c);
+    if (c.awoken_) c.OnDestroy();
+    for (auto& conn : c.connections_) conn.Disconnect();
+    c.killLifeToken();
+    GameObject& g = c.gameObject();
+    for (auto it = g.components_.begin(); it != g.components_.end(); ++it) {
+        if (it->get() == &c) {
+            std::unique_ptr<Component> doomed = std::move(*it);
+            g.components_.erase(it);
+            break;
+        }
+    }
+}
+
+void World::destroyNow(GameObject& root) {
+    std::vector<GameObject*> sub;
+    collectSubtree(root, sub);
+    for (GameObject* g : sub) {
+        g->markDestroyRequested();
+        for (auto& c : g->components_) c->markDestroyRequested();
+    }
+    // OnDisable then OnDestroy, parents before children.
+    for (GameObject* g : sub)
+        for (auto& c : g->components_) {
+            disable(*c);
+            StopAllRoutines(*c);
+            CancelInvoke(*c);
+        }
+    for (GameObject* g : sub)
+        for (auto& c : g->components_)
+            if (c->awoken_) c->OnDestroy();
+    for (WorldSystem* s : systemOrder_)
+        for (GameObject* g : sub) s->OnObjectDestroyed(*g);
+    // Unlink the root from its parent or scene.
+    Transform* t = root.transform_;
+    if (t->parent_) std::erase(t->parent_->children_, t);
+    else if (root.scene_) std::erase(root.scene_->roots_, t);
+    for (GameObject* g : sub) {
+        for (auto& c : g->components_) {
+            for (auto& conn : c->connections_) conn.Disconnect();
+            c->killLifeToken();
+        }
+        g->killLifeToken();
+        g->transform_->children_.clear();
+    }
+    for (GameObject* g : sub) {
+        for (size_t i = 0; i < startQueue_.size(); ++i)
+            for (auto& c : g->components_)
+                if (startQueue_[i] == c.get()) startQueue_[i] = nullptr;
+        size_t slot = g->worldSlot_;
+        std::unique_ptr<GameObject> doomed = std::move(objects_[slot]);
+        if (slot != objects_.size() - 1) {
+            objects_[slot] = std::move(objects_.back());
+            objects_[slot]->worldSlot_ = slot;
+        }
+        objects_.pop_back();
+    }
+}
+
+void World::destroyScene(Scene& scene) {
+    auto roots = scene.roots_;
+    for (Transform* r : roots) destroyNow(r->gameObject());
+}
+
+// ---- shortcuts -------------------------------------------------------------------------------
+
+GameObject* Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {
+    return World::Get().Instantiate(original, parent, worldPositionStays);
+}
+GameObject* Instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent) {
+    return World::Get().Instantiate(original, position, rotation, parent);
+}
+void Destroy(Object* target, float delay) { World::Get().Destroy(target, delay); }
+void DontDestroyOnLoad(GameObject& go) { World::Get().DontDestroyOnLoad(go); }
+
+}  // namespace engine
