@@ -353,11 +353,11 @@ RoutineHandle World::StartRoutine(Component& owner, Routine routine) {
     s->ownerToken = owner.lifeToken();
     s->world = this;
     routines_.push_back(s);
-    resumeRoutine(s);  // runs up to its first wait
+    resumeRoutine(s.get());  // runs up to its first wait
     return RoutineHandle(s);
 }
 
-void World::resumeRoutine(const std::shared_ptr<RoutineState>& s) {
+void World::resumeRoutine(RoutineState* s) {
     if (s->done || s->running) return;
     s->wait = RoutineWait{};
     s->running = true;
@@ -395,10 +395,11 @@ void World::resumeRoutines(bool endOfFrame) {
     const TimeState& t = time_;
     size_t n = routines_.size();
     for (size_t i = 0; i < n; ++i) {
-        auto s = routines_[i];
+        // The list only grows during the pass (finished entries go in compact()), so the pointer stays valid.
+        RoutineState* s = routines_[i].get();
         if (s->done || s->running) continue;
         if (!s->ownerToken->object) {  // owner destroyed
-            StopRoutine(RoutineHandle(s));
+            StopRoutine(RoutineHandle(routines_[i]));
             continue;
         }
         const RoutineWait& w = s->wait;

@@ -132,7 +132,7 @@ private:
     void processStarts();
     void runUpdate(void (Component::*fn)());
     void resumeRoutines(bool endOfFrame);
-    void resumeRoutine(const std::shared_ptr<RoutineState>& s);
+    void resumeRoutine(RoutineState* s);
     void runInvokes();
     void processDestroys();
     void compact();
