@@ -477,19 +477,19 @@ std::string Format::ComposeArgs(std::string_view format, std::span<const FormatA
             if (left) alignment = -alignment;
             skipSpaces();
         }
-        std::string_view spec;
+        std::string_view itemFormat;
         if (i < n && format[i] == ':') {
             size_t from = ++i;
             while (i < n && format[i] != '}' && format[i] != '{') ++i;
             if (i < n && format[i] == '{') fail(i, "'{' inside a format item");
-            spec = format.substr(from, i - from);
+            itemFormat = format.substr(from, i - from);
         }
         if (i >= n || format[i] != '}') fail(start, "format item not closed by '}'");
         ++i;
         if (static_cast<size_t>(index) >= args.size())
             fail(start, "index " + std::to_string(index) + " is past the " + std::to_string(args.size()) + " argument(s)");
 
-        std::string text = Apply(args[static_cast<size_t>(index)], spec);
+        std::string text = Apply(args[static_cast<size_t>(index)], itemFormat);
         // Width counts characters, not UTF-8 bytes, so Chinese texts line up.
         size_t chars = 0;
         for (unsigned char ch : text)
