@@ -1,5 +1,6 @@
-#include "platform/runtime/TextReader.h"
 #include "platform/runtime/TimeSpan.h"
+
+#include "platform/runtime/TextReader.h"
 
 #include <cctype>
 #include <cmath>
