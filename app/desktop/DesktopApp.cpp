@@ -8,10 +8,14 @@
 #include <memory>
 #include <vector>
 
+#include <imgui/imgui.h>
+
+#include "platform/render/ImGuiLayer.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/WorldRenderer.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Log.h"
+#include "platform/runtime/Resources.h"
 #include "platform/runtime/Screen.h"
 #include "platform/runtime/World.h"
 
@@ -62,6 +66,7 @@ int RunDesktop(const DesktopOptions& o) {
     {
         World world;
         render::WorldRenderer worldRenderer;
+        render::ImGuiLayer overlay(window, gl, render::CollectAssetTexts(Resources::AssetsDir()));
         if (!Launcher::LoadFirstScene(world)) {
             std::fprintf(stderr, "gorvenna: the first scene could not be loaded (see the log)\n");
             code = 1;
@@ -106,6 +111,10 @@ int RunDesktop(const DesktopOptions& o) {
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             glDisable(GL_SCISSOR_TEST);
             worldRenderer.Draw(world, render::ViewPose{}, vp.w, vp.h);
+            glViewport(0, 0, w, h);
+            overlay.BeginFrame();
+            overlay.drawList()->AddText(overlay.font(), 40.f, ImVec2(vp.x + 20.f, vp.y + 20.f), IM_COL32(30, 30, 30, 255), "Gorvenna 钱不够!");
+            overlay.EndFrame();
             ++frame;
             if (!o.screenshot.empty() && frame >= o.frames) {
                 glFinish();
