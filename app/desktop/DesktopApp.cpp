@@ -74,6 +74,7 @@ int RunDesktop(const DesktopOptions& o) {
         bool running = code == 0, minimized = false;
         int frame = 0;
         auto last = std::chrono::steady_clock::now();
+        const auto firstFrame = last;
         while (running) {
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
@@ -118,6 +119,8 @@ int RunDesktop(const DesktopOptions& o) {
             ++frame;
             if (!o.screenshot.empty() && frame >= o.frames) {
                 glFinish();
+                double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - firstFrame).count() / frame;
+                std::printf("frame time: %.2f ms over %d frames (%dx%d)\n", ms, frame, w, h);
                 std::string err;
                 if (!render::WritePng(o.screenshot, w, h, err)) {
                     std::fprintf(stderr, "gorvenna: %s\n", err.c_str());
