@@ -1,0 +1,44 @@
+#include "items/ResourceProducer.h"
+
+#include "items/PendingPlatform.h"
+#include "items/Resource.h"
+#include "items/ResourceInventorySystem.h"
+#include "platform/runtime/Serialize.h"
+#include "platform/runtime/World.h"
+#ifdef ITEMS_WITH_TWEEN
+#include "platform/tween/TransformTweens.h"
+#include "platform/tween/Tweens.h"
+#endif
+
+using namespace engine;
+
+namespace {
+const bool registered = RegisterComponent<ResourceProducer, Component>("ResourceProducer", [](auto& t) {
+    t.field("_inventory", &ResourceProducer::_inventory);
+    t.field("_resource", &ResourceProducer::_resource);
+    t.field("_productionPoint", &ResourceProducer::_productionPoint);
+    t.field("_productionTime", &ResourceProducer::_productionTime);
+});
+}  // namespace
+
+void ResourceProducer::Start() { StartRoutine(produce()); }
+
+Routine ResourceProducer::produce() {
+    while (true) {
+        co_await WaitUntil([this] { return _inventory && _inventory->GridReady() && _inventory->AvailableSpace() > 0; });
+        Transform* at = _productionPoint ? _productionPoint.get() : &transform();
+        Resource* item = Resource::Create(_resource, at->position(), at->rotation() * Quat::Euler(180, 0, 0));
+        if (!item) co_return;
+        item->isPicked = true;
+        Ref<Resource> ref(item);
+#ifdef ITEMS_WITH_TWEEN
+        DOMoveY(item->transform(), 1.f, _productionTime);
+#endif
+        co_await WaitForSeconds(_productionTime);
+        if (!ref) continue;
+#ifdef ITEMS_WITH_TWEEN
+        Tweens::Kill(&ref->transform());
+#endif
+        if (_inventory) _inventory->AddToInventory(ref.get());
+    }
+}
