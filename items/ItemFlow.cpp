@@ -46,9 +46,7 @@ void ItemFlow::PlaySound(ItemSound sound) {
     if (auto h = Host()) h->PlayItemSound(sound);
 }
 
-void ItemFlow::Haptic(ItemHaptic impulse) {
-    if (auto h = Host()) h->PlayHaptic(impulse);
-}
+void ItemFlow::Haptic(engine::HapticImpulse impulse) { engine::Haptics::Instance().Play(impulse); }
 
 bool ItemFlow::RemoteBool(const std::string& key, bool fallback) {
     if (auto h = Host()) return h->GetRemoteBool(key, fallback);

@@ -1,13 +1,14 @@
 #pragma once
 // What the item flow asks of the game around it, as small interfaces that the game manager, the player,
 // the NPC base and the ad-pacing layer implement. Until one is set the item flow runs on defaults:
-// a built-in stacking configuration, the layer named "Player", no sounds, no haptics, no interstitials,
-// remote switches at their defaults.
+// a built-in stacking configuration, the layer named "Player", no sounds, no interstitials, remote
+// switches at their defaults.
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/runtime/Object.h"
+#include "platform/vendors/Haptics.h"
 
 namespace engine {
 class GameObject;
@@ -16,7 +17,6 @@ class ResourceRelocator;
 class StackingConfig;
 
 enum class ItemSound { ShelfDrop, FoodServe };
-enum class ItemHaptic { Light, Medium };
 
 // The game manager's side.
 class IItemFlowHost {
@@ -28,7 +28,6 @@ public:
     virtual engine::GameObject* GetVipReservePrefab() = 0;                // the global tuning's VIP reserve template
     virtual void PlayItemSound(ItemSound sound) = 0;                      // once, on the shared effects source
     virtual bool GetRemoteBool(const std::string& key, bool fallback) = 0;  // remote configuration
-    virtual void PlayHaptic(ItemHaptic impulse) = 0;                      // haptic feedback, when switched on
 };
 
 // The player's controller: the carrier that gets widgets, MAX markers and its own transfer period.
@@ -67,6 +66,7 @@ public:
     static StackingConfig& DefaultStacking();
     static int PlayerLayer();
     static void PlaySound(ItemSound sound);
-    static void Haptic(ItemHaptic impulse);
+    // A haptic impulse (the player's vibration setting switches them off).
+    static void Haptic(engine::HapticImpulse impulse);
     static bool RemoteBool(const std::string& key, bool fallback);
 };

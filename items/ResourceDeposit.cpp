@@ -104,7 +104,7 @@ bool ResourceDeposit::ExecuteTransfer(Interaction& interaction) {
         }
         if (interaction.IsPlayerInteraction)
             if (auto zone = dynamic_cast<DropZone*>(InteractionLocation()))
-                ItemFlow::Haptic(zone->Shelf() ? ItemHaptic::Light : ItemHaptic::Medium);
+                ItemFlow::Haptic(zone->Shelf() ? HapticImpulse::Light : HapticImpulse::Medium);
     }
     if (!movedAny) {
         DeployFailed.Invoke(carrier.get());

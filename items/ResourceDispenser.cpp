@@ -35,7 +35,7 @@ bool ResourceDispenser::ExecuteTransfer(Interaction& interaction) {
     if (interaction.IsPlayerInteraction) {
         float override_ = _playerTransferDuration();
         float period = override_ > 0.f ? override_ : _transferDuration;
-        ItemFlow::Haptic(period > TransferProgressDurationThreshold ? ItemHaptic::Medium : ItemHaptic::Light);
+        ItemFlow::Haptic(period > TransferProgressDurationThreshold ? HapticImpulse::Medium : HapticImpulse::Light);
     }
     return true;
 }

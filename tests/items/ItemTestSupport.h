@@ -27,7 +27,6 @@ struct TestHost : engine::Component, IItemFlowHost, IInterstitialPacing {
     engine::GameObject* player = nullptr;
     engine::GameObject* vipPrefab = nullptr;
     std::vector<ItemSound> sounds;
-    std::vector<ItemHaptic> haptics;
     std::vector<std::string> interstitials;
     bool serveSwitch = true;
 
@@ -39,7 +38,6 @@ struct TestHost : engine::Component, IItemFlowHost, IInterstitialPacing {
     bool GetRemoteBool(const std::string& key, bool fallback) override {
         return key == "TiggerInterstitialOnServe" ? serveSwitch : fallback;
     }
-    void PlayHaptic(ItemHaptic h) override { haptics.push_back(h); }
     void showInterstitial(bool logging, bool forced, const std::string& placement, std::function<void(bool)> cb) override {
         interstitials.push_back(placement + (logging ? " log" : "") + (forced ? " forced" : "") + (cb ? " cb" : ""));
     }
