@@ -306,3 +306,22 @@ TEST_F(ZoneTest, ForceCloseHidesEveryWidgetAndKeepsThemClosed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ZoneTest, VipReserveMarkerIsMadeOnceAndPlacedAtTheTable) {
+    auto prefab = GameObject::CreateDetached("VipReserve", nullptr);
+    w.host->vipPrefab = prefab.get();
+    DropZone* zone = MakeTable("Table");
+    zone->Deposit()->Inventory()->transform().setPosition(Vec3{2, 0, 3});
+    zone->Deposit()->ToggleVipReserve(true);
+    GameObject* marker = zone->Deposit()->VipReserve();
+    ASSERT_NE(marker, nullptr);
+    EXPECT_TRUE(marker->activeSelf());
+    EXPECT_EQ(marker->transform().position(), (Vec3{2, 0, 3}));
+    zone->Deposit()->ToggleVipReserve(false);
+    EXPECT_EQ(zone->Deposit()->VipReserve(), marker);
+    EXPECT_FALSE(marker->activeSelf());
+}
+
+}  // namespace
