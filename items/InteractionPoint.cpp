@@ -8,10 +8,8 @@
 #include "platform/runtime/Layers.h"
 #include "platform/runtime/Serialize.h"
 #ifdef ITEMS_WITH_PHYSICS
-#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
-#include "platform/physics/SphereCollider.h"
 #endif
 
 using namespace engine;
@@ -88,10 +86,10 @@ void InteractionPoint::SweepForNpcs() {
     int found = 0;
     // Neither volume follows the object's scale, as the zones are authored.
     if (auto box = dynamic_cast<BoxCollider*>(zone)) {
-        found = Physics::OverlapBoxNonAlloc(t.position() + box->center, box->size * 0.5f, _physicsBuffer, t.rotation(), mask,
+        found = Physics::OverlapBoxNonAlloc(t.position() + box->center(), box->size() * 0.5f, std::span<engine::Collider*>(_physicsBuffer), t.rotation(), mask,
                                             QueryTriggerInteraction::Collide);
     } else if (auto sphere = dynamic_cast<SphereCollider*>(zone)) {
-        found = Physics::OverlapSphereNonAlloc(t.position() + sphere->center, sphere->radius, _physicsBuffer, mask,
+        found = Physics::OverlapSphereNonAlloc(t.position() + sphere->center(), sphere->radius(), std::span<engine::Collider*>(_physicsBuffer), mask,
                                                QueryTriggerInteraction::Collide);
     } else {
         return;

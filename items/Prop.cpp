@@ -7,7 +7,6 @@
 #include "platform/runtime/Serialize.h"
 #include "platform/runtime/World.h"
 #ifdef ITEMS_WITH_PHYSICS
-#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #endif
@@ -41,7 +40,7 @@ void Prop::Awake() {
 
 float Prop::Height() const {
 #ifdef ITEMS_WITH_PHYSICS
-    if (BoxCollider* b = _stackingBounds.get()) return b->size.y;
+    if (BoxCollider* b = _stackingBounds.get()) return b->size().y;
 #endif
     return 0.f;
 }
@@ -98,7 +97,7 @@ void Prop::Drop() {
         Vec3 dir = Random::onUnitSphere();
         dir.y = std::abs(dir.y);
         rb->AddForce(dir * Random::Range(1.f, 3.f), ForceMode::VelocityChange);
-        rb->AddRelativeTorque(Random::onUnitSphere() * Random::Range(3.f, 9.f));
+        rb->AddTorque(g.transform().TransformDirection(Random::onUnitSphere() * Random::Range(3.f, 9.f)));  // relative to the body
     };
     if (_childObjects.empty()) launch(gameObject());
     else

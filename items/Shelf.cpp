@@ -10,6 +10,7 @@
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Serialize.h"
 #ifdef ITEMS_WITH_PHYSICS
+#include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #endif
@@ -29,13 +30,24 @@ const bool registered = RegisterComponent<Shelf, Workplace>("Shelf", [](auto& t)
 });
 }  // namespace
 
+#ifdef ITEMS_WITH_PHYSICS
+namespace {
+// The player's character controller, or its first collider.
+engine::Collider* playerBody(GameObject* player) {
+    if (!player) return nullptr;
+    if (auto cc = player->GetComponent<CharacterController>()) return cc;
+    return player->GetComponent<engine::Collider>();
+}
+}  // namespace
+#endif
+
 ResourceConfigPtr Shelf::Resource() const { return _dispenser ? _dispenser->Resource() : nullptr; }
 
 void Shelf::Start() {
 #ifdef ITEMS_WITH_PHYSICS
     IItemFlowHost* host = ItemFlow::Host();
     GameObject* player = host ? host->GetPlayerObject() : nullptr;
-    engine::Collider* body = player ? player->GetComponent<engine::Collider>() : nullptr;
+    engine::Collider* body = playerBody(player);
     if (_collider && body) {
         Physics::IgnoreCollision(*_collider, *body, true);
         _ignoring = true;
@@ -49,7 +61,7 @@ Routine Shelf::releasePlayer() {
     while (true) {
         IItemFlowHost* host = ItemFlow::Host();
         GameObject* player = host ? host->GetPlayerObject() : nullptr;
-        engine::Collider* body = player ? player->GetComponent<engine::Collider>() : nullptr;
+        engine::Collider* body = playerBody(player);
         if (!player || !body || !_collider) break;
         Vec3 p = player->transform().position();
         if (Vec3Ext::SqrDistanceXZ(p, _collider->ClosestPoint(p)) > 1.f) {

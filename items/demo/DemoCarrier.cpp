@@ -1,0 +1,38 @@
+#include "items/demo/DemoCarrier.h"
+
+#include "platform/runtime/Serialize.h"
+#include "platform/runtime/Time.h"
+
+using namespace engine;
+
+namespace {
+const bool registered = RegisterComponent<DemoCarrier, Component>("DemoCarrier", [](auto& t) {
+    t.field("_waypoints", &DemoCarrier::_waypoints);
+    t.field("_speed", &DemoCarrier::_speed);
+    t.field("_wait", &DemoCarrier::_wait);
+    t.field("stackingSpeedMultiplier", &DemoCarrier::stackingSpeedMultiplier);
+});
+}  // namespace
+
+void DemoCarrier::Update() {
+    if (_waypoints.empty()) return;
+    next %= static_cast<int>(_waypoints.size());
+    Transform* target = _waypoints[static_cast<size_t>(next)].get();
+    if (!target) {
+        ++next;
+        return;
+    }
+    Vec3 here = transform().position();
+    Vec3 there = target->position();
+    there.y = here.y;
+    if (Vec3::Distance(here, there) > 1e-3f) {
+        transform().setPosition(Vec3::MoveTowards(here, there, _speed * Time::deltaTime()));
+        if (Vec3 d = there - here; d.sqrMagnitude() > 1e-6f) transform().setRotation(Quat::LookRotation(d));
+        return;
+    }
+    waited += Time::deltaTime();
+    if (waited >= _wait) {
+        waited = 0.f;
+        ++next;
+    }
+}
