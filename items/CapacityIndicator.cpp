@@ -51,7 +51,7 @@ void CapacityIndicator::SetInventory(InventoryBase* inventory, const ResourceCon
     _ownerInventories.emplace_back(inventory);
     _iconSprite = type ? type->icon : std::string();
 #ifdef ITEMS_WITH_UI
-    if (_icon) _icon->SetSprite(_iconSprite);
+    if (_icon) _icon->sprite = _iconSprite;
 #endif
     UpdateText();
     follow(*inventory);

@@ -112,7 +112,7 @@ void ProgressIndicator::ToggleIndicator(bool on) {
 void ProgressIndicator::SetIcon(const std::string& sprite) {
     _iconSprite = sprite;
 #ifdef ITEMS_WITH_UI
-    if (_icon) _icon->SetSprite(sprite);
+    if (_icon) _icon->sprite = sprite;
 #endif
 }
 

@@ -2,6 +2,10 @@
 
 #include "platform/runtime/Serialize.h"
 #include "platform/runtime/Time.h"
+#if __has_include("platform/input/Input.h")
+#include "platform/input/Input.h"
+#define DEMO_WITH_INPUT 1
+#endif
 
 using namespace engine;
 
@@ -15,6 +19,18 @@ const bool registered = RegisterComponent<DemoCarrier, Component>("DemoCarrier",
 }  // namespace
 
 void DemoCarrier::Update() {
+#ifdef DEMO_WITH_INPUT
+    // A held stick (the headless script's "joystick x y", the arrow keys) steers; released, it walks its loop.
+    Vec2 stick = Input::system().stickDirection();
+    if (stick.sqrMagnitude() < 1e-6f) stick = Vec2{Input::GetAxisRaw("Horizontal"), Input::GetAxisRaw("Vertical")};
+    if (stick.sqrMagnitude() > 1e-6f) {
+        Vec3 dir{stick.x, 0, stick.y};
+        if (dir.sqrMagnitude() > 1.f) dir = dir.normalized();
+        transform().setPosition(transform().position() + dir * (_speed * Time::deltaTime()));
+        transform().setRotation(Quat::LookRotation(dir));
+        return;
+    }
+#endif
     if (_waypoints.empty()) return;
     next %= static_cast<int>(_waypoints.size());
     Transform* target = _waypoints[static_cast<size_t>(next)].get();

@@ -1,6 +1,7 @@
 #pragma once
 // The item-flow demo's carrier: it counts as the player and walks a loop of waypoints, waiting a while
-// at each, so a headless run moves goods from the supply to the table and the shelf.
+// at each, so a headless run moves goods from the supply to the table and the shelf. A held stick or
+// the arrow keys steer it instead.
 #include <vector>
 
 #include "items/ItemFlow.h"
