@@ -103,10 +103,16 @@ TEST(RemoteConfigValue, ConversionsFollowTheSdkRules) {
         int64_t l = 0;
         double d = 0;
         EXPECT_EQ(v.TryBooleanValue(b), c.boolOk) << c.text;
-        if (c.boolOk) EXPECT_EQ(b, c.boolValue) << c.text;
+        if (c.boolOk) {
+            EXPECT_EQ(b, c.boolValue) << c.text;
+        }
         EXPECT_EQ(v.TryLongValue(l), c.longOk) << c.text;
-        if (c.longOk) EXPECT_EQ(l, c.longValue) << c.text;
+        if (c.longOk) {
+            EXPECT_EQ(l, c.longValue) << c.text;
+        }
         EXPECT_EQ(v.TryDoubleValue(d), c.doubleOk) << c.text;
-        if (c.doubleOk) EXPECT_DOUBLE_EQ(d, c.doubleValue) << c.text;
+        if (c.doubleOk) {
+            EXPECT_DOUBLE_EQ(d, c.doubleValue) << c.text;
+        }
     }
 }
