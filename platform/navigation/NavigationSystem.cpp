@@ -33,6 +33,8 @@ struct NavMeshRuntime {
     std::vector<dtPolyRef> linkPolys;         // by link user id (0 when Detour dropped the link)
     std::vector<unsigned short> linkFlags;    // flags now applied to each link
 
+    // The data was rebuilt behind the system's back (NavMeshBuilder on added data): the query is stale.
+    bool stale() const { return version != data->version(); }
     void release() {
         dtFreeCrowd(crowd);
         dtFreeNavMeshQuery(query);
@@ -307,6 +309,11 @@ void NavigationSystem::runDueBuilds() {
     }
 }
 
+void NavigationSystem::refreshStale() {
+    for (auto& m : meshes_)
+        if (m->stale()) refreshRuntime(*m);
+}
+
 void NavigationSystem::applyLinkActivation() {
     for (auto& m : meshes_) {
         dtNavMesh* nav = m->data->mesh();
@@ -333,7 +340,7 @@ NavigationSystem::Nearest NavigationSystem::nearest(Vec3 pos, const float* exten
     const dtQueryFilter filter = makeFilter(areaMask, areaCost_);
     const F3 p(pos);
     for (auto& m : meshes_) {
-        if (!m->query) continue;
+        if (!m->query || m->stale()) continue;
         dtPolyRef ref = 0;
         float pt[3];
         if (dtStatusFailed(m->query->findNearestPoly(p, extents, &filter, &ref, pt)) || !ref) continue;
@@ -345,7 +352,8 @@ NavigationSystem::Nearest NavigationSystem::nearest(Vec3 pos, const float* exten
 
 // ---- queries ---------------------------------------------------------------------------------
 
-bool NavigationSystem::SamplePosition(Vec3 source, NavMeshHit& hit, float maxDistance, int areaMask) const {
+bool NavigationSystem::SamplePosition(Vec3 source, NavMeshHit& hit, float maxDistance, int areaMask) {
+    refreshStale();
     hit = {};
     const float inf = std::numeric_limits<float>::infinity();
     hit.position = {inf, inf, inf};
@@ -364,7 +372,8 @@ bool NavigationSystem::SamplePosition(Vec3 source, NavMeshHit& hit, float maxDis
     return true;
 }
 
-bool NavigationSystem::CalculatePath(Vec3 from, Vec3 to, int areaMask, NavMeshPath& path) const {
+bool NavigationSystem::CalculatePath(Vec3 from, Vec3 to, int areaMask, NavMeshPath& path) {
+    refreshStale();
     path.corners.clear();
     path.polys_.clear();
     path.status = NavMeshPathStatus::PathInvalid;
@@ -397,7 +406,8 @@ bool NavigationSystem::CalculatePath(Vec3 from, Vec3 to, int areaMask, NavMeshPa
     return true;
 }
 
-bool NavigationSystem::Raycast(Vec3 from, Vec3 to, NavMeshHit& hit, int areaMask) const {
+bool NavigationSystem::Raycast(Vec3 from, Vec3 to, NavMeshHit& hit, int areaMask) {
+    refreshStale();
     hit = {};
     Nearest start = nearest(from, kEndExtents, areaMask);
     if (!start.rt) {  // not on a mesh: blocked where it stands
@@ -630,6 +640,7 @@ bool NavigationSystem::computePath(NavMeshAgent& a, Vec3 target) {
 }
 
 bool NavigationSystem::SetDestination(NavMeshAgent& a, Vec3 target) {
+    refreshStale();
     syncFromTransform(a);
     if (!a.mesh_) return false;
     a.destination_ = target;
@@ -639,6 +650,7 @@ bool NavigationSystem::SetDestination(NavMeshAgent& a, Vec3 target) {
 }
 
 bool NavigationSystem::SetPath(NavMeshAgent& a, const NavMeshPath& path) {
+    refreshStale();
     syncFromTransform(a);
     if (!a.mesh_ || !a.mesh_->query || path.status == NavMeshPathStatus::PathInvalid || path.corners.empty())
         return false;
@@ -665,6 +677,7 @@ bool NavigationSystem::SetPath(NavMeshAgent& a, const NavMeshPath& path) {
 }
 
 bool NavigationSystem::CalculatePath(NavMeshAgent& a, Vec3 target, NavMeshPath& path) {
+    refreshStale();
     syncFromTransform(a);
     if (!a.mesh_) {
         path.corners.clear();
@@ -675,6 +688,7 @@ bool NavigationSystem::CalculatePath(NavMeshAgent& a, Vec3 target, NavMeshPath& 
 }
 
 void NavigationSystem::ResetPath(NavMeshAgent& a) {
+    refreshStale();
     a.hasPath_ = a.pathPending_ = false;
     a.pathStatus_ = NavMeshPathStatus::PathComplete;
     if (a.mesh_ && a.link_ == NavMeshAgent::LinkState::None)
@@ -682,6 +696,7 @@ void NavigationSystem::ResetPath(NavMeshAgent& a) {
 }
 
 bool NavigationSystem::Warp(NavMeshAgent& a, Vec3 position) {
+    refreshStale();
     float ext[3];
     placementExtents(a, ext);
     Nearest n = nearest(position, ext, a.areaMask);
@@ -696,6 +711,7 @@ bool NavigationSystem::Warp(NavMeshAgent& a, Vec3 position) {
 
 void NavigationSystem::CompleteOffMeshLink(NavMeshAgent& a) {
     if (a.link_ == NavMeshAgent::LinkState::None) return;
+    refreshStale();
     const Vec3 end = a.linkData_.endPos;
     a.link_ = NavMeshAgent::LinkState::None;
     a.linkData_ = {};
@@ -717,7 +733,7 @@ void NavigationSystem::CompleteOffMeshLink(NavMeshAgent& a) {
 }
 
 float NavigationSystem::RemainingDistance(const NavMeshAgent& a) const {
-    if (!a.hasPath_ || !a.mesh_ || !a.mesh_->query) return 0.f;
+    if (!a.hasPath_ || !a.mesh_ || !a.mesh_->query || a.mesh_->stale()) return 0.f;
     const dtPathCorridor& c = *a.corridor_;
     float verts[kMaxPathPolys * 3];
     int ns = 0;
@@ -731,7 +747,7 @@ float NavigationSystem::RemainingDistance(const NavMeshAgent& a) const {
 NavMeshPath NavigationSystem::CurrentPath(const NavMeshAgent& a) const {
     NavMeshPath p;
     p.status = a.pathStatus_;
-    if (!a.hasPath_ || !a.mesh_ || !a.mesh_->query) return p;
+    if (!a.hasPath_ || !a.mesh_ || !a.mesh_->query || a.mesh_->stale()) return p;
     const dtPathCorridor& c = *a.corridor_;
     float verts[kMaxPathPolys * 3];
     int ns = 0;
@@ -884,6 +900,7 @@ void NavigationSystem::afterCrowd(NavMeshRuntime& rt, NavMeshAgent& a) {
 
 void NavigationSystem::OnPreUpdate() {
     runDueBuilds();
+    refreshStale();
     applyLinkActivation();
     const int frame = world().time().frameCount;
     for (NavMeshAgent* a : std::vector<NavMeshAgent*>(agents_)) {
@@ -897,6 +914,7 @@ void NavigationSystem::OnPreUpdate() {
 }
 
 void NavigationSystem::OnPostUpdate() {
+    refreshStale();
     applyLinkActivation();
     for (NavMeshAgent* a : std::vector<NavMeshAgent*>(agents_)) syncFromTransform(*a);
     const float dt = world().time().deltaTime;

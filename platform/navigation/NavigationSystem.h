@@ -40,9 +40,9 @@ public:
     int pendingBuildCount() const { return static_cast<int>(builds_.size()); }
 
     // Queries over all meshes (NavMesh's static calls).
-    bool SamplePosition(Vec3 source, NavMeshHit& hit, float maxDistance, int areaMask) const;
-    bool CalculatePath(Vec3 from, Vec3 to, int areaMask, NavMeshPath& path) const;
-    bool Raycast(Vec3 from, Vec3 to, NavMeshHit& hit, int areaMask) const;
+    bool SamplePosition(Vec3 source, NavMeshHit& hit, float maxDistance, int areaMask);
+    bool CalculatePath(Vec3 from, Vec3 to, int areaMask, NavMeshPath& path);
+    bool Raycast(Vec3 from, Vec3 to, NavMeshHit& hit, int areaMask);
     void SetAreaCost(int area, float cost);
     float GetAreaCost(int area) const;
 
@@ -74,6 +74,7 @@ private:
     NavMeshRuntime* findRuntime(const NavMeshData* data) const;
     void initRuntime(NavMeshRuntime& rt);
     void refreshRuntime(NavMeshRuntime& rt);
+    void refreshStale();
     void applyLinkActivation();
     void runDueBuilds();
     Nearest nearest(Vec3 pos, const float* extents, int areaMask) const;

@@ -227,6 +227,22 @@ TEST_F(NavMeshTest, QueriesUseEverySurfaceUntilItIsDisabled) {
     EXPECT_EQ(world.system<NavigationSystem>().meshCount(), 1);
 }
 
+TEST_F(NavMeshTest, DataRebuiltDirectlyIsPickedUpByQueriesAndAgents) {
+    Floor floor;
+    floor.Build();
+    NavMeshAgent* agent = AddAgent({-6, 0, 0});
+    agent->SetDestination({6, 0, 0});
+    world.Step(kDt);
+    floor.Box({0, 1, 0}, {4, 2, 4});
+    ASSERT_TRUE(NavMeshBuilder::Build(floor.surface->CollectSources(), *floor.surface->navMeshData()));
+    NavMeshPath path;
+    ASSERT_TRUE(NavMesh::CalculatePath({-7, 0, 0}, {7, 0, 0}, NavMesh::AllAreas, path));
+    EXPECT_GT(path.corners.size(), 2u);
+    EXPECT_TRUE(agent->hasPath()) << "planned again on the new mesh";
+    ASSERT_TRUE(StepUntil(world, [&] { return !agent->hasPath(); }));
+    EXPECT_LT(Dist2D(agent->transform().position(), {6, 0, 0}), 0.01f);
+}
+
 TEST_F(NavMeshTest, OutOfRangeSettingsFallBackWithAWarning) {
     Floor floor;
     floor.surface->voxelSize = -1;
