@@ -20,6 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/math/Color.h"
 #include "platform/math/Quat.h"
 #include "platform/math/Vec.h"
 #include "platform/runtime/Asset.h"
@@ -162,6 +163,23 @@ struct FieldTraits<Quat> {
     static void read(Quat& v, const json& j, LoadContext& ctx) { float f[3]; ReadFloats(j, f, 3, ctx); v = Quat::Euler(f[0], f[1], f[2]); }
     static void write(const Quat& v, ordered_json& out) { Vec3 e = v.eulerAngles(); out = ordered_json::array({e.x, e.y, e.z}); }
     static void copy(const Quat& s, Quat& d, CloneContext&) { d = s; }
+};
+
+// Colours: [r,g,b] or [r,g,b,a] in 0..1, or an html text ("#RRGGBB", "#RRGGBBAA", "red").
+template <>
+struct FieldTraits<Color> {
+    static void read(Color& v, const json& j, LoadContext& ctx) {
+        if (j.is_string()) {
+            if (!Color::TryParseHtml(j.get<std::string>(), v)) ctx.fail("not a colour: '" + j.get<std::string>() + "'");
+            return;
+        }
+        if (j.is_array() && j.size() == 3) { float f[3]; ReadFloats(j, f, 3, ctx); v = {f[0], f[1], f[2], 1.f}; return; }
+        float f[4];
+        ReadFloats(j, f, 4, ctx);
+        v = {f[0], f[1], f[2], f[3]};
+    }
+    static void write(const Color& v, ordered_json& out) { out = ordered_json::array({v.r, v.g, v.b, v.a}); }
+    static void copy(const Color& s, Color& d, CloneContext&) { d = s; }
 };
 
 template <class T>

@@ -288,24 +288,25 @@ void World::Step(float realDt) {
     t.time += t.deltaTime;
 
     processStarts();
+    // Systems are walked by index: a hook may create another system (a component enabled from a callback).
     if (t.fixedDeltaTime > 0) {
         while (t.fixedTime + t.fixedDeltaTime <= t.time + 1e-9) {
             t.fixedTime += t.fixedDeltaTime;
             t.inFixedStep = true;
             runUpdate(&Component::FixedUpdate);
-            for (WorldSystem* s : systemOrder_) s->OnFixedStep(t.fixedDeltaTime);
+            for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnFixedStep(t.fixedDeltaTime);
             t.inFixedStep = false;
         }
     }
-    for (WorldSystem* s : systemOrder_) s->OnPreUpdate();
+    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnPreUpdate();
     runUpdate(&Component::Update);
     resumeRoutines(false);
     runInvokes();
-    for (WorldSystem* s : systemOrder_) s->OnPostUpdate();
+    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnPostUpdate();
     runUpdate(&Component::LateUpdate);
-    for (WorldSystem* s : systemOrder_) s->OnLateUpdate();
+    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnLateUpdate();
     resumeRoutines(true);
-    for (WorldSystem* s : systemOrder_) s->OnEndOfFrame();
+    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnEndOfFrame();
     processDestroys();
     scenes_->processPending();
     compact();
@@ -537,8 +538,8 @@ void World::destroyNow(GameObject& root) {
     for (GameObject* g : sub)
         for (auto& c : g->components_)
             if (c->awoken_) c->OnDestroy();
-    for (WorldSystem* s : systemOrder_)
-        for (GameObject* g : sub) s->OnObjectDestroyed(*g);
+    for (size_t i = 0; i < systemOrder_.size(); ++i)
+        for (GameObject* g : sub) systemOrder_[i]->OnObjectDestroyed(*g);
     // Unlink the root from its parent or scene.
     Transform* t = root.transform_;
     if (t->parent_) std::erase(t->parent_->children_, t);
