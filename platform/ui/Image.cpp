@@ -35,7 +35,7 @@ static const bool imageRegistered = [] {
                                      {"Radial360", Image::FillMethod::Radial360}});
     RegisterComponent<Image, Graphic>("Image", [](auto& t) {
         t.field("sprite", &Image::sprite);
-        t.field("type", &Image::type);
+        t.field("imageType", &Image::type);  // "type" names the component in files
         t.field("fillMethod", &Image::fillMethod);
         t.field("fillAmount", &Image::fillAmount);
         t.field("fillClockwise", &Image::fillClockwise);

@@ -43,11 +43,17 @@ Vec2 RectTransform::anchorReference(const Rect* parentRect) const {
     return parentRect->min() + Mul(parentRect->size(), a);
 }
 
+bool RectTransform::movedOutside() const {
+    if (!synced_) return false;
+    Vec3 lp = transform().localPosition();
+    return lp.x != lastWritten_.x || lp.y != lastWritten_.y || transform().parent() != lastParent_;
+}
+
 Vec2 RectTransform::anchoredPosition() const {
     Vec3 lp = transform().localPosition();
     RectTransform* p = parentRect();
     if (!p) return {lp.x, lp.y};
-    if (synced_ && (lp.x != lastWritten_.x || lp.y != lastWritten_.y)) {
+    if (movedOutside()) {
         Rect pr = p->rect();
         return Vec2{lp.x, lp.y} - anchorReference(&pr);
     }
@@ -60,14 +66,16 @@ void RectTransform::SyncFromParent(const Rect* parentRect) {
         // A box without a parent box is placed by its Transform alone.
         anchoredPosition_ = {lp.x, lp.y};
         lastWritten_ = anchoredPosition_;
+        lastParent_ = transform().parent();
         synced_ = true;
         return;
     }
     Vec2 ref = anchorReference(parentRect);
-    if (synced_ && (lp.x != lastWritten_.x || lp.y != lastWritten_.y)) anchoredPosition_ = Vec2{lp.x, lp.y} - ref;
+    if (movedOutside()) anchoredPosition_ = Vec2{lp.x, lp.y} - ref;
     Vec2 want = ref + anchoredPosition_;
     if (lp.x != want.x || lp.y != want.y) transform().setLocalPosition({want.x, want.y, lp.z});
     lastWritten_ = want;
+    lastParent_ = transform().parent();
     synced_ = true;
 }
 

@@ -6,7 +6,7 @@
 // point) and a size delta (the size beyond the anchors' span). The Transform's local x/y is kept equal
 // to anchor reference point + anchored position: setters write it at once, the canvas layout pass
 // re-applies it when a parent box changes, and a move made through the Transform is adopted as the new
-// anchored position. Until its first layout a box's authored anchored position wins over whatever
+// anchored position (so is a change of parent). Until its first layout a box's authored anchored position wins over whatever
 // position its Transform holds (templates and copies). Rotation and scale are the Transform's.
 #include <array>
 
@@ -17,6 +17,7 @@
 namespace engine {
 
 class Canvas;
+class Transform;
 
 class RectTransform : public Component {
 public:
@@ -77,6 +78,7 @@ public:
 
 private:
     Vec2 anchorReference(const Rect* parentRect) const;
+    bool movedOutside() const;
     void applyPosition();
     void childrenFollow();
 
@@ -87,6 +89,7 @@ private:
     Vec2 sizeDelta_{100, 100};
     // The local x/y this box last wrote to its Transform; a differing Transform means someone moved it.
     Vec2 lastWritten_{};
+    const Transform* lastParent_ = nullptr;  // compared only: a new parent means the Transform was re-placed
     bool synced_ = false;
 
     static const bool registered_;
