@@ -10,18 +10,19 @@
 #include "platform/ui/CanvasSystem.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiLookup.h"
 
 namespace engine {
 
 bool Canvas::isRootCanvas() const {
     Transform* p = transform().parent();
-    return !p || !p->gameObject().GetComponentInParent<Canvas>(true);
+    return !p || !ui::FindInParents<Canvas>(p->gameObject());
 }
 
 Canvas* Canvas::rootCanvas() const {
     Canvas* root = const_cast<Canvas*>(this);
     for (Transform* t = transform().parent(); t; t = t->parent())
-        if (Canvas* c = t->gameObject().GetComponent<Canvas>()) root = c;
+        if (Canvas* c = ui::Find<Canvas>(t->gameObject())) root = c;
     return root;
 }
 
@@ -53,7 +54,7 @@ void Canvas::ApplyScreen() {
     }
     float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
     float s = 1;
-    if (CanvasScaler* scaler = GetComponent<CanvasScaler>(); scaler && scaler->enabled()) s = scaler->ComputeScaleFactor(w, h);
+    if (CanvasScaler* scaler = ui::Find<CanvasScaler>(gameObject()); scaler && scaler->enabled()) s = scaler->ComputeScaleFactor(w, h);
     if (!(s > 0)) s = 1;
     scaleFactor_ = s;
     RectTransform& rt = rectTransform();

@@ -3,6 +3,7 @@
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Serialize.h"
 #include "platform/runtime/Transform.h"
+#include "platform/ui/UiLookup.h"
 
 namespace engine {
 
@@ -10,13 +11,13 @@ CanvasGroup::State CanvasGroup::Effective(const GameObject& go) {
     State s;
     for (const Transform* t = &go.transform(); t; t = t->parent()) {
         bool stop = false;
-        for (CanvasGroup* g : t->gameObject().GetComponents<CanvasGroup>()) {
-            if (!g->enabled()) continue;
+        ui::ForEach<CanvasGroup>(t->gameObject(), [&](CanvasGroup* g) {
+            if (!g->enabled()) return;
             s.alpha *= g->alpha;
             s.interactable = s.interactable && g->interactable;
             s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;
             stop = stop || g->ignoreParentGroups;
-        }
+        });
         if (stop) break;
     }
     return s;

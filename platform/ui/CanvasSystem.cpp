@@ -14,6 +14,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RectTransformUtility.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/UiLookup.h"
 
 namespace engine {
 
@@ -31,7 +32,7 @@ int Category(RenderMode m) {
 }
 
 void LayoutNode(Transform& t, const Rect* parentRect) {
-    RectTransform* rt = t.gameObject().GetComponent<RectTransform>();
+    RectTransform* rt = ui::Find<RectTransform>(t.gameObject());
     Rect own;
     const Rect* childParent = nullptr;
     if (rt) {
@@ -43,6 +44,31 @@ void LayoutNode(Transform& t, const Rect* parentRect) {
     for (Transform* c : t.children())
         if (c->gameObject().activeSelf()) LayoutNode(*c, childParent);
 }
+
+// A Transform's local-to-world map, composed top-down while the canvas tree is walked so each
+// corner costs one multiply instead of a walk up the parents.
+struct Affine {
+    Vec3 x{1, 0, 0}, y{0, 1, 0}, z{0, 0, 1}, t{};
+    Vec3 apply(Vec3 p) const { return t + x * p.x + y * p.y + z * p.z; }
+    Vec3 linear(Vec3 v) const { return x * v.x + y * v.y + z * v.z; }
+    Affine then(const Transform& child) const {
+        Quat r = child.localRotation();
+        Vec3 s = child.localScale();
+        Affine m;
+        m.x = linear(r * Vec3{s.x, 0, 0});
+        m.y = linear(r * Vec3{0, s.y, 0});
+        m.z = linear(r * Vec3{0, 0, s.z});
+        m.t = apply(child.localPosition());
+        return m;
+    }
+    static Affine Of(const Transform& t) {
+        std::vector<const Transform*> chain;
+        for (const Transform* p = &t; p; p = p->parent()) chain.push_back(p);
+        Affine m;
+        for (size_t i = chain.size(); i-- > 0;) m = m.then(*chain[i]);
+        return m;
+    }
+};
 
 struct Batch {
     int category = 0;
@@ -74,7 +100,7 @@ public:
         root_ = &root;
         camera_ = cam;
         size_t b = newBatch(Category(root.renderMode), root.sortingOrder);
-        visit(root.gameObject(), VisitState{}, b);
+        visit(root.gameObject(), VisitState{}, b, Affine::Of(root.transform()));
     }
 
     UiDrawList Finish() {
@@ -102,14 +128,14 @@ private:
         return batches_.size() - 1;
     }
 
-    void visit(GameObject& go, VisitState st, size_t batch) {
+    void visit(GameObject& go, VisitState st, size_t batch, const Affine& m) {
         if (!go.activeSelf()) return;
-        if (Canvas* c = go.GetComponent<Canvas>(); c && c != root_) {
+        if (Canvas* c = ui::Find<Canvas>(go); c && c != root_) {
             if (!c->enabled()) return;
             if (c->overrideSorting) batch = newBatch(Category(root_->renderMode), c->sortingOrder);
         }
-        for (CanvasGroup* g : go.GetComponents<CanvasGroup>()) {
-            if (!g->enabled()) continue;
+        ui::ForEach<CanvasGroup>(go, [&](CanvasGroup* g) {
+            if (!g->enabled()) return;
             if (g->ignoreParentGroups) {
                 st.alpha = 1;
                 st.interactable = st.blocksRaycasts = true;
@@ -117,25 +143,23 @@ private:
             st.alpha *= g->alpha;
             st.interactable = st.interactable && g->interactable;
             st.blocksRaycasts = st.blocksRaycasts && g->blocksRaycasts;
-        }
-        if (GraphicRaycaster* r = go.GetComponent<GraphicRaycaster>(); r && r->enabled()) st.raycaster = true;
-        RectTransform* rt = go.GetComponent<RectTransform>();
+        });
+        if (GraphicRaycaster* r = ui::Find<GraphicRaycaster>(go); r && r->enabled()) st.raycaster = true;
+        RectTransform* rt = ui::Find<RectTransform>(go);
         if (rt) {
-            for (Graphic* g : go.GetComponents<Graphic>())
-                if (g->enabled()) emit(*g, *rt, st, batch);
-            if (RectMask2D* m = go.GetComponent<RectMask2D>(); m && m->enabled()) {
-                Rect r = screenRect(*rt);
+            std::array<Vec3, 4> corners = rt->GetLocalCorners();
+            for (auto& p : corners) p = m.apply(p);
+            ui::ForEach<Graphic>(go, [&](Graphic* g) {
+                if (g->enabled()) emit(*g, *rt, corners, st, batch);
+            });
+            if (RectMask2D* mask = ui::Find<RectMask2D>(go); mask && mask->enabled()) {
+                Rect r = screenRect(corners);
                 st.clip = st.clipped ? Rect::Intersect(st.clip, r) : r;
                 st.clipped = true;
             }
         }
-        for (Transform* c : go.transform().children()) visit(c->gameObject(), st, batch);
-    }
-
-    std::array<Vec3, 4> worldCorners(RectTransform& rt) const {
-        auto c = rt.GetLocalCorners();
-        for (auto& p : c) p = rt.transform().TransformPoint(p);
-        return c;
+        for (Transform* c : go.transform().children())
+            if (c->gameObject().activeSelf()) visit(c->gameObject(), st, batch, m.then(*c));
     }
 
     Vec2 toScreen(Vec3 w) const {
@@ -144,8 +168,7 @@ private:
         return {s.x, s.y};
     }
 
-    Rect screenRect(RectTransform& rt) const {
-        auto w = worldCorners(rt);
+    Rect screenRect(const std::array<Vec3, 4>& w) const {
         float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
         for (auto& p : w) {
             Vec2 s = toScreen(p);
@@ -155,7 +178,7 @@ private:
         return Rect::MinMaxRect(x0, y0, x1, y1);
     }
 
-    void emit(Graphic& g, RectTransform& rt, const VisitState& st, size_t batch) {
+    void emit(Graphic& g, RectTransform& rt, const std::array<Vec3, 4>& corners, const VisitState& st, size_t batch) {
         UiDrawItem it;
         it.graphic = &g;
         it.rectTransform = &rt;
@@ -163,7 +186,7 @@ private:
         it.renderMode = root_->renderMode;
         it.camera = camera_;
         it.sortingOrder = batches_[batch].order;
-        it.worldCorners = worldCorners(rt);
+        it.worldCorners = corners;
         float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
         for (int i = 0; i < 4; ++i) {
             Vec2 s = toScreen(it.worldCorners[i]);
@@ -240,8 +263,9 @@ std::vector<RaycastResult> CanvasSystem::RaycastAll(Vec2 p) const {
         const UiDrawItem& d = *it;
         if (!d.raycastable) continue;
         if (d.clipped && !d.clipRect.Contains(p)) continue;
+        if (p.x < d.screenRect.xMin() || p.x > d.screenRect.xMax() || p.y < d.screenRect.yMin() || p.y > d.screenRect.yMax()) continue;
         Transform& gt = d.graphic->transform();
-        GraphicRaycaster* rc = d.canvas->GetComponent<GraphicRaycaster>();
+        GraphicRaycaster* rc = ui::Find<GraphicRaycaster>(d.canvas->gameObject());
         if (!rc || rc->ignoreReversedGraphics) {
             Vec3 viewForward = d.camera ? d.camera->transform().forward() : Vec3::forward();
             if (Vec3::Dot(viewForward, gt.forward()) <= 0) continue;

@@ -5,12 +5,13 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RectTransformUtility.h"
+#include "platform/ui/UiLookup.h"
 
 namespace engine {
 
 RectTransform& Graphic::rectTransform() const { return RectTransform::Ensure(gameObject()); }
 
-Canvas* Graphic::canvas() const { return gameObject().GetComponentInParent<Canvas>(true); }
+Canvas* Graphic::canvas() const { return ui::FindInParents<Canvas>(gameObject()); }
 
 bool Graphic::Raycast(Vec2 screenPoint, Camera* eventCamera) const {
     return RectTransformUtility::RectangleContainsScreenPoint(rectTransform(), screenPoint, eventCamera);

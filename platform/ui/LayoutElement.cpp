@@ -7,29 +7,30 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiLookup.h"
 
 namespace engine {
 
 namespace {
 
 const LayoutElement* Element(const RectTransform& rt) {
-    const LayoutElement* e = rt.GetComponent<LayoutElement>();
+    const LayoutElement* e = ui::Find<LayoutElement>(rt.gameObject());
     return e && e->enabled() ? e : nullptr;
 }
 
 const LayoutGroup* Group(const RectTransform& rt) {
-    const LayoutGroup* g = rt.GetComponent<LayoutGroup>();
+    const LayoutGroup* g = ui::Find<LayoutGroup>(rt.gameObject());
     return g && g->enabled() ? g : nullptr;
 }
 
 // The largest preferred size of the object's enabled graphics.
 float GraphicPreferred(const RectTransform& rt, int axis) {
     float best = 0;
-    for (Graphic* g : rt.gameObject().GetComponents<Graphic>()) {
-        if (!g->enabled()) continue;
+    ui::ForEach<Graphic>(rt.gameObject(), [&](Graphic* g) {
+        if (!g->enabled()) return;
         Vec2 p = g->preferredSize();
         best = std::max(best, axis == 0 ? p.x : p.y);
-    }
+    });
     return best;
 }
 
@@ -67,7 +68,7 @@ float GetFlexibleSize(const RectTransform& rt, int axis) {
 }
 
 void ApplyControllers(RectTransform& rt) {
-    if (const ContentSizeFitter* f = rt.GetComponent<ContentSizeFitter>(); f && f->enabled()) {
+    if (const ContentSizeFitter* f = ui::Find<ContentSizeFitter>(rt.gameObject()); f && f->enabled()) {
         auto fit = [&](ContentSizeFitter::FitMode mode, int axis) {
             if (mode == ContentSizeFitter::FitMode::Unconstrained) return;
             float size = mode == ContentSizeFitter::FitMode::MinSize ? GetMinSize(rt, axis) : GetPreferredSize(rt, axis);
@@ -76,7 +77,7 @@ void ApplyControllers(RectTransform& rt) {
         fit(f->horizontalFit, 0);
         fit(f->verticalFit, 1);
     }
-    if (LayoutGroup* g = rt.GetComponent<LayoutGroup>(); g && g->enabled()) g->SetLayout();
+    if (LayoutGroup* g = ui::Find<LayoutGroup>(rt.gameObject()); g && g->enabled()) g->SetLayout();
 }
 
 }  // namespace LayoutUtility

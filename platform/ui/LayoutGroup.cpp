@@ -7,6 +7,7 @@
 #include "platform/runtime/Transform.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiLookup.h"
 
 namespace engine {
 
@@ -20,9 +21,9 @@ std::vector<RectTransform*> LayoutGroup::rectChildren() const {
     for (Transform* t : transform().children()) {
         GameObject& g = t->gameObject();
         if (!g.activeSelf()) continue;
-        RectTransform* rt = g.GetComponent<RectTransform>();
+        RectTransform* rt = ui::Find<RectTransform>(g);
         if (!rt) continue;
-        if (LayoutElement* le = g.GetComponent<LayoutElement>(); le && le->enabled() && le->ignoreLayout) continue;
+        if (LayoutElement* le = ui::Find<LayoutElement>(g); le && le->enabled() && le->ignoreLayout) continue;
         out.push_back(rt);
     }
     return out;
@@ -35,7 +36,7 @@ float LayoutGroup::alignmentOnAxis(int axis) const {
 
 float LayoutGroup::startOffset(int axis, float requiredSpaceWithoutPadding) const {
     float required = requiredSpaceWithoutPadding + (axis == 0 ? padding.horizontal() : padding.vertical());
-    const RectTransform* rt = GetComponent<RectTransform>();
+    const RectTransform* rt = ui::Find<RectTransform>(gameObject());
     float available = rt ? Get(rt->rect().size(), axis) : 0;
     float surplus = available - required;
     return static_cast<float>(axis == 0 ? padding.left : padding.top) + surplus * alignmentOnAxis(axis);
@@ -102,7 +103,7 @@ float HorizontalOrVerticalLayoutGroup::preferredSize(int axis) const { return to
 float HorizontalOrVerticalLayoutGroup::flexibleSize(int axis) const { return totals(axis).flexible; }
 
 void HorizontalOrVerticalLayoutGroup::setChildrenAlongAxis(int axis) {
-    const RectTransform* self = GetComponent<RectTransform>();
+    const RectTransform* self = ui::Find<RectTransform>(gameObject());
     if (!self) return;
     float size = Get(self->rect().size(), axis);
     bool control = axis == 0 ? childControlWidth : childControlHeight;

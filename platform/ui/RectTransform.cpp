@@ -9,6 +9,7 @@
 #include "platform/runtime/Transform.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasSystem.h"
+#include "platform/ui/UiLookup.h"
 
 namespace engine {
 
@@ -18,10 +19,10 @@ Vec2 Mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
 
 RectTransform* RectTransform::parentRect() const {
     Transform* p = transform().parent();
-    return p ? p->gameObject().GetComponent<RectTransform>() : nullptr;
+    return p ? ui::Find<RectTransform>(p->gameObject()) : nullptr;
 }
 
-Canvas* RectTransform::canvas() const { return gameObject().GetComponentInParent<Canvas>(true); }
+Canvas* RectTransform::canvas() const { return ui::FindInParents<Canvas>(gameObject()); }
 
 Rect RectTransform::rectInParent(const Rect* parentRect) const {
     Vec2 size = sizeDelta_;
@@ -90,7 +91,7 @@ void RectTransform::childrenFollow() {
     if (CanvasSystem::inLayoutPass()) return;  // the pass walks the children itself
     Rect r = rect();
     for (Transform* c : transform().children()) {
-        if (RectTransform* rt = c->gameObject().GetComponent<RectTransform>()) {
+        if (RectTransform* rt = ui::Find<RectTransform>(c->gameObject())) {
             rt->SyncFromParent(&r);
             rt->childrenFollow();
         }
@@ -238,7 +239,7 @@ void RectTransform::ForceUpdate() {
     std::vector<RectTransform*> chain;
     for (RectTransform* r = this; r; r = r->parentRect()) chain.push_back(r);
     RectTransform* top = chain.back();
-    if (Canvas* c = top->GetComponent<Canvas>(); c && c->isRootCanvas()) c->ApplyScreen();
+    if (Canvas* c = ui::Find<Canvas>(top->gameObject()); c && c->isRootCanvas()) c->ApplyScreen();
     top->SyncFromParent(nullptr);
     for (size_t i = chain.size() - 1; i-- > 0;) {
         Rect pr = chain[i + 1]->rect();
@@ -249,7 +250,7 @@ void RectTransform::ForceUpdate() {
 void RectTransform::OnEnable() { applyPosition(); }
 
 RectTransform& RectTransform::Ensure(GameObject& go) {
-    if (RectTransform* r = go.GetComponent<RectTransform>()) return *r;
+    if (RectTransform* r = ui::Find<RectTransform>(go)) return *r;
     return *go.AddComponent<RectTransform>();
 }
 

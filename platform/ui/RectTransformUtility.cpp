@@ -3,9 +3,21 @@
 #include "platform/camera/Camera.h"
 #include "platform/camera/Ray.h"
 #include "platform/runtime/Transform.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 
 namespace engine {
+
+namespace {
+// Boxes of screen-space canvases (camera-space ones included) live in pixels: a camera passed
+// for them, as callers of camera-space canvases habitually do, is not wanted.
+Camera* CameraFor(RectTransform& rect, Camera* camera) {
+    if (!camera) return nullptr;
+    Canvas* c = rect.canvas();
+    Canvas* root = c ? c->rootCanvas() : nullptr;
+    return root && root->renderMode != RenderMode::WorldSpace ? nullptr : camera;
+}
+}  // namespace
 
 Ray RectTransformUtility::ScreenPointToRay(Camera* camera, Vec2 screenPoint) {
     if (camera) return camera->ScreenPointToRay({screenPoint.x, screenPoint.y, 0});
@@ -15,7 +27,7 @@ Ray RectTransformUtility::ScreenPointToRay(Camera* camera, Vec2 screenPoint) {
 
 bool RectTransformUtility::ScreenPointToWorldPointInRectangle(RectTransform& rect, Vec2 screenPoint, Camera* camera,
                                                               Vec3& worldPoint) {
-    Ray ray = ScreenPointToRay(camera, screenPoint);
+    Ray ray = ScreenPointToRay(CameraFor(rect, camera), screenPoint);
     Plane plane(rect.transform().rotation() * Vec3::back(), rect.transform().position());
     float enter = 0;
     if (!plane.Raycast(ray, enter)) return false;

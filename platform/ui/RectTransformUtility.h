@@ -1,6 +1,8 @@
 #pragma once
 // Conversions between screen points and UI boxes. `camera` is the canvas's event camera: none for
 // screen-space canvases (whose world units are screen pixels), the viewing camera for world space.
+// The box functions ignore a camera given for a screen-space box; WorldToScreenPoint cannot tell, so
+// pass no camera for points of screen-space canvases there.
 #include "platform/math/Vec.h"
 
 namespace engine {

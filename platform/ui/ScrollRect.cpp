@@ -5,6 +5,7 @@
 #include "platform/runtime/Serialize.h"
 #include "platform/runtime/Transform.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransformUtility.h"
 
@@ -63,11 +64,19 @@ void ScrollRect::setNormalized(int axis, float v) {
 }
 
 float ScrollRect::verticalNormalizedPosition() { return normalized(1); }
-void ScrollRect::setVerticalNormalizedPosition(float v) { setNormalized(1, v); }
+// Setting a position right after building content must see the content's laid-out size.
+void ScrollRect::setVerticalNormalizedPosition(float v) {
+    Canvas::ForceUpdateCanvases();
+    setNormalized(1, v);
+}
 float ScrollRect::horizontalNormalizedPosition() { return normalized(0); }
-void ScrollRect::setHorizontalNormalizedPosition(float v) { setNormalized(0, v); }
+void ScrollRect::setHorizontalNormalizedPosition(float v) {
+    Canvas::ForceUpdateCanvases();
+    setNormalized(0, v);
+}
 Vec2 ScrollRect::normalizedPosition() { return {normalized(0), normalized(1)}; }
 void ScrollRect::setNormalizedPosition(Vec2 v) {
+    Canvas::ForceUpdateCanvases();
     setNormalized(0, v.x);
     setNormalized(1, v.y);
 }

@@ -2,6 +2,7 @@
 // A scroll view: dragging moves the content box inside the viewport box, kept from running past
 // its edges (elastic movement settles at once, so it behaves as clamped). Normalized positions run
 // 0..1 over the hidden part of the content: vertical 1 is the top, horizontal 0 the left edge.
+// Setting one first runs the canvas layout, so it works on content built in the same frame.
 #include <vector>
 
 #include "platform/runtime/Event.h"

@@ -333,3 +333,39 @@ TEST_F(EventSystemTest, WorldSpaceCanvasIsHitThroughTheCamera) {
     world.Step(kDt);
     EXPECT_TRUE(EventSystem::current().RaycastAll({540, 960}).empty());
 }
+
+TEST_F(EventSystemTest, ScrollingContentBuiltThisFrameUsesItsLaidOutSize) {
+    Canvas* canvas = MakeCanvas();
+    RectTransform* view = MakeCentred(canvas->transform(), "view", {0, 0}, {600, 800});
+    auto* scroll = view->gameObject().AddComponent<ScrollRect>();
+    world.Step(kDt);
+    RectTransform* content = MakeBox(view->transform(), "content", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0});
+    auto* col = content->gameObject().AddComponent<VerticalLayoutGroup>();
+    col->childForceExpandHeight = false;
+    content->gameObject().AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    for (int i = 0; i < 12; ++i) MakeCentred(content->transform(), "row", {0, 0}, {600, 100});
+    scroll->content.reset(content);
+    scroll->setVerticalNormalizedPosition(0);  // no frame has laid the rows out yet
+    EXPECT_NEAR(content->anchoredPosition().y, 1200 - 800, 1e-3f);
+}
+
+namespace {
+// A system whose hook brings up the first canvas, and with it the canvas and event systems.
+struct LateSpawner : WorldSystem {
+    explicit LateSpawner(World& w) : WorldSystem(w) {}
+    bool spawned = false;
+    void OnPostUpdate() override {
+        if (spawned) return;
+        spawned = true;
+        MakeButton(MakeCanvas("Late")->transform(), "late", {0, 0}, {100, 100});
+    }
+};
+}  // namespace
+
+TEST_F(EventSystemTest, ACanvasMayAppearFromASystemHook) {
+    world.system<LateSpawner>();
+    world.Step(kDt);
+    world.Step(kDt);
+    EXPECT_NE(world.findSystem<EventSystem>(), nullptr);
+    EXPECT_EQ(topAt({540, 960}), "late");
+}
