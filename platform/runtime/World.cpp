@@ -274,6 +274,11 @@ void World::Quit() {
     quitting_ = true;
 }
 
+// Systems may be created while the list is walked (a first tween made from a system hook): index, don't iterate.
+void World::forEachSystem(const std::function<void(WorldSystem&)>& fn) {
+    for (size_t i = 0; i < systemOrder_.size(); ++i) fn(*systemOrder_[i]);
+}
+
 // ---- frame -----------------------------------------------------------------------------------
 
 void World::Step(float realDt) {
@@ -288,25 +293,24 @@ void World::Step(float realDt) {
     t.time += t.deltaTime;
 
     processStarts();
-    // Systems are walked by index: a hook may create another system (a component enabled from a callback).
     if (t.fixedDeltaTime > 0) {
         while (t.fixedTime + t.fixedDeltaTime <= t.time + 1e-9) {
             t.fixedTime += t.fixedDeltaTime;
             t.inFixedStep = true;
             runUpdate(&Component::FixedUpdate);
-            for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnFixedStep(t.fixedDeltaTime);
+            forEachSystem([&](WorldSystem& s) { s.OnFixedStep(t.fixedDeltaTime); });
             t.inFixedStep = false;
         }
     }
-    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnPreUpdate();
+    forEachSystem([&](WorldSystem& s) { s.OnPreUpdate(); });
     runUpdate(&Component::Update);
     resumeRoutines(false);
     runInvokes();
-    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnPostUpdate();
+    forEachSystem([&](WorldSystem& s) { s.OnPostUpdate(); });
     runUpdate(&Component::LateUpdate);
-    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnLateUpdate();
+    forEachSystem([&](WorldSystem& s) { s.OnLateUpdate(); });
     resumeRoutines(true);
-    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnEndOfFrame();
+    forEachSystem([&](WorldSystem& s) { s.OnEndOfFrame(); });
     processDestroys();
     scenes_->processPending();
     compact();
@@ -354,11 +358,11 @@ RoutineHandle World::StartRoutine(Component& owner, Routine routine) {
     s->ownerToken = owner.lifeToken();
     s->world = this;
     routines_.push_back(s);
-    resumeRoutine(s);  // runs up to its first wait
+    resumeRoutine(s.get());  // runs up to its first wait
     return RoutineHandle(s);
 }
 
-void World::resumeRoutine(const std::shared_ptr<RoutineState>& s) {
+void World::resumeRoutine(RoutineState* s) {
     if (s->done || s->running) return;
     s->wait = RoutineWait{};
     s->running = true;
@@ -396,10 +400,11 @@ void World::resumeRoutines(bool endOfFrame) {
     const TimeState& t = time_;
     size_t n = routines_.size();
     for (size_t i = 0; i < n; ++i) {
-        auto s = routines_[i];
+        // The list only grows during the pass (finished entries go in compact()), so the pointer stays valid.
+        RoutineState* s = routines_[i].get();
         if (s->done || s->running) continue;
         if (!s->ownerToken->object) {  // owner destroyed
-            StopRoutine(RoutineHandle(s));
+            StopRoutine(RoutineHandle(routines_[i]));
             continue;
         }
         const RoutineWait& w = s->wait;
@@ -538,8 +543,9 @@ void World::destroyNow(GameObject& root) {
     for (GameObject* g : sub)
         for (auto& c : g->components_)
             if (c->awoken_) c->OnDestroy();
-    for (size_t i = 0; i < systemOrder_.size(); ++i)
-        for (GameObject* g : sub) systemOrder_[i]->OnObjectDestroyed(*g);
+    forEachSystem([&](WorldSystem& s) {
+        for (GameObject* g : sub) s.OnObjectDestroyed(*g);
+    });
     // Unlink the root from its parent or scene.
     Transform* t = root.transform_;
     if (t->parent_) std::erase(t->parent_->children_, t);

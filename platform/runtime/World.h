@@ -132,11 +132,12 @@ private:
     void processStarts();
     void runUpdate(void (Component::*fn)());
     void resumeRoutines(bool endOfFrame);
-    void resumeRoutine(const std::shared_ptr<RoutineState>& s);
+    void resumeRoutine(RoutineState* s);
     void runInvokes();
     void processDestroys();
     void compact();
     void forEachComponent(const std::function<void(Component&)>& fn);
+    void forEachSystem(const std::function<void(WorldSystem&)>& fn);
 
     TimeState time_;
     std::unique_ptr<SceneManager> scenes_;

@@ -1,0 +1,354 @@
+#include "platform/runtime/SqlitePreferences.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <bit>
+#include <chrono>
+#include <climits>
+#include <ctime>
+#include <set>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include "platform/runtime/Log.h"
+
+// Journal: the default rollback journal (journal_mode=DELETE, synchronous=FULL), not WAL.
+// Only this process writes the file and every value is read once at open, so WAL's readers-
+// beside-a-writer buys nothing; in exchange the preferences stay one self-contained file at rest
+// (no -wal/-shm siblings that must travel with it, nothing left to checkpoint), which keeps
+// moving a bad file aside, copying or deleting the data directory simple. A committed save is on
+// disk when COMMIT returns; a save cut short is rolled back from the journal at the next open.
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+
+// The type column holds the value's index in PreferenceValue.
+constexpr int kTypeInt = 0;
+constexpr int kTypeFloat = 1;
+constexpr int kTypeString = 2;
+static_assert(std::is_same_v<std::variant_alternative_t<kTypeInt, PreferenceValue>, int>);
+static_assert(std::is_same_v<std::variant_alternative_t<kTypeFloat, PreferenceValue>, float>);
+static_assert(std::is_same_v<std::variant_alternative_t<kTypeString, PreferenceValue>, std::string>);
+
+constexpr int kBusyTimeoutMs = 250;
+constexpr const char* kCreateTable =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL,"
+    " ival INTEGER, fval REAL, sval TEXT)";
+
+std::string quoted(const fs::path& p) { return "\"" + p.string() + "\""; }
+
+std::string utcStamp() {
+    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d%H%M%S", &tm);
+    return buf;
+}
+
+bool isBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
+
+// Runs one statement to the end, collecting the first column of each row.
+int query(sqlite3* db, const char* sql, std::vector<std::string>* firstColumn = nullptr) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        if (firstColumn) {
+            const unsigned char* text = sqlite3_column_text(st, 0);
+            firstColumn->emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+        }
+    }
+    sqlite3_finalize(st);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+std::string describe(sqlite3* db, int rc) {
+    std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    return msg + " (code " + std::to_string(rc) + ")";
+}
+
+}  // namespace
+
+SqlitePreferences::SqlitePreferences(fs::path path) : path_(std::move(path)) { open(); }
+
+SqlitePreferences::~SqlitePreferences() { close(); }
+
+void SqlitePreferences::open() {
+    std::error_code ec;
+    const bool existed = fs::exists(fs::symlink_status(path_, ec));
+    std::string reason;
+    OpenResult result = tryOpen(reason);
+    if (result == OpenResult::Ok) return;
+    close();
+    if (result == OpenResult::Busy) {
+        Log::Error("[PREFS] Preferences file " + quoted(path_) + " is locked by another process (" + reason +
+                   "); preferences will not be saved this session");
+        return;
+    }
+    if (!existed) {
+        Log::Error("[PREFS] Cannot create preferences file " + quoted(path_) + " (" + reason +
+                   "); preferences will not be saved this session");
+        return;
+    }
+    // The file is there but is not ours or is damaged: keep its bytes for whoever wants to look,
+    // and carry on with empty preferences rather than failing the game.
+    if (!moveAside()) {
+        Log::Error("[PREFS] Preferences file " + quoted(path_) + " is unusable (" + reason +
+                   ") and could not be moved aside; preferences will not be saved this session");
+        return;
+    }
+    Log::Error("[PREFS] Preferences file " + quoted(path_) + " is unusable (" + reason + "); moved it to " +
+               quoted(movedAsideTo_) + " and starting with empty preferences");
+    std::string again;
+    if (tryOpen(again) != OpenResult::Ok) {
+        close();
+        Log::Error("[PREFS] Cannot create preferences file " + quoted(path_) + " (" + again +
+                   "); preferences will not be saved this session");
+    }
+}
+
+SqlitePreferences::OpenResult SqlitePreferences::tryOpen(std::string& reason) {
+    auto fail = [&](int rc) {
+        reason = describe(db_, rc);
+        table_.clear();
+        return isBusy(rc) ? OpenResult::Busy : OpenResult::Unusable;
+    };
+
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+
+    // Reads every page: a file that is not SQLite fails here, a damaged one reports its faults.
+    std::vector<std::string> check;
+    if ((rc = query(db_, "PRAGMA quick_check", &check)) != SQLITE_OK) return fail(rc);
+    if (check.empty() || check.front() != "ok") {
+        reason = "integrity check: " + (check.empty() ? std::string("no answer") : check.front());
+        table_.clear();
+        return OpenResult::Unusable;
+    }
+
+    std::vector<std::string> tables;
+    if ((rc = query(db_, "SELECT name FROM sqlite_master WHERE type='table'", &tables)) != SQLITE_OK)
+        return fail(rc);
+    std::set<std::string> names(tables.begin(), tables.end());
+    if (!names.count("prefs")) {
+        // An empty database (a zero-length file, say) is simply new; anything else belongs elsewhere.
+        if (!names.empty()) {
+            reason = "no prefs table";
+            return OpenResult::Unusable;
+        }
+        if ((rc = query(db_, kCreateTable)) != SQLITE_OK) return fail(rc);
+    } else {
+        std::vector<std::string> columns;
+        sqlite3_stmt* info = nullptr;
+        if ((rc = sqlite3_prepare_v2(db_, "SELECT name FROM pragma_table_info('prefs')", -1, &info, nullptr)) !=
+            SQLITE_OK)
+            return fail(rc);
+        while (sqlite3_step(info) == SQLITE_ROW)
+            columns.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(info, 0)));
+        sqlite3_finalize(info);
+        for (const char* need : {"key", "type", "ival", "fval", "sval"}) {
+            if (std::find(columns.begin(), columns.end(), need) == columns.end()) {
+                reason = std::string("prefs table has no column ") + need;
+                return OpenResult::Unusable;
+            }
+        }
+    }
+
+    if ((rc = query(db_, "PRAGMA journal_mode=DELETE")) != SQLITE_OK) return fail(rc);
+    if ((rc = query(db_, "PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(rc);
+    if (!prepareStatements(reason) || !loadRows(reason)) {
+        table_.clear();
+        return OpenResult::Unusable;
+    }
+    if (sqlite3_db_readonly(db_, "main") == 1)
+        Log::Warning("[PREFS] Preferences file " + quoted(path_) + " is read-only; saving will fail");
+    return OpenResult::Ok;
+}
+
+bool SqlitePreferences::prepareStatements(std::string& reason) {
+    struct Entry {
+        sqlite3_stmt** stmt;
+        const char* sql;
+    } entries[] = {
+        {&begin_, "BEGIN IMMEDIATE"},
+        {&commit_, "COMMIT"},
+        {&rollback_, "ROLLBACK"},
+        {&upsert_, "INSERT OR REPLACE INTO prefs(key, type, ival, fval, sval) VALUES(?1, ?2, ?3, ?4, ?5)"},
+        {&remove_, "DELETE FROM prefs WHERE key = ?1"},
+        {&removeAll_, "DELETE FROM prefs"},
+    };
+    for (auto& e : entries) {
+        int rc = sqlite3_prepare_v3(db_, e.sql, -1, SQLITE_PREPARE_PERSISTENT, e.stmt, nullptr);
+        if (rc != SQLITE_OK) {
+            reason = describe(db_, rc);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SqlitePreferences::loadRows(std::string& reason) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "SELECT key, type, ival, fval, sval FROM prefs", -1, &st, nullptr);
+    if (rc != SQLITE_OK) {
+        reason = describe(db_, rc);
+        return false;
+    }
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const char* keyText = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        std::string key(keyText ? keyText : "", static_cast<std::size_t>(sqlite3_column_bytes(st, 0)));
+        const int type = sqlite3_column_int(st, 1);
+        switch (type) {
+            case kTypeInt: {
+                sqlite3_int64 v = sqlite3_column_int64(st, 2);
+                if (v < INT_MIN || v > INT_MAX) {
+                    Log::Warning("[PREFS] Skipping key \"" + key + "\" in " + quoted(path_) + ": int out of range");
+                    continue;
+                }
+                table_.set(key, static_cast<int>(v));
+                break;
+            }
+            case kTypeFloat: {
+                // The exact bits are in ival (REAL cannot hold NaN and drops the sign of zero);
+                // fval is there for people reading the file, and the fallback when ival is empty.
+                float f = sqlite3_column_type(st, 2) == SQLITE_INTEGER
+                              ? std::bit_cast<float>(static_cast<std::uint32_t>(sqlite3_column_int64(st, 2)))
+                              : static_cast<float>(sqlite3_column_double(st, 3));
+                table_.set(key, f);
+                break;
+            }
+            case kTypeString: {
+                const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 4));
+                table_.set(key, std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(st, 4))));
+                break;
+            }
+            default:
+                Log::Warning("[PREFS] Skipping key \"" + key + "\" in " + quoted(path_) + ": unknown type " +
+                             std::to_string(type));
+        }
+    }
+    if (rc != SQLITE_DONE) reason = describe(db_, rc);
+    sqlite3_finalize(st);
+    return rc == SQLITE_DONE;
+}
+
+bool SqlitePreferences::moveAside() {
+    std::error_code ec;
+    const std::string base = path_.string() + ".corrupt-" + utcStamp();
+    fs::path target = base;
+    // Never overwrite an earlier copy, even one moved aside in the same second.
+    for (int n = 2; fs::exists(fs::symlink_status(target, ec)); ++n) target = base + "-" + std::to_string(n);
+    fs::rename(path_, target, ec);
+    if (ec) {
+        Log::Error("[PREFS] Cannot move " + quoted(path_) + " to " + quoted(target) + ": " + ec.message());
+        return false;
+    }
+    movedAsideTo_ = target;
+    return true;
+}
+
+void SqlitePreferences::close() {
+    for (sqlite3_stmt** st : {&begin_, &commit_, &rollback_, &upsert_, &remove_, &removeAll_}) {
+        sqlite3_finalize(*st);
+        *st = nullptr;
+    }
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+int SqlitePreferences::GetInt(std::string_view key, int defaultValue) const { return table_.get(key, defaultValue); }
+float SqlitePreferences::GetFloat(std::string_view key, float defaultValue) const {
+    return table_.get(key, defaultValue);
+}
+std::string SqlitePreferences::GetString(std::string_view key, std::string_view defaultValue) const {
+    if (const PreferenceValue* v = table_.find(key))
+        if (const auto* s = std::get_if<std::string>(v)) return *s;
+    return std::string(defaultValue);
+}
+bool SqlitePreferences::HasKey(std::string_view key) const { return table_.find(key) != nullptr; }
+
+void SqlitePreferences::markDirty(std::string_view key) {
+    if (dirty_.find(key) == dirty_.end()) dirty_.emplace(key);
+}
+
+void SqlitePreferences::SetInt(std::string_view key, int value) {
+    if (table_.set(key, value)) markDirty(key);
+}
+void SqlitePreferences::SetFloat(std::string_view key, float value) {
+    if (table_.set(key, value)) markDirty(key);
+}
+void SqlitePreferences::SetString(std::string_view key, std::string_view value) {
+    if (table_.set(key, std::string(value))) markDirty(key);
+}
+void SqlitePreferences::DeleteKey(std::string_view key) {
+    if (table_.erase(key)) markDirty(key);
+}
+void SqlitePreferences::DeleteAll() {
+    table_.clear();
+    dirty_.clear();
+    clearAll_ = true;
+}
+
+bool SqlitePreferences::Save() {
+    if (!db_) {
+        Log::Error("[PREFS] Cannot save preferences: no usable file at " + quoted(path_));
+        return false;
+    }
+    if (pendingChanges() == 0) return true;
+    std::string reason;
+    if (!writePending(reason)) {
+        // A failed step or COMMIT may leave the transaction open; SQLite ends it itself on some I/O errors.
+        if (!sqlite3_get_autocommit(db_)) {
+            sqlite3_step(rollback_);
+            sqlite3_reset(rollback_);
+        }
+        Log::Error("[PREFS] Saving preferences to " + quoted(path_) + " failed (" + reason + "); " +
+                   std::to_string(pendingChanges()) + " changes kept in memory");
+        return false;
+    }
+    dirty_.clear();
+    clearAll_ = false;
+    return true;
+}
+
+bool SqlitePreferences::writePending(std::string& reason) {
+    auto run = [&](sqlite3_stmt* st) {
+        int rc = sqlite3_step(st);
+        if (rc != SQLITE_DONE) reason = describe(db_, rc);
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        return rc == SQLITE_DONE;
+    };
+    if (!run(begin_)) return false;
+    if (clearAll_ && !run(removeAll_)) return false;
+    for (const std::string& key : dirty_) {
+        const PreferenceValue* value = table_.find(key);
+        if (!value) {
+            sqlite3_bind_text(remove_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            if (!run(remove_)) return false;
+            continue;
+        }
+        sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_int(upsert_, 2, static_cast<int>(value->index()));
+        if (const int* i = std::get_if<int>(value)) {
+            sqlite3_bind_int64(upsert_, 3, *i);
+        } else if (const float* f = std::get_if<float>(value)) {
+            sqlite3_bind_int64(upsert_, 3, std::bit_cast<std::uint32_t>(*f));
+            sqlite3_bind_double(upsert_, 4, *f);
+        } else {
+            const std::string& s = std::get<std::string>(*value);
+            sqlite3_bind_text(upsert_, 5, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+        }
+        if (!run(upsert_)) return false;
+    }
+    return run(commit_);
+}
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#pragma once
+// Preferences kept in memory and written to an SQLite file on Save(), all changes in one
+// transaction, so a crash leaves either the previous save or the new one, never a mix.
+#include <filesystem>
+#include <string>
+#include <unordered_set>
+
+#include "platform/runtime/PreferencesStore.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class SqlitePreferences final : public PreferencesStore {
+public:
+    // The file name the game uses inside its data directory.
+    static constexpr const char* DefaultFileName = "preferences.sqlite";
+
+    // Opens or creates the file and reads every value. A file that is not a usable preferences
+    // database is moved aside to "<path>.corrupt-<UTC yyyyMMddHHmmss>" and a new one is started.
+    // If no file can be used at all the store still works, in memory, and Save() reports false.
+    explicit SqlitePreferences(std::filesystem::path path);
+    ~SqlitePreferences() override;
+    SqlitePreferences(const SqlitePreferences&) = delete;
+    SqlitePreferences& operator=(const SqlitePreferences&) = delete;
+
+    int GetInt(std::string_view key, int defaultValue) const override;
+    void SetInt(std::string_view key, int value) override;
+    float GetFloat(std::string_view key, float defaultValue) const override;
+    void SetFloat(std::string_view key, float value) override;
+    std::string GetString(std::string_view key, std::string_view defaultValue) const override;
+    void SetString(std::string_view key, std::string_view value) override;
+
+    bool HasKey(std::string_view key) const override;
+    void DeleteKey(std::string_view key) override;
+    void DeleteAll() override;
+
+    // Writes every changed and deleted key since the last successful save in one transaction.
+    // On failure the transaction is rolled back, the changes stay pending and an error is logged.
+    bool Save() override;
+
+    const std::filesystem::path& path() const { return path_; }
+    bool isOpen() const { return db_ != nullptr; }
+    // Where an unusable file was moved at open; empty when nothing was moved.
+    const std::filesystem::path& movedAsideTo() const { return movedAsideTo_; }
+    // Keys changed or deleted since the last successful save.
+    std::size_t pendingChanges() const { return dirty_.size() + (clearAll_ ? 1 : 0); }
+
+private:
+    enum class OpenResult { Ok, Busy, Unusable };
+    void open();
+    OpenResult tryOpen(std::string& reason);
+    bool moveAside();
+    bool prepareStatements(std::string& reason);
+    bool loadRows(std::string& reason);
+    void close();
+    void markDirty(std::string_view key);
+    bool writePending(std::string& reason);
+
+    std::filesystem::path path_;
+    std::filesystem::path movedAsideTo_;
+    PreferenceTable table_;
+    std::unordered_set<std::string, PreferenceTable::KeyHash, std::equal_to<>> dirty_;
+    bool clearAll_ = false;  // DeleteAll since the last save: the next save empties the table first
+
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* rollback_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* remove_ = nullptr;
+    sqlite3_stmt* removeAll_ = nullptr;
+};
+
+}  // namespace engine
