@@ -18,7 +18,10 @@ Vec2 DynamicJoystick::applyAxes(Vec2 v) const {
 }
 
 Vec2 DynamicJoystick::Direction() const {
-    if (pressed_ || !useKeyboard) return input_;
+    if (pressed_) return input_;
+    Vec2 scripted = applyAxes(Input::system().stickDirection());
+    if (scripted != Vec2{}) return scripted;
+    if (!useKeyboard) return input_;
     Vec2 keys = applyAxes({Input::GetAxisRaw("Horizontal"), Input::GetAxisRaw("Vertical")});
     float m = keys.magnitude();
     return m > 1 ? keys / m : keys;

@@ -3,7 +3,8 @@
 // stick's background there; dragging gives a direction of length at most 1, measured against the
 // background's radius (zero inside the dead zone), and drags the background along past the move
 // threshold; releasing returns it to zero and hides the background. While no press is on it, the
-// keyboard's Horizontal and Vertical axes steer instead (so WASD and the arrows work on desktop).
+// keyboard's Horizontal and Vertical axes steer instead (so WASD and the arrows work on desktop),
+// unless a script has set a stick direction (InputFeed::Joystick), which comes before the keys.
 // The area is this object's box; it gets an invisible image to be hit when it has no graphic.
 #include "platform/math/Vec.h"
 #include "platform/runtime/Object.h"

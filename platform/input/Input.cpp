@@ -80,6 +80,11 @@ void InputSystem::ReleaseAll() {
     for (int k : keys) KeyUp(static_cast<KeyCode>(k));
 }
 
+void InputSystem::SetStickDirection(Vec2 d) {
+    float m = d.magnitude();
+    stick_ = m > 1 ? d / m : d;
+}
+
 bool InputSystem::mouseButton(int b) const { return b >= 0 && b < 3 && held_buttons_[b]; }
 bool InputSystem::mouseButtonDown(int b) const { return b >= 0 && b < 3 && down_[b]; }
 bool InputSystem::mouseButtonUp(int b) const { return b >= 0 && b < 3 && up_[b]; }

@@ -49,6 +49,9 @@ public:
     void KeyUp(KeyCode key);
     // Releases every held key and button (focus lost).
     void ReleaseAll();
+    // A stick direction set by a script (the headless "joystick x y" command); zero releases it.
+    void SetStickDirection(Vec2 direction);
+    Vec2 stickDirection() const { return stick_; }
 
     bool mouseButton(int button) const;
     bool mouseButtonDown(int button) const;
@@ -84,6 +87,7 @@ private:
     bool pointerKnown_ = false;
     std::unordered_set<int> held_, downs_, ups_;
     float axes_[2] = {0, 0};
+    Vec2 stick_{};
     std::vector<PointerSample> samples_;
 };
 
@@ -123,6 +127,8 @@ public:
     static bool KeyDown(const std::string& name);
     static bool KeyUp(const std::string& name);
     static void ReleaseAll() { Input::system().ReleaseAll(); }
+    // Steers every on-screen stick as a drag would, until set back to zero (length clamped to 1).
+    static void Joystick(Vec2 direction) { Input::system().SetStickDirection(direction); }
 };
 
 }  // namespace engine

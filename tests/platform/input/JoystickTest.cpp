@@ -170,3 +170,17 @@ TEST_F(JoystickTest, KeyboardSteersWhileNoPressIsOnTheStick) {
     step();
     ExpectVec(stick->Direction(), {0, 0}, "keyboard off");
 }
+
+TEST_F(JoystickTest, AScriptedDirectionSteersUntilReleased) {
+    InputFeed::KeyDown(KeyCode::A);
+    InputFeed::Joystick({3, 4});
+    step();
+    ExpectVec(stick->Direction(), {0.6f, 0.8f}, "scripted, clamped to length 1, before the keys");
+    InputFeed::PointerDown({300, 500});
+    step();
+    ExpectVec(stick->Direction(), {0, 0}, "a real press wins");
+    InputFeed::PointerUp({300, 500});
+    InputFeed::Joystick({0, 0});
+    step();
+    ExpectVec(stick->Direction(), {-1, 0}, "released: the keys again");
+}
