@@ -71,6 +71,14 @@ std::optional<std::string> Secrets::Get(const SecretName& name) {
     return std::nullopt;
 }
 
+std::optional<std::string> Secrets::Resolve(std::string_view authored) {
+    if (!IsPlaceholder(authored)) return std::string(authored);
+    std::string_view name = authored.substr(8, authored.size() - 9);
+    for (const SecretName& known : {AdSdkKey, AttributionAppSecret})
+        if (name == known.key) return Get(known);
+    return std::nullopt;
+}
+
 bool Secrets::IsPlaceholder(std::string_view authored) {
     return authored.size() > 9 && authored.substr(0, 8) == "<secret:" && authored.back() == '>';
 }

@@ -27,6 +27,9 @@ public:
     static constexpr SecretName AttributionAppSecret{"AttributionAppSecret", "GORVENNA_ATTRIBUTION_APP_SECRET"};
 
     static std::optional<std::string> Get(const SecretName& name);
+    // An authored value: a placeholder gives its secret (absent when none is set or the name is
+    // unknown); any other text is taken as it stands.
+    static std::optional<std::string> Resolve(std::string_view authored);
 
     // "<secret:NAME>" names a secret; anything else is not a placeholder.
     static bool IsPlaceholder(std::string_view authored);
