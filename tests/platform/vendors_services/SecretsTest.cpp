@@ -56,4 +56,10 @@ TEST_F(SecretsTest, Placeholders) {
     EXPECT_TRUE(Secrets::IsPlaceholder("<secret:AdSdkKey>"));
     EXPECT_FALSE(Secrets::IsPlaceholder("<secret:>"));
     EXPECT_FALSE(Secrets::IsPlaceholder("abc"));
+
+    EXPECT_FALSE(Secrets::Resolve("<secret:AdSdkKey>"));  // nothing set
+    Secrets::Set(Secrets::AdSdkKey, "k");
+    EXPECT_EQ(Secrets::Resolve("<secret:AdSdkKey>"), "k");
+    EXPECT_FALSE(Secrets::Resolve("<secret:Unknown>"));
+    EXPECT_EQ(Secrets::Resolve("authored-in-a-private-build"), "authored-in-a-private-build");
 }
