@@ -24,8 +24,10 @@ add_library(gv_recast INTERFACE)
 target_include_directories(gv_recast SYSTEM INTERFACE ${RECAST_INCLUDE_DIR})
 target_link_libraries(gv_recast INTERFACE ${DETOUR_CROWD_LIB} ${DETOUR_LIB} ${RECAST_LIB})
 
+# SDL2 serves the game library's audio output as well as the desktop window.
+find_package(SDL2 REQUIRED)
+
 if(GORVENNA_DESKTOP)
-  find_package(SDL2 REQUIRED)
   pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
   pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
   add_library(gv_gl INTERFACE)

@@ -1,5 +1,7 @@
 #include "platform/runtime/DateTime.h"
 
+#include "platform/runtime/TextReader.h"
+
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -79,37 +81,7 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
-struct Reader {
-    std::string_view s;
-    size_t i = 0;
-    bool done() const { return i >= s.size(); }
-    char peek() const { return done() ? '\0' : s[i]; }
-    bool eat(char c) {
-        if (peek() != c) return false;
-        ++i;
-        return true;
-    }
-    bool isDigit() const { return !done() && std::isdigit(static_cast<unsigned char>(s[i])); }
-    // Between minDigits and maxDigits decimal digits.
-    bool number(int minDigits, int maxDigits, int& value) {
-        value = 0;
-        int n = 0;
-        while (isDigit() && n < maxDigits) {
-            value = value * 10 + (s[i++] - '0');
-            ++n;
-        }
-        return n >= minDigits && !isDigit();
-    }
-    // Exactly `count` digits, whatever follows.
-    bool fixed(int count, int& value) {
-        value = 0;
-        for (int n = 0; n < count; ++n) {
-            if (!isDigit()) return false;
-            value = value * 10 + (s[i++] - '0');
-        }
-        return true;
-    }
-};
+using Reader = TextReader;
 
 }  // namespace
 

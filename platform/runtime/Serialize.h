@@ -9,7 +9,7 @@
 // The same table loads scene and template files, copies components on Instantiate, and reads and
 // writes plain records as JSON (field order as registered).
 // Field values in JSON: numbers, bools, strings, enums (number or registered name), vectors as arrays
-// ([x,y,z]), colours ([r,g,b,a] or "#RRGGBB"), lists, nested records (objects), references to objects
+// ([x,y,z]), colours ([r,g,b,a] or "#RRGGBB"), curves, lists, nested records (objects), references to objects
 // of the same file ("id" or "id/Child/Path"), templates and assets ("res:Path/In/Resources").
 #include <functional>
 #include <map>
@@ -20,6 +20,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/anim/AnimationCurve.h"
+#include "platform/math/Color.h"
 #include "platform/math/Quat.h"
 #include "platform/math/Vec.h"
 #include "platform/runtime/Asset.h"
@@ -162,6 +164,56 @@ struct FieldTraits<Quat> {
     static void read(Quat& v, const json& j, LoadContext& ctx) { float f[3]; ReadFloats(j, f, 3, ctx); v = Quat::Euler(f[0], f[1], f[2]); }
     static void write(const Quat& v, ordered_json& out) { Vec3 e = v.eulerAngles(); out = ordered_json::array({e.x, e.y, e.z}); }
     static void copy(const Quat& s, Quat& d, CloneContext&) { d = s; }
+};
+
+template <>
+struct FieldTraits<Color> {
+    static void read(Color& c, const json& j, LoadContext& ctx) {
+        if (j.is_string()) {
+            if (!Color::TryParseHtml(j.get<std::string>(), c)) ctx.fail("not a colour: " + j.get<std::string>());
+            return;
+        }
+        if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
+            float f[4] = {0, 0, 0, 1};
+            for (size_t i = 0; i < j.size(); ++i) {
+                if (!j[i].is_number()) ctx.fail("expected colour channels as numbers");
+                f[i] = j[i].get<float>();
+            }
+            c = Color(f[0], f[1], f[2], f[3]);
+            return;
+        }
+        ctx.fail("expected a colour (\"#RRGGBB\" or [r,g,b,a])");
+    }
+    static void write(const Color& c, ordered_json& out) { out = ordered_json::array({c.r, c.g, c.b, c.a}); }
+    static void copy(const Color& s, Color& d, CloneContext&) { d = s; }
+};
+
+// Curves: {"keys": [[time, value, inTangent, outTangent], ...], "preWrapMode": n, "postWrapMode": n}.
+template <>
+struct FieldTraits<AnimationCurve> {
+    static void read(AnimationCurve& c, const json& j, LoadContext& ctx) {
+        if (!j.is_object() || !j.contains("keys") || !j["keys"].is_array()) ctx.fail("expected {\"keys\": [[t, v, in, out], ...]}");
+        std::vector<Keyframe> keys;
+        for (auto& k : j["keys"]) {
+            float f[4] = {0, 0, 0, 0};
+            if (!k.is_array() || k.size() < 2 || k.size() > 4) ctx.fail("a curve key is [time, value, inTangent, outTangent]");
+            for (size_t i = 0; i < k.size(); ++i) {
+                if (!k[i].is_number()) ctx.fail("a curve key holds numbers");
+                f[i] = k[i].get<float>();
+            }
+            keys.push_back(Keyframe{f[0], f[1], f[2], f[3]});
+        }
+        c.SetKeys(keys);
+        if (j.contains("preWrapMode")) FieldTraits<WrapMode>::read(c.preWrapMode, j["preWrapMode"], ctx);
+        if (j.contains("postWrapMode")) FieldTraits<WrapMode>::read(c.postWrapMode, j["postWrapMode"], ctx);
+    }
+    static void write(const AnimationCurve& c, ordered_json& out) {
+        out = ordered_json::object();
+        ordered_json keys = ordered_json::array();
+        for (auto& k : c.keys()) keys.push_back(ordered_json::array({k.time, k.value, k.inTangent, k.outTangent}));
+        out["keys"] = keys;
+    }
+    static void copy(const AnimationCurve& s, AnimationCurve& d, CloneContext&) { d = s; }
 };
 
 template <class T>

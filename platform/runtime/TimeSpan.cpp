@@ -1,5 +1,7 @@
 #include "platform/runtime/TimeSpan.h"
 
+#include "platform/runtime/TextReader.h"
+
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -24,30 +26,7 @@ TimeSpan FromDoubleTicks(double ticks) {
     return TimeSpan(static_cast<int64_t>(ticks));
 }
 
-// Text reader over the constant form; each step returns false on a mismatch.
-struct Reader {
-    std::string_view s;
-    size_t i = 0;
-    bool done() const { return i >= s.size(); }
-    char peek() const { return done() ? '\0' : s[i]; }
-    bool eat(char c) {
-        if (peek() != c) return false;
-        ++i;
-        return true;
-    }
-    // Reads 1..maxDigits decimal digits.
-    bool digits(int maxDigits, int64_t& value, int& count) {
-        value = 0;
-        count = 0;
-        while (!done() && std::isdigit(static_cast<unsigned char>(s[i]))) {
-            if (count == maxDigits) return false;
-            value = value * 10 + (s[i] - '0');
-            ++count;
-            ++i;
-        }
-        return count > 0;
-    }
-};
+using Reader = TextReader;
 
 }  // namespace
 

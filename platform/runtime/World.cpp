@@ -274,6 +274,11 @@ void World::Quit() {
     quitting_ = true;
 }
 
+// Systems may be created while the list is walked (a first tween made from a system hook): index, don't iterate.
+void World::forEachSystem(const std::function<void(WorldSystem&)>& fn) {
+    for (size_t i = 0; i < systemOrder_.size(); ++i) fn(*systemOrder_[i]);
+}
+
 // ---- frame -----------------------------------------------------------------------------------
 
 void World::Step(float realDt) {
@@ -293,19 +298,19 @@ void World::Step(float realDt) {
             t.fixedTime += t.fixedDeltaTime;
             t.inFixedStep = true;
             runUpdate(&Component::FixedUpdate);
-            for (WorldSystem* s : systemOrder_) s->OnFixedStep(t.fixedDeltaTime);
+            forEachSystem([&](WorldSystem& s) { s.OnFixedStep(t.fixedDeltaTime); });
             t.inFixedStep = false;
         }
     }
-    for (WorldSystem* s : systemOrder_) s->OnPreUpdate();
+    forEachSystem([&](WorldSystem& s) { s.OnPreUpdate(); });
     runUpdate(&Component::Update);
     resumeRoutines(false);
     runInvokes();
-    for (WorldSystem* s : systemOrder_) s->OnPostUpdate();
+    forEachSystem([&](WorldSystem& s) { s.OnPostUpdate(); });
     runUpdate(&Component::LateUpdate);
-    for (WorldSystem* s : systemOrder_) s->OnLateUpdate();
+    forEachSystem([&](WorldSystem& s) { s.OnLateUpdate(); });
     resumeRoutines(true);
-    for (WorldSystem* s : systemOrder_) s->OnEndOfFrame();
+    forEachSystem([&](WorldSystem& s) { s.OnEndOfFrame(); });
     processDestroys();
     scenes_->processPending();
     compact();
@@ -538,8 +543,9 @@ void World::destroyNow(GameObject& root) {
     for (GameObject* g : sub)
         for (auto& c : g->components_)
             if (c->awoken_) c->OnDestroy();
-    for (WorldSystem* s : systemOrder_)
-        for (GameObject* g : sub) s->OnObjectDestroyed(*g);
+    forEachSystem([&](WorldSystem& s) {
+        for (GameObject* g : sub) s.OnObjectDestroyed(*g);
+    });
     // Unlink the root from its parent or scene.
     Transform* t = root.transform_;
     if (t->parent_) std::erase(t->parent_->children_, t);

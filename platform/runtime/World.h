@@ -137,6 +137,7 @@ private:
     void processDestroys();
     void compact();
     void forEachComponent(const std::function<void(Component&)>& fn);
+    void forEachSystem(const std::function<void(WorldSystem&)>& fn);
 
     TimeState time_;
     std::unique_ptr<SceneManager> scenes_;

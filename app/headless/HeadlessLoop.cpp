@@ -1,0 +1,86 @@
+#include "HeadlessLoop.h"
+#include "InputCommands.h"
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/runtime/Clock.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/Launcher.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/World.h"
+
+using namespace engine;
+
+HeadlessResult HeadlessLoop::Run() {
+    HeadlessResult r;
+    auto wallStart = std::chrono::steady_clock::now();
+    const float dt = static_cast<float>(1.0 / options_.fps);
+    const long long total = static_cast<long long>(options_.seconds * options_.fps + 0.5);
+    bool quit = false;
+    for (long long i = 0; i < total && !quit; ++i) {
+        double now = i / options_.fps;
+        if (options_.script) {
+            for (auto& c : options_.script->TakeDue(now)) {
+                dispatch(c, r);
+                if (r.quitByScript) { quit = true; break; }
+            }
+            if (quit) break;
+        }
+        // A paused app runs no frames, but its wall clock goes on.
+        if (!paused_) {
+            world_.Step(dt);
+            ++r.frames;
+        }
+        if (auto* clock = Launcher::SimulatedClock()) clock->Advance(TimeSpan::FromSeconds(dt));
+        r.simulatedSeconds = (i + 1) / options_.fps;
+    }
+    r.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    return r;
+}
+
+void HeadlessLoop::dispatch(const ScriptCommand& c, HeadlessResult& r) {
+    if (c.name == "pause") {
+        if (!paused_) { paused_ = true; world_.SendApplicationPause(true); }
+    } else if (c.name == "resume") {
+        if (paused_) { paused_ = false; world_.SendApplicationPause(false); }
+    } else if (c.name == "focus_lost") {
+        world_.SendApplicationFocus(false);
+    } else if (c.name == "focus_gained") {
+        world_.SendApplicationFocus(true);
+    } else if (c.name == "quit") {
+        r.quitByScript = true;
+    } else if (!DispatchInputCommand(c)) {
+        Log::Warning("[HEADLESS] script line " + std::to_string(c.line) + ": '" + c.name + "' has no input to go to");
+    }
+}
+
+std::string HeadlessLoop::SummaryText(const HeadlessResult& r) const {
+    std::ostringstream out;
+    out << "frames: " << r.frames << "\n";
+    out << "simulated seconds: " << Format::ToText(r.simulatedSeconds) << "\n";
+    out << "wall seconds: " << Format::FormatFixed(r.wallSeconds, 3) << "\n";
+    for (auto& [k, v] : world_.SummaryValues()) out << k << ": " << v << "\n";
+    return out.str();
+}
+
+bool HeadlessLoop::WriteSummaryJson(const HeadlessResult& r, std::string& error) const {
+    if (options_.summaryJson.empty()) return true;
+    nlohmann::ordered_json j;
+    j["frames"] = r.frames;
+    j["simulatedSeconds"] = r.simulatedSeconds;
+    j["wallSeconds"] = r.wallSeconds;
+    nlohmann::ordered_json values = nlohmann::ordered_json::object();
+    for (auto& [k, v] : world_.SummaryValues()) values[k] = v;
+    j["values"] = values;
+    std::ofstream f(options_.summaryJson);
+    if (!f) {
+        error = options_.summaryJson + ": cannot be written";
+        return false;
+    }
+    f << j.dump(2) << "\n";
+    return static_cast<bool>(f);
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The headless run: the world at a fixed step, as fast as it goes, fed by a timed input script.
+#include <optional>
+#include <string>
+
+#include "platform/runtime/InputScript.h"
+
+namespace engine {
+class World;
+}
+
+struct HeadlessOptions {
+    double seconds = 10;
+    double fps = 60;
+    std::optional<engine::InputScript> script;
+    std::string summaryJson;
+};
+
+struct HeadlessResult {
+    int frames = 0;
+    double simulatedSeconds = 0;
+    double wallSeconds = 0;
+    bool quitByScript = false;
+};
+
+class HeadlessLoop {
+public:
+    HeadlessLoop(engine::World& world, HeadlessOptions options) : world_(world), options_(std::move(options)) {}
+    HeadlessResult Run();
+    // Plain-text summary for stdout, and the JSON file when asked for.
+    std::string SummaryText(const HeadlessResult& r) const;
+    bool WriteSummaryJson(const HeadlessResult& r, std::string& error) const;
+
+private:
+    void dispatch(const engine::ScriptCommand& c, HeadlessResult& r);
+    engine::World& world_;
+    HeadlessOptions options_;
+    bool paused_ = false;
+};

@@ -1,0 +1,3 @@
+#include "InputCommands.h"
+
+bool DispatchInputCommand(const engine::ScriptCommand&) { return false; }

@@ -1,0 +1,9 @@
+#include "platform/audio/AudioListener.h"
+
+#include "platform/runtime/Serialize.h"
+
+namespace engine {
+namespace {
+const bool registered = RegisterComponent<AudioListener, Component>("AudioListener");
+}
+}  // namespace engine

@@ -1,0 +1,22 @@
+#include "platform/graphics/Shape.h"
+
+#include "platform/runtime/Serialize.h"
+
+namespace engine {
+
+namespace {
+const bool registered = [] {
+    RegisterEnum<ShapeKind>({{"Box", ShapeKind::Box}, {"Cylinder", ShapeKind::Cylinder}, {"Sphere", ShapeKind::Sphere},
+                             {"Capsule", ShapeKind::Capsule}, {"Plane", ShapeKind::Plane}, {"Quad", ShapeKind::Quad}});
+    return RegisterComponent<Shape, Component>("Shape", [](auto& t) {
+        t.field("kind", &Shape::kind);
+        t.field("size", &Shape::size);
+        t.field("center", &Shape::center);
+        t.field("color", &Shape::color);
+        t.field("outline", &Shape::outline);
+        t.field("outlineColor", &Shape::outlineColor);
+    });
+}();
+}  // namespace
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+// Dear ImGui used only as a drawing layer: its font atlas (with the Chinese glyphs the game shows) and
+// 2D draw lists. No ImGui widgets are used; the interface is the game's own canvas.
+#include <string>
+#include <vector>
+
+struct SDL_Window;
+struct ImDrawList;
+struct ImFont;
+
+namespace engine::render {
+
+class ImGuiLayer {
+public:
+    // `extraText` adds glyphs beyond ASCII that the atlas must hold (texts found in the assets, say).
+    ImGuiLayer(SDL_Window* window, void* glContext, const std::vector<std::string>& extraText);
+    ~ImGuiLayer();
+    ImGuiLayer(const ImGuiLayer&) = delete;
+    ImGuiLayer& operator=(const ImGuiLayer&) = delete;
+
+    void BeginFrame();
+    ImDrawList* drawList();
+    ImFont* font() const { return font_; }
+    bool hasCjkFont() const { return cjk_; }
+    void EndFrame();
+
+private:
+    ImFont* font_ = nullptr;
+    bool cjk_ = false;
+};
+
+// Every non-ASCII text in the JSON files under `dir` (so authored Chinese labels get their glyphs).
+std::vector<std::string> CollectAssetTexts(const std::string& dir);
+
+}  // namespace engine::render

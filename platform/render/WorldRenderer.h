@@ -1,0 +1,45 @@
+#pragma once
+// Draws the world's Shape components with one directional light, and a ground grid.
+#include <array>
+#include <cstdint>
+
+#include "platform/math/Quat.h"
+#include "platform/math/Vec.h"
+#include "platform/render/Mat4.h"
+
+namespace engine {
+class World;
+}
+
+namespace engine::render {
+
+struct ViewPose {
+    Vec3 position{0, 14, -12};
+    Quat rotation = Quat::Euler(50, 0, 0);
+    float fieldOfView = 50;
+    float nearClip = 0.3f, farClip = 500;
+};
+
+class WorldRenderer {
+public:
+    WorldRenderer();
+    ~WorldRenderer();
+    WorldRenderer(const WorldRenderer&) = delete;
+    WorldRenderer& operator=(const WorldRenderer&) = delete;
+
+    // Draws into the current framebuffer's viewport.
+    void Draw(World& world, const ViewPose& view, int width, int height);
+    Mat4 lastViewProjection() const { return viewProj_; }
+    int drawnShapes() const { return drawn_; }
+
+private:
+    uint32_t program_ = 0, gridProgram_ = 0;
+    std::array<uint32_t, 6> vao_{}, vbo_{};
+    std::array<int, 6> counts_{};
+    uint32_t gridVao_ = 0, gridVbo_ = 0;
+    int gridCount_ = 0;
+    Mat4 viewProj_;
+    int drawn_ = 0;
+};
+
+}  // namespace engine::render

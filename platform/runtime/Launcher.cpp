@@ -1,0 +1,62 @@
+#include "platform/runtime/Launcher.h"
+
+#include "platform/runtime/Clock.h"
+#include "platform/runtime/DataDirectory.h"
+#include "platform/runtime/DateTime.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/PlayerPrefs.h"
+#include "platform/runtime/Random.h"
+#include "platform/runtime/Resources.h"
+#include "platform/runtime/SceneManager.h"
+#include "platform/runtime/SqlitePreferences.h"
+#include "platform/runtime/World.h"
+
+namespace engine {
+namespace {
+std::filesystem::path dataDir;
+std::shared_ptr<ManualClock> simulated;
+}  // namespace
+
+std::optional<std::string> Launcher::Prepare(const LaunchOptions& o) {
+    if (!o.assetsDir.empty()) {
+        if (!std::filesystem::is_directory(o.assetsDir)) return "assets folder not found: " + o.assetsDir;
+        Resources::SetAssetsDir(o.assetsDir);
+    }
+    DataDirectory::Set(o.dataDir);
+    auto dir = DataDirectory::Get();
+    if (!dir) return "no usable data directory (see the log line above)";
+    dataDir = *dir;
+    Log::SetFile((dataDir / "gorvenna.log").string());
+
+    if (!o.now.empty() || o.simulatedClock) {
+        DateTime start = DateTime::UtcNow();
+        if (!o.now.empty() && !DateTime::TryParseIso8601(o.now, start))
+            return "--now: not an ISO-8601 date-time: " + o.now;
+        simulated = std::make_shared<ManualClock>(start);
+        Clock::SetCurrent(simulated);
+    }
+    if (o.seed) Random::InitState(*o.seed);
+
+    auto store = std::make_shared<SqlitePreferences>(dataDir / SqlitePreferences::DefaultFileName);
+    PlayerPrefs::SetStore(store);
+    return std::nullopt;
+}
+
+const std::filesystem::path& Launcher::DataDir() { return dataDir; }
+ManualClock* Launcher::SimulatedClock() { return simulated.get(); }
+
+bool Launcher::LoadFirstScene(World& world) {
+    auto& scenes = world.scenes();
+    if (scenes.sceneCountInBuildSettings() == 0) {
+        Log::Error("The build list is empty: " + Resources::AssetsDir() + "/scenes/build.json");
+        return false;
+    }
+    return scenes.LoadSceneNow(scenes.BuildList().front()) != nullptr;
+}
+
+void Launcher::Shutdown(World& world) {
+    world.Quit();
+    if (!PlayerPrefs::Save()) Log::Error("Saving the preferences failed at shutdown");
+}
+
+}  // namespace engine
