@@ -120,7 +120,6 @@ void AdMediationSdk::SetSdkKey(const std::string& key) { sdkKey_ = key; }
 void AdMediationSdk::InitializeSdk() {
     ++initializeCalls_;
     if (initialized_ || initializing_) return;
-    if (sdkKey_.empty()) Log::Warning("[VENDORS] Ad mediation: initializing without an SDK key");
     initializing_ = true;
     queue_.PostAfterFrames(settings_.initFrames, [this] {
         initializing_ = false;

@@ -7,6 +7,7 @@
 #include "platform/runtime/DataDirectory.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/World.h"
+#include "platform/vendors/RemoteConfigBackend.h"
 
 namespace engine {
 
@@ -21,6 +22,14 @@ constexpr std::pair<DependencyStatus, const char*> kStatusNames[] = {
     {DependencyStatus::UnavailableUpdating, "UnavailableUpdating"},
     {DependencyStatus::UnavailableOther, "UnavailableOther"},
 };
+
+// The remote-configuration side hands its user properties to this side of the backend.
+const bool userPropertiesForwarded = [] {
+    RemoteConfigBackend::SetUserPropertyForwarder([](const std::string& name, const std::string& value) {
+        if (World* w = World::Current()) w->system<AnalyticsBackend>().SetUserProperty(name, value);
+    });
+    return true;
+}();
 
 struct JournalState {
     std::filesystem::path path;

@@ -10,6 +10,7 @@
 #include "platform/runtime/World.h"
 #include "platform/vendors/AnalyticsBackend.h"
 #include "platform/vendors/GameAnalyticsSdk.h"
+#include "platform/vendors/RemoteConfigBackend.h"
 #include "platform/vendors/SocialSdk.h"
 
 using namespace engine;
@@ -187,4 +188,9 @@ TEST(AnalyticsStandInsConfigureTest, OptionTextsSetTheDefaultsOrNameTheProblem) 
     EXPECT_NE(GameAnalyticsSdk::Configure("ready-frames=-1"), "");
     AnalyticsBackend::DefaultSettings() = saved;
     SocialSdk::DefaultSettings() = savedSocial;
+}
+
+TEST_F(AnalyticsStandInsTest, UserPropertiesFromTheRemoteConfigurationSideReachThisSide) {
+    RemoteConfigBackend::SetUserProperty("last_rc_fetch", "never");
+    EXPECT_EQ(AnalyticsBackend::Get().userProperty("last_rc_fetch"), "never");
 }
