@@ -135,9 +135,15 @@ void ALAdProvider::ShowInterstitial(const std::string& placement, InterstitialVi
         if (callback) callback(true);
         return;
     }
-    if (_interstitialShowing || !_adConfiguration) {
-        // The ad before it has not ended (or there is nothing to show from): this request fails on its
-        // own, and the ad on screen keeps its caller.
+    if (!_adConfiguration) {
+        // Nothing to show from: the request ends at once, as a failure, like a failed display.
+        _interstitialClosed.Invoke(false);
+        if (callback) callback(false);
+        return;
+    }
+    if (_interstitialShowing) {
+        // The ad before it has not ended: this request fails on its own callback, and the ad on screen
+        // keeps its caller (the closed event will report that ad, once).
         if (callback) callback(false);
         return;
     }
@@ -202,8 +208,13 @@ bool ALAdProvider::IsRewardedAvailable() {
 }
 
 void ALAdProvider::ShowRewardedVideo(const std::string& placement, RewardedVideoResult callback) {
-    if (_rewardedShowing || !_adConfiguration) {
+    if (!_adConfiguration) {
+        _rewardedVideoClosed.Invoke(false);
         if (callback) callback(false);
+        return;
+    }
+    if (_rewardedShowing) {
+        if (callback) callback(false);  // the ad on screen keeps its own caller
         return;
     }
     _lastRewardedVideoRewarded = false;

@@ -322,13 +322,16 @@ TEST_F(AdsTest, MissingConfigurationLeavesTheModuleWaitingAndAnswersFalseOnce) {
     EXPECT_EQ(Sdk().initializeCalls(), 0);
     EXPECT_FALSE(Ads()->IsRewardedAvailable());
     EXPECT_FALSE(Ads()->IsInterstitialAvailable());
-    int calls = 0;
-    Ads()->ShowRewardedVideo("p", [&](bool ok) { calls += ok ? 100 : 1; });
+    std::vector<std::string> seen;
+    Ads()->InterstitialClosed().Add([&](bool ok) { seen.push_back(ok ? "int:true" : "int:false"); });
+    Ads()->ShowRewardedVideo("p", [&](bool ok) { seen.push_back(ok ? "cb:true" : "cb:false"); });
+    Ads()->ShowInterstitial("p", nullptr);
     Ads()->LoadBanner("p");
     Ads()->ToggleBanner(true);
     Ads()->ToggleNoAds(true);
+    Ads()->ShowInterstitial("p", nullptr);  // no-ads mode: closed with true, no ad
     Run(0.5f);
-    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"cb:false", "int:false", "int:true"}));
 }
 
 TEST_F(AdsTest, MissingProviderIsReportedAndRequestsStillEnd) {
