@@ -10,6 +10,8 @@
 
 #include <imgui/imgui.h>
 
+#include "platform/audio/Audio.h"
+#include "platform/audio/sdl/SdlMixer.h"
 #include "platform/render/ImGuiLayer.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/WorldRenderer.h"
@@ -62,6 +64,7 @@ int RunDesktop(const DesktopOptions& o) {
     SDL_GL_SetSwapInterval(o.screenshot.empty() ? 1 : 0);
     Log::Info(std::string("[DESKTOP] OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)));
 
+    Audio::SetMixer(SdlMixer::OpenOrNull());  // falls back to silence when there is no sound device
     int code = 0;
     {
         World world;
@@ -132,6 +135,7 @@ int RunDesktop(const DesktopOptions& o) {
         }
         Launcher::Shutdown(world);
     }
+    Audio::SetMixer(nullptr);
     SDL_GL_DeleteContext(gl);
     SDL_DestroyWindow(window);
     SDL_Quit();

@@ -25,7 +25,10 @@ int main(int argc, char** argv) {
     app.add_option("--now", launch.now, "the wall clock's start, ISO-8601 (advances with simulated time)");
     app.add_option("--script", script, "timed input script")->check(CLI::ExistingFile);
     app.add_option("--summary-json", run.summaryJson, "write the summary as JSON to this file");
+    std::string openedFrom;
+    auto* openedOpt = app.add_option("--opened-from-notification", openedFrom, "start as if opened from a notification with this data");
     CLI11_PARSE(app, argc, argv);
+    if (*openedOpt) launch.openedFromNotification = openedFrom;
 
     launch.simulatedClock = true;
     if (*seedOpt) launch.seed = seed;

@@ -10,6 +10,7 @@
 #include "platform/runtime/SceneManager.h"
 #include "platform/runtime/SqlitePreferences.h"
 #include "platform/runtime/World.h"
+#include "platform/vendors/LocalNotifications.h"
 
 namespace engine {
 namespace {
@@ -36,6 +37,7 @@ std::optional<std::string> Launcher::Prepare(const LaunchOptions& o) {
         Clock::SetCurrent(simulated);
     }
     if (o.seed) Random::InitState(*o.seed);
+    LocalNotifications::Instance().SetOpenedFromNotification(o.openedFromNotification);
 
     auto store = std::make_shared<SqlitePreferences>(dataDir / SqlitePreferences::DefaultFileName);
     PlayerPrefs::SetStore(store);

@@ -17,6 +17,7 @@ struct LaunchOptions {
     std::optional<int> seed;      // empty: seeded from the system
     std::string now;              // ISO-8601 start of a simulated wall clock; empty: the real clock
     bool simulatedClock = false;  // a clock that advances only with simulated time (headless)
+    std::optional<std::string> openedFromNotification;  // the notification data the app was opened from
 };
 
 class Launcher {

@@ -145,6 +145,7 @@ TEST_F(ConsentTest, ThePopupOpensAfterOneRealSecondWithTheGameFrozenAndRestoresT
     PrePermissionPopup* popup = consent->OpenPopup();
     ASSERT_NE(popup, nullptr);
     Transform* anim = popup->_animParent.get();
+    Ref<Transform> animRef(anim);
     EXPECT_EQ(anim->localScale(), (Vec3{0, 0, 0}));
 
     Run(0.95f);
@@ -170,9 +171,10 @@ TEST_F(ConsentTest, ThePopupOpensAfterOneRealSecondWithTheGameFrozenAndRestoresT
     EXPECT_FALSE(consent->IsInitalized());  // the close animation plays first (0.165 s)
     Run(0.1f);
     EXPECT_FALSE(consent->IsInitalized());
+    EXPECT_LT(anim->localScale().x, 1.f);
     Run(0.1f);
     EXPECT_TRUE(consent->IsInitalized());
-    EXPECT_FLOAT_EQ(anim->localScale().x, 0.f);
+    EXPECT_EQ(animRef.get(), nullptr);  // the popup removed itself once closed
     EXPECT_EQ(log.count("Callback called"), 2);
     EXPECT_FLOAT_EQ(Time::timeScale(), 0.5f);
     world->Step(kDt);

@@ -4,6 +4,7 @@
 
 #include "platform/runtime/PlayerPrefs.h"
 #include "platform/runtime/Resources.h"
+#include "platform/runtime/SceneManager.h"
 #include "platform/runtime/World.h"
 #include "services/consent/ConsentInitializer.h"
 #include "services/core/PelkAppConfiguration.h"
@@ -51,4 +52,23 @@ TEST_F(AuthoredAssetsTest, TheRootStartsTheGamesModulesFromTheResourceFolder) {
     EXPECT_TRUE(core->IsModuleFinalized(PelkModuleKey::ConsentInitializer));
     EXPECT_NE(dynamic_cast<RemoteConfigManager*>(PelkCore::RemoteConfigManager()), nullptr);
     EXPECT_EQ(PelkCore::RemoteConfigManager()->GetBool("PreventIntAfterRewarded", false), true);
+}
+
+TEST_F(AuthoredAssetsTest, TheBootSceneCreatesTheRootWhichOutlivesTheSceneChange) {
+    Resources::SetAssetsDir(GORVENNA_ASSETS_DIR);
+    World world;
+    ASSERT_NE(world.scenes().LoadSceneNow("Boot"), nullptr);
+    PelkCore* core = PelkCore::Instance();
+    ASSERT_NE(core, nullptr);
+    EXPECT_EQ(core->gameObject().scene(), world.dontDestroyScene());
+    world.scenes().LoadScene("Game");
+    world.Step(1.f / 60);
+    world.Step(1.f / 60);
+    EXPECT_EQ(PelkCore::Instance(), core);
+    EXPECT_NE(PelkCore::ConsentManager(), nullptr);
+    // The boot scene loaded again brings a second root, which removes itself.
+    world.scenes().LoadSceneNow("Boot", LoadSceneMode::Additive);
+    world.Step(1.f / 60);
+    EXPECT_EQ(PelkCore::Instance(), core);
+    EXPECT_EQ(world.FindObjectsOfType<PelkCore>().size(), 1u);
 }

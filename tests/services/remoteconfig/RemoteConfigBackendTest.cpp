@@ -3,6 +3,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/runtime/DataDirectory.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/World.h"
 #include "platform/vendors/RemoteConfigBackend.h"
@@ -29,6 +30,12 @@ TEST_F(RemoteConfigBackendTest, ValuesComeFromAJsonFileAndAMissingFileMeansNoKey
 
     EXPECT_EQ(RemoteConfigBackend::ConfigureFromFile((dir.path() / "absent.json").string()), "");
     EXPECT_TRUE(RemoteConfigBackend::DefaultSettings().remoteValues.empty());
+
+    DataDirectory::Set(dir.path());
+    std::ofstream(file, std::ios::trunc) << R"({"FromDataDir": 1})";
+    EXPECT_EQ(RemoteConfigBackend::ConfigureFromDataDirectory(), "");
+    EXPECT_EQ(RemoteConfigBackend::DefaultSettings().remoteValues.count("FromDataDir"), 1u);
+    DataDirectory::Set({});
 
     std::ofstream(file, std::ios::trunc) << "[1, 2";
     LogCapture log;
