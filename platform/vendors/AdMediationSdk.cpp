@@ -60,9 +60,9 @@ AdMediationSdk::Settings& AdMediationSdk::DefaultSettings() {
     return s;
 }
 
-std::string AdMediationSdk::Configure(std::string_view spec) {
+std::string AdMediationSdk::Configure(std::string_view options) {
     Settings s = DefaultSettings();
-    for (const auto& o : ParseVendorOptions(spec)) {
+    for (const auto& o : ParseVendorOptions(options)) {
         double d = 0;
         int i = 0;
         if (o.key == "fill") {

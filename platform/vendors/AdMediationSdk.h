@@ -149,7 +149,7 @@ public:
     static Settings& DefaultSettings();
     // Applies "fill=0.7,latency=1.5,init-frames=2,duration=3,outcome=close-early,revenue=0.02,
     // banner-revenue=0.001,network=AppLovin,seed=7" to the defaults (and the current world's SDK).
-    static std::string Configure(std::string_view spec);
+    static std::string Configure(std::string_view options);
     static AdMediationSdk& Get();
 
     explicit AdMediationSdk(World& world);

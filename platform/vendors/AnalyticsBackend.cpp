@@ -111,9 +111,9 @@ AnalyticsBackend::Settings& AnalyticsBackend::DefaultSettings() {
     return s;
 }
 
-std::string AnalyticsBackend::Configure(std::string_view spec) {
+std::string AnalyticsBackend::Configure(std::string_view options) {
     Settings s = DefaultSettings();
-    for (const auto& o : ParseVendorOptions(spec)) {
+    for (const auto& o : ParseVendorOptions(options)) {
         if (o.key == "ready-frames") {
             if (!ParseVendorInt(o.value, s.readyAfterFrames) || s.readyAfterFrames < 0)
                 return "analytics backend: ready-frames needs a whole number of frames";

@@ -84,7 +84,7 @@ public:
     static Settings& DefaultSettings();
     // Applies "ready-frames=N,never-ready,dependency=UnavailableOther,crashlytics=false" to the
     // defaults (and to the current world's backend, if any). Empty on success, else the problem.
-    static std::string Configure(std::string_view spec);
+    static std::string Configure(std::string_view options);
     static AnalyticsBackend& Get();  // of the current world
 
     explicit AnalyticsBackend(World& world);

@@ -34,9 +34,9 @@ AttributionSdk::Settings& AttributionSdk::DefaultSettings() {
     return s;
 }
 
-std::string AttributionSdk::Configure(std::string_view spec) {
+std::string AttributionSdk::Configure(std::string_view options) {
     Settings s = DefaultSettings();
-    for (const auto& o : ParseVendorOptions(spec)) {
+    for (const auto& o : ParseVendorOptions(options)) {
         if (o.key == "enabled-frames") {
             if (!ParseVendorInt(o.value, s.enabledAfterFrames) || s.enabledAfterFrames < 0)
                 return "attribution sdk: enabled-frames needs a whole number of frames";

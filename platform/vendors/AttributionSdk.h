@@ -114,7 +114,7 @@ public:
     static Settings& DefaultSettings();
     // Applies "enabled-frames=N,never-enabled,session=success|failure" to the defaults (and the
     // current world's SDK).
-    static std::string Configure(std::string_view spec);
+    static std::string Configure(std::string_view options);
     static AttributionSdk& Get();
 
     explicit AttributionSdk(World& world);

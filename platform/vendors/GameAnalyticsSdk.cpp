@@ -10,9 +10,9 @@ GameAnalyticsSdk::Settings& GameAnalyticsSdk::DefaultSettings() {
     return s;
 }
 
-std::string GameAnalyticsSdk::Configure(std::string_view spec) {
+std::string GameAnalyticsSdk::Configure(std::string_view options) {
     Settings s = DefaultSettings();
-    for (const auto& o : ParseVendorOptions(spec)) {
+    for (const auto& o : ParseVendorOptions(options)) {
         if (o.key == "ready-frames") {
             if (!ParseVendorInt(o.value, s.readyAfterFrames) || s.readyAfterFrames < 0)
                 return "game analytics sdk: ready-frames needs a whole number of frames";

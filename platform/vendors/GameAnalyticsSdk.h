@@ -25,7 +25,7 @@ public:
 
     static Settings& DefaultSettings();
     // Applies "ready-frames=N,never-ready" to the defaults (and the current world's SDK).
-    static std::string Configure(std::string_view spec);
+    static std::string Configure(std::string_view options);
     static GameAnalyticsSdk& Get();
 
     explicit GameAnalyticsSdk(World& world);

@@ -11,9 +11,9 @@ SocialSdk::Settings& SocialSdk::DefaultSettings() {
     return s;
 }
 
-std::string SocialSdk::Configure(std::string_view spec) {
+std::string SocialSdk::Configure(std::string_view options) {
     Settings s = DefaultSettings();
-    for (const auto& o : ParseVendorOptions(spec)) {
+    for (const auto& o : ParseVendorOptions(options)) {
         if (o.key == "ready-frames") {
             if (!ParseVendorInt(o.value, s.readyAfterFrames) || s.readyAfterFrames < 0)
                 return "social sdk: ready-frames needs a whole number of frames";

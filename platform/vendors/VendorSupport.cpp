@@ -37,12 +37,12 @@ std::string_view trim(std::string_view s) {
 }
 }  // namespace
 
-std::vector<VendorOption> ParseVendorOptions(std::string_view spec) {
+std::vector<VendorOption> ParseVendorOptions(std::string_view options) {
     std::vector<VendorOption> out;
-    while (!spec.empty()) {
-        size_t comma = spec.find(',');
-        std::string_view item = trim(spec.substr(0, comma));
-        spec = comma == std::string_view::npos ? std::string_view() : spec.substr(comma + 1);
+    while (!options.empty()) {
+        size_t comma = options.find(',');
+        std::string_view item = trim(options.substr(0, comma));
+        options = comma == std::string_view::npos ? std::string_view() : options.substr(comma + 1);
         if (item.empty()) continue;
         VendorOption o;
         size_t eq = item.find('=');

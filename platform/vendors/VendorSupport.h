@@ -42,7 +42,7 @@ struct VendorOption {
     bool hasValue = false;
 };
 // Splits "fill=0.5,latency=2,never-ready" at commas; blanks around items are dropped.
-std::vector<VendorOption> ParseVendorOptions(std::string_view spec);
+std::vector<VendorOption> ParseVendorOptions(std::string_view options);
 // Strict number and switch readers for option values; false when the text is not one.
 bool ParseVendorNumber(const std::string& text, double& out);
 bool ParseVendorInt(const std::string& text, int& out);
