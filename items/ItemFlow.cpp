@@ -47,8 +47,3 @@ void ItemFlow::PlaySound(ItemSound sound) {
 }
 
 void ItemFlow::Haptic(engine::HapticImpulse impulse) { engine::Haptics::Instance().Play(impulse); }
-
-bool ItemFlow::RemoteBool(const std::string& key, bool fallback) {
-    if (auto h = Host()) return h->GetRemoteBool(key, fallback);
-    return fallback;
-}

@@ -1,8 +1,7 @@
 #pragma once
 // What the item flow asks of the game around it, as small interfaces that the game manager, the player,
 // the NPC base and the ad-pacing layer implement. Until one is set the item flow runs on defaults:
-// a built-in stacking configuration, the layer named "Player", no sounds, no interstitials, remote
-// switches at their defaults.
+// a built-in stacking configuration, the layer named "Player", no sounds and no interstitials.
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,7 +26,6 @@ public:
     virtual engine::GameObject* GetPlayerObject() = 0;                    // the player's scene object
     virtual engine::GameObject* GetVipReservePrefab() = 0;                // the global tuning's VIP reserve template
     virtual void PlayItemSound(ItemSound sound) = 0;                      // once, on the shared effects source
-    virtual bool GetRemoteBool(const std::string& key, bool fallback) = 0;  // remote configuration
 };
 
 // The player's controller: the carrier that gets widgets, MAX markers and its own transfer period.
@@ -68,5 +66,4 @@ public:
     static void PlaySound(ItemSound sound);
     // A haptic impulse (the player's vibration setting switches them off).
     static void Haptic(engine::HapticImpulse impulse);
-    static bool RemoteBool(const std::string& key, bool fallback);
 };

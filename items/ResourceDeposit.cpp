@@ -9,6 +9,8 @@
 #include "items/ProgressIndicator.h"
 #include "items/StaticInventory.h"
 #include "platform/runtime/Serialize.h"
+#include "services/contracts/IRemoteConfigManager.h"
+#include "services/core/PelkCore.h"
 #include "platform/runtime/World.h"
 
 using namespace engine;
@@ -93,7 +95,7 @@ bool ResourceDeposit::ExecuteTransfer(Interaction& interaction) {
         row.DeltaAmount(1);
         if (fromPlayer) {
             if (type) ItemFlow::PlaySound(type->resourceType == ResourceTypeEnum::shelfResource ? ItemSound::ShelfDrop : ItemSound::FoodServe);
-            if (ItemFlow::RemoteBool("TiggerInterstitialOnServe", true))
+            if (pelk::PelkCore::RemoteConfigManager()->GetBool("TiggerInterstitialOnServe", true))
                 if (IInterstitialPacing* ads = ItemFlow::InterstitialPacing()) ads->showInterstitial(false, false, "AfterServe", nullptr);
         }
         _lastServedAutomated = !fromPlayer;

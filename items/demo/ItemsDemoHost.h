@@ -19,7 +19,6 @@ public:
     engine::GameObject* GetPlayerObject() override { return _player.get(); }
     engine::GameObject* GetVipReservePrefab() override { return nullptr; }
     void PlayItemSound(ItemSound sound) override;
-    bool GetRemoteBool(const std::string&, bool fallback) override { return fallback; }
 
     std::shared_ptr<StackingConfig> _stackingConfig;
     std::vector<ResourceConfigPtr> _itemTypes;

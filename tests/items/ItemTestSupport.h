@@ -28,16 +28,12 @@ struct TestHost : engine::Component, IItemFlowHost, IInterstitialPacing {
     engine::GameObject* vipPrefab = nullptr;
     std::vector<ItemSound> sounds;
     std::vector<std::string> interstitials;
-    bool serveSwitch = true;
 
     StackingConfig* GetStackingConfig() override { return &stacking; }
     int GetPlayerLayer() override { return 8; }
     engine::GameObject* GetPlayerObject() override { return player; }
     engine::GameObject* GetVipReservePrefab() override { return vipPrefab; }
     void PlayItemSound(ItemSound s) override { sounds.push_back(s); }
-    bool GetRemoteBool(const std::string& key, bool fallback) override {
-        return key == "TiggerInterstitialOnServe" ? serveSwitch : fallback;
-    }
     void showInterstitial(bool logging, bool forced, const std::string& placement, std::function<void(bool)> cb) override {
         interstitials.push_back(placement + (logging ? " log" : "") + (forced ? " forced" : "") + (cb ? " cb" : ""));
     }

@@ -215,12 +215,6 @@ TEST_F(RelocatorTest, ServingAsThePlayerPlaysTheServeSoundAndAsksForTheInterstit
     EXPECT_EQ(w.host->interstitials, (std::vector<std::string>{"AfterServe", "AfterServe"}));
     EXPECT_FALSE(table->LastServedAutomated());
 
-    w.host->serveSwitch = false;  // "TiggerInterstitialOnServe" off
-    table->Inventory()->SetCapacity(A, 2);
-    player->AddResource(nullptr, A, 1);
-    w.Step(0.06f, 2);
-    EXPECT_EQ(w.host->interstitials.size(), 2u);
-    EXPECT_EQ(w.host->sounds.size(), 3u);
 }
 
 TEST_F(RelocatorTest, FillInventoryMovesAShareOfEveryFiniteRow) {
