@@ -1,5 +1,7 @@
 #include "items/demo/DemoCarrier.h"
 
+#include "items/InventoryVisualizer.h"
+
 #include "platform/runtime/Serialize.h"
 #include "platform/runtime/Time.h"
 #if __has_include("platform/input/Input.h")
@@ -17,6 +19,11 @@ const bool registered = RegisterComponent<DemoCarrier, Component>("DemoCarrier",
     t.field("stackingSpeedMultiplier", &DemoCarrier::stackingSpeedMultiplier);
 });
 }  // namespace
+
+// Its pile is the player's: flights into it follow the player's pickup override.
+void DemoCarrier::Start() {
+    if (auto viz = GetComponent<InventoryVisualizer>()) viz->SetPlayerInventory();
+}
 
 void DemoCarrier::Update() {
 #ifdef DEMO_WITH_INPUT

@@ -10,6 +10,7 @@
 
 class DemoCarrier : public engine::Component, public IPlayerCarrier {
 public:
+    void Start() override;
     void Update() override;
     float StackingSpeedMultiplier() const override { return stackingSpeedMultiplier; }
 
