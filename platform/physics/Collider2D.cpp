@@ -36,8 +36,6 @@ void Collider2D::OnDisable() {
     if (world_) world_->remove(*this);
 }
 
-void Collider2D::OnDestroy() {}
-
 void Collider2D::shapeChanged() {
     if (world_ && fixture_) world_->rebuild(*this);
 }

@@ -48,7 +48,6 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
-    void OnDestroy() override;
     virtual Shape2D computeShape(Vec2 scale) const = 0;
     void shapeChanged();
 

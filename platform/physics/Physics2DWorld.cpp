@@ -297,6 +297,7 @@ struct Physics2DWorld::Impl : b2ContactListener, b2ContactFilter {
                 rb->hasMovePosition_ = rb->hasMoveRotation_ = false;
             }
             rb->frozenAt_ = fromB2(body->GetPosition());
+            // Box2D takes velocities as given: frozen parts are cleared before every step.
             int c = static_cast<int>(rb->constraints_);
             if (c & 3) {
                 b2Vec2 v = body->GetLinearVelocity();
@@ -304,6 +305,7 @@ struct Physics2DWorld::Impl : b2ContactListener, b2ContactFilter {
                 if (c & 2) v.y = 0;
                 body->SetLinearVelocity(v);
             }
+            if (c & 4) body->SetAngularVelocity(0);
         }
         std::vector<Collider2D*> moved;
         for (Collider2D* c : colliders)

@@ -15,6 +15,7 @@ namespace engine {
 
 class Collider;
 class Rigidbody;
+class Transform;
 
 inline btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
 inline Vec3 fromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -38,7 +39,8 @@ struct PhysicsObject {
     PhysicsObject* rides = nullptr;                        // riding trigger: the body object
     std::vector<PhysicsObject*> riders;                    // Body: its triggers
     btTransform principal = btTransform::getIdentity();    // Body: centre of mass in the rigidbody's frame
-    uint64_t version = 0;                                  // transform version last pushed to Bullet
+    Transform* transform = nullptr;                        // the collider's, or the rigidbody's for a Body
+    uint64_t version = 0;                                  // that transform's version last pushed to Bullet
     size_t slot = 0;
     bool kinematic = false;
     btVector3 preStepVelocity{0, 0, 0};

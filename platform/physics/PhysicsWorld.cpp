@@ -112,8 +112,10 @@ private:
     static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
         auto* a = PhysicsObject::of(static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject));
         auto* b = PhysicsObject::of(static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject));
-        if (a && b && a->colliders.size() == 1 && b->colliders.size() == 1 &&
-            static_cast<Dispatcher&>(d).owner_.ignores(*a->colliders[0], *b->colliders[0])) {
+        // Triggers need no contact points: their overlaps are tested on the exact shapes after the step.
+        bool trigger = a && b && (a->kind == Kind::Trigger || b->kind == Kind::Trigger);
+        if (trigger || (a && b && a->colliders.size() == 1 && b->colliders.size() == 1 &&
+                        static_cast<Dispatcher&>(d).owner_.ignores(*a->colliders[0], *b->colliders[0]))) {
             // Ignored pairs keep no contacts: drop what an earlier step found.
             if (pair.m_algorithm) {
                 pair.m_algorithm->~btCollisionAlgorithm();
@@ -183,7 +185,6 @@ struct PhysicsWorld::Impl {
 
     std::vector<ContactPair> triggers, triggersNext, collisions, collisionsNext;
     std::vector<ContactSample> samples, samplesNext;
-    btManifoldArray manifolds;
 
     explicit Impl(PhysicsWorld& o)
         : owner(o), dispatcher(&config, o), world(&dispatcher, &broadphase, &solver, &config) {
@@ -191,6 +192,7 @@ struct PhysicsWorld::Impl {
         broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
         world.setGravity(toBt(gravity));
         world.setForceUpdateAllAabbs(false);  // resting and static objects keep their boxes
+        broadphase.m_deferedcollide = true;  // moved boxes meet the trees once per step
         world.getSolverInfo().m_restitutionVelocityThreshold = 2.f;  // slow contacts do not bounce
         // Process-wide hooks of Bullet; every world installs the same functions.
         gContactAddedCallback = &combineMaterials;
@@ -267,7 +269,8 @@ struct PhysicsWorld::Impl {
         po.object->setFriction(0.6f);
         po.object->setActivationState(ISLAND_SLEEPING);  // never moves by itself
         po.colliders = {&c};
-        po.version = c.transform().version();
+        po.transform = &c.transform();
+        po.version = po.transform->version();
         c.syncedVersion_ = po.version;
         c.object_ = &po;
         addToWorld(po);
@@ -284,7 +287,8 @@ struct PhysicsWorld::Impl {
         po.object->setWorldTransform(poseOf(s));
         po.object->forceActivationState(DISABLE_DEACTIVATION);
         po.colliders = {&cc};
-        po.version = cc.transform().version();
+        po.transform = &cc.transform();
+        po.version = po.transform->version();
         cc.syncedVersion_ = po.version;
         cc.object_ = &po;
         addToWorld(po);
@@ -303,7 +307,8 @@ struct PhysicsWorld::Impl {
         po.colliders = {&c};
         po.rides = &body;
         po.body = body.body;
-        po.version = c.transform().version();
+        po.transform = &c.transform();
+        po.version = po.transform->version();
         c.syncedVersion_ = po.version;
         c.object_ = &po;
         body.riders.push_back(&po);
@@ -326,7 +331,7 @@ struct PhysicsWorld::Impl {
             po.object->setWorldTransform(poseOf(s));
             world.updateSingleAabb(po.object.get());
         }
-        po.version = c.transform().version();
+        po.version = po.transform->version();
         c.syncedVersion_ = po.version;
     }
 
@@ -475,6 +480,7 @@ struct PhysicsWorld::Impl {
         if (rb.object_) return;
         PhysicsObject& po = newObject(Kind::Body);
         po.body = &rb;
+        po.transform = &rb.transform();
         po.kinematic = rb.isKinematic_;
         po.shape = std::make_unique<btSphereShape>(0.05f);
         btRigidBody::btRigidBodyConstructionInfo info(1.f, nullptr, po.shape.get(), btVector3(1, 1, 1));
@@ -540,7 +546,7 @@ struct PhysicsWorld::Impl {
 
     void syncBody(PhysicsObject& po, bool step) {
         Rigidbody& rb = *po.body;
-        uint64_t v = rb.transform().version();
+        uint64_t v = po.transform->version();
         bool moved = v != po.version;
         // A part moved against the body or changed size: rebuild the compound.
         bool reshape = false;
@@ -559,7 +565,7 @@ struct PhysicsWorld::Impl {
         else if (moved) teleport(po, bodyFrame(rb));
         po.version = v;
         for (PhysicsObject* r : po.riders)
-            if (r->colliders.front()->transform().version() != r->version) place(*r);
+            if (r->transform->version() != r->version) place(*r);
         if (step && (rb.hasMovePosition_ || rb.hasMoveRotation_)) {
             Vec3 p = rb.hasMovePosition_ ? rb.movePosition_ : rb.transform().position();
             Quat q = rb.hasMoveRotation_ ? rb.moveRotation_ : rb.transform().rotation();
@@ -578,8 +584,8 @@ struct PhysicsWorld::Impl {
                 case Kind::Trigger:
                 case Kind::Controller: {
                     if (po.rides) break;  // follows its body
+                    if (po.transform->version() == po.version) break;
                     Collider& c = *po.colliders.front();
-                    if (c.transform().version() == po.version) break;
                     if (po.kind != Kind::Controller && findBody(c)) rehome.push_back(&c);  // parented under a body
                     else place(po);
                     break;
@@ -649,30 +655,20 @@ struct PhysicsWorld::Impl {
     }
 
     void gatherTriggers(std::vector<ContactPair>& out) {
-        btOverlappingPairCache* main = broadphase.getOverlappingPairCache();
         for (auto& o : objects) {
             PhysicsObject& po = *o;
             if (po.kind != Kind::Trigger) continue;
             auto* ghost = static_cast<btPairCachingGhostObject*>(po.object.get());
-            // The ghost's pairs are box-level candidates; the narrow phase of the step confirms them.
+            Collider& self = *po.colliders.front();
+            const WorldShape& zone = self.worldShape();
+            // The ghost's pairs are box-level candidates; each is confirmed on the exact shapes.
             btBroadphasePairArray& pairs = ghost->getOverlappingPairCache()->getOverlappingPairArray();
             for (int i = 0; i < pairs.size(); ++i) {
-                btBroadphasePair* mp = main->findPair(pairs[i].m_pProxy0, pairs[i].m_pProxy1);
-                if (!mp || !mp->m_algorithm) continue;
-                manifolds.resizeNoInitialize(0);
-                mp->m_algorithm->getAllContactManifolds(manifolds);
-                for (int m = 0; m < manifolds.size(); ++m) {
-                    btPersistentManifold* man = manifolds[m];
-                    bool self0 = man->getBody0() == ghost;
-                    PhysicsObject* other = PhysicsObject::of(self0 ? man->getBody1() : man->getBody0());
-                    if (!other) continue;
-                    for (int k = 0; k < man->getNumContacts(); ++k) {
-                        const btManifoldPoint& pt = man->getContactPoint(k);
-                        if (pt.getDistance() > 0) continue;
-                        addPair(out, po.colliders.front(), other->colliderAt(self0 ? pt.m_index1 : pt.m_index0));
-                        if (other->colliders.size() == 1) break;
-                    }
-                }
+                btBroadphaseProxy* p = pairs[i].m_pProxy0->m_clientObject == ghost ? pairs[i].m_pProxy1 : pairs[i].m_pProxy0;
+                PhysicsObject* other = PhysicsObject::of(static_cast<btCollisionObject*>(p->m_clientObject));
+                if (!other || (other->kind == Kind::Trigger && other < &po)) continue;  // trigger pairs once
+                for (Collider* oc : other->colliders)
+                    if (!owner.ignores(self, *oc) && geom::Overlaps(zone, oc->worldShape())) addPair(out, &self, oc);
             }
         }
         std::sort(out.begin(), out.end());

@@ -330,6 +330,15 @@ bool OverlapsBox(const WorldShape& s, Vec3 center, Quat rotation, Vec3 halfExten
     return false;
 }
 
+bool Overlaps(const WorldShape& a, const WorldShape& b) {
+    switch (b.type) {
+        case WorldShape::Type::Sphere: return OverlapsSphere(a, b.center, b.radius);
+        case WorldShape::Type::Box: return OverlapsBox(a, b.center, b.rotation, b.halfExtents);
+        case WorldShape::Type::Capsule: return SegmentToShape(a, b.a, b.b).distance <= b.radius;
+    }
+    return false;
+}
+
 SegmentContact SegmentToShape(const WorldShape& s, Vec3 a, Vec3 b) {
     SegmentContact out;
     auto fromVector = [&](Vec3 onSeg, Vec3 core, float radius) {

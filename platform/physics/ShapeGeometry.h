@@ -42,6 +42,7 @@ bool Cast(const WorldShape& s, Vec3 o, Vec3 d, float maxT, float inflate, float&
 
 bool OverlapsSphere(const WorldShape& s, Vec3 center, float radius);
 bool OverlapsBox(const WorldShape& s, Vec3 center, Quat rotation, Vec3 halfExtents);
+bool Overlaps(const WorldShape& a, const WorldShape& b);
 
 // Distance from the segment ab to the shape's surface; negative when the segment runs inside the shape
 // (then an estimate of the depth along `normal`). `normal` points from the shape toward the segment.

@@ -136,6 +136,14 @@ TEST_F(BodyTest, KinematicBodiesFollowMovesAndPushDynamicOnes) {
     EXPECT_NEAR(paddle->transform().position().y, 0.5f, 1e-5f);  // no gravity on kinematic bodies
     EXPECT_GT(crate->transform().position().x, 1.2f);            // pushed ahead of the paddle
     EXPECT_FALSE(kin->IsSleeping());
+    // Moved through its transform (a tween, say), it is found there after the next step.
+    paddle->transform().setPosition({-6, 0.5f, 5});
+    Steps(1);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({-6, 5, 5}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.rigidbody, kin);
+    EXPECT_NEAR(hit.point.y, 1.f, 1e-4f);
+    EXPECT_EQ(paddle->transform().position(), (Vec3{-6, 0.5f, 5}));
 
     // Made dynamic, the paddle starts from rest and falls onto the floor.
     kin->setIsKinematic(false);
