@@ -8,7 +8,7 @@
 
 #include "platform/math/Quat.h"
 #include "platform/math/Vec.h"
-#include "platform/physics/Ray.h"
+#include "platform/math/Ray.h"
 
 namespace engine {
 
