@@ -34,7 +34,8 @@ SDL_Rect letterbox(int w, int h) {
 }  // namespace
 
 int RunDesktop(const DesktopOptions& o) {
-    if (auto err = Launcher::Prepare(o.launch)) {
+    DesktopOptions opts = o;
+    if (auto err = PrepareProcess(opts.common)) {
         std::fprintf(stderr, "gorvenna: %s\n", err->c_str());
         return 2;
     }

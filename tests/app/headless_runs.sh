@@ -12,6 +12,13 @@ grep -q '"demo.runs": "1"' "$dir/one.json" || fail "first run not counted"
 grep -q '"demo.runs": "2"' "$dir/two.json" || fail "preference not read back on the second run"
 grep -q '^frames: 180$' "$dir/one.txt" || fail "expected 180 frames"
 
+# The service layer starts every module once, and the sessions reach the analytics journal.
+"$exe" --seconds 10 --data-dir "$dir/s" > /dev/null 2>&1
+[ "$(grep -c 'All modules are initialized. Module Count: 8' "$dir/s/gorvenna.log")" = 1 ] || fail "modules not all started once"
+"$exe" --seconds 2 --data-dir "$dir/s" > /dev/null 2>&1
+grep -q '"event":"NewSession".*"sessionCount":"1"' "$dir/s/analytics.jsonl" || fail "first session not reported"
+grep -q '"event":"NewSession".*"sessionCount":"2"' "$dir/s/analytics.jsonl" || fail "second session not counted"
+
 # Same seed, script and assets: same summary (wall time aside).
 printf '0.5 pause\n1.5 resume\n2.5 quit\n' > "$dir/script.txt"
 for run in x y; do
