@@ -7,6 +7,7 @@
 #include "platform/runtime/Time.h"
 #include "platform/runtime/World.h"
 #include "platform/vendors/AdMediationSdk.h"
+#include "platform/vendors/ReviewService.h"
 
 using namespace engine;
 
@@ -19,6 +20,7 @@ AdOverlay::AdOverlay(World& world) : world_(world) {
         screen_ = std::move(s);
         shownAt_ = world_.time().realtimeSinceStartup;
     });
+    ReviewService::Instance().dialogShown.Add([this] { reviewUntil_ = world_.time().realtimeSinceStartup + 2.0; });
 }
 
 void AdOverlay::Draw(ImDrawList* list, ImFont* font, float x, float y, float w, float h) {
@@ -27,6 +29,13 @@ void AdOverlay::Draw(ImDrawList* list, ImFont* font, float x, float y, float w, 
         float top = banner->position == BannerPosition::TopCenter ? y : y + h - bh;
         list->AddRectFilled(ImVec2(x, top), ImVec2(x + w, top + bh), IM_COL32(250, 250, 250, 240));
         list->AddText(font, bh * 0.5f, ImVec2(x + 12, top + bh * 0.25f), IM_COL32(40, 40, 40, 255), "Banner ad");
+    }
+    if (world_.time().realtimeSinceStartup < reviewUntil_) {
+        float fs = w * 0.045f;
+        ImVec2 a(x + w * 0.12f, y + h * 0.4f), b(x + w * 0.88f, y + h * 0.55f);
+        list->AddRectFilled(a, b, IM_COL32(255, 255, 255, 250), 18);
+        list->AddText(font, fs, ImVec2(a.x + 24, a.y + 24), IM_COL32(30, 30, 30, 255), "Enjoying Gorvenna?");
+        list->AddText(font, fs * 0.8f, ImVec2(a.x + 24, a.y + 24 + fs * 1.5f), IM_COL32(90, 90, 90, 255), "Rate it in the store  * * * * *");
     }
     if (screen_ && screen_->finished()) screen_.reset();
     if (!screen_) return;

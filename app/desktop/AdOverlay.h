@@ -1,6 +1,7 @@
 #pragma once
 // What the ad network stand-in shows on the desktop: a full-screen "ad" with a countdown, a close
-// button (early close before the countdown ends), a button that fails the display, and the banner strip.
+// button (early close before the countdown ends), a button that fails the display, the banner strip,
+// and the app store's review dialog when the review stand-in shows it.
 #include <memory>
 
 struct ImDrawList;
@@ -24,5 +25,6 @@ private:
     engine::World& world_;
     std::shared_ptr<engine::AdScreen> screen_;
     double shownAt_ = 0;
+    double reviewUntil_ = -1;  // the store's review dialog, shown for a moment
     float closeBox_[4] = {}, failBox_[4] = {};
 };
