@@ -66,19 +66,6 @@ void upload(uint32_t& vao, uint32_t& vbo, const std::vector<float>& data, int fl
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, floatsPerVertex * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
     }
-    // A playing effect shows as a small flash above its object.
-    for (ParticleSystem* ps : world.FindObjectsOfType<ParticleSystem>()) {
-        if (!ps->isPlaying() || ps->particleCount() == 0) continue;
-        float pulse = 0.25f + 0.1f * std::sin(static_cast<float>(world.time().realtimeSinceStartup) * 20.f);
-        Mat4 model = Mat4::TRS(ps->transform().position() + Vec3{0, 1.2f, 0}, Quat::identity(), Vec3{pulse, pulse, pulse});
-        Mat4 mvp = viewProj_ * model;
-        glUniformMatrix4fv(uMvp, 1, GL_FALSE, mvp.m);
-        glUniformMatrix4fv(uModel, 1, GL_FALSE, model.m);
-        glUniform4f(uColor, 1.f, 0.92f, 0.4f, 0.9f);
-        int k = static_cast<int>(ShapeKind::Sphere);
-        glBindVertexArray(vao_[k]);
-        glDrawArrays(GL_TRIANGLES, 0, counts_[k]);
-    }
     glBindVertexArray(0);
 }
 }  // namespace
@@ -142,6 +129,19 @@ void WorldRenderer::Draw(World& world, const ViewPose& view, int width, int heig
         glBindVertexArray(vao_[k]);
         glDrawArrays(GL_TRIANGLES, 0, counts_[k]);
         ++drawn_;
+    }
+    // A playing effect shows as a small flash above its object.
+    for (ParticleSystem* ps : world.FindObjectsOfType<ParticleSystem>()) {
+        if (!ps->isPlaying() || ps->particleCount() == 0) continue;
+        float pulse = 0.25f + 0.1f * std::sin(static_cast<float>(world.time().realtimeSinceStartup) * 20.f);
+        Mat4 model = Mat4::TRS(ps->transform().position() + Vec3{0, 1.2f, 0}, Quat::identity(), Vec3{pulse, pulse, pulse});
+        Mat4 mvp = viewProj_ * model;
+        glUniformMatrix4fv(uMvp, 1, GL_FALSE, mvp.m);
+        glUniformMatrix4fv(uModel, 1, GL_FALSE, model.m);
+        glUniform4f(uColor, 1.f, 0.92f, 0.4f, 0.9f);
+        int k = static_cast<int>(ShapeKind::Sphere);
+        glBindVertexArray(vao_[k]);
+        glDrawArrays(GL_TRIANGLES, 0, counts_[k]);
     }
     // A playing effect shows as a small flash above its object.
     for (ParticleSystem* ps : world.FindObjectsOfType<ParticleSystem>()) {
