@@ -370,6 +370,7 @@ public:
 
 private:
     void InternalStartUp();
+    void PublishSummary();
     void OnFirstFloorLoaded();
     void ApplyFloorConfigOverride(const std::string& json);
     void ApplyPriceConfigOverride(const std::string& json);
