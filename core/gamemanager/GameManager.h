@@ -392,6 +392,7 @@ private:
     engine::Routine PeriodicSave(float interval);
     engine::Routine DragHintRoutine();
     engine::Routine CameraVisits();
+    engine::Routine PlayNextVisit();
     engine::Routine OfflineEarningsAfter(float seconds);
     IManagedPlayer* PlayerLink() const;
     IManagedTutorial* TutorialLink() const;

@@ -16,6 +16,11 @@ using namespace engine;
 namespace {
 constexpr float kPanDuration = 0.5f;
 constexpr float kIgnoreDistance = 3.f;
+
+// Built outside the routine: a closure made inside a co_await expression is not safe with this compiler.
+detail::WaitAwaiter WaitForFlag(const std::shared_ptr<bool>& flag) {
+    return WaitUntil([flag] { return *flag; });
+}
 }  // namespace
 
 // ---- the follow-camera rig ------------------------------------------------------------------------
@@ -122,7 +127,13 @@ Routine GameManager::FollowTransform(Ref<Transform> source, Ref<Transform> targe
 Routine GameManager::CameraVisits() {
     while (true) {
         co_await EndOfFrame();
-        if (checkOutList.empty()) continue;
+        // One visit per nested routine: its locals end with it.
+        if (!checkOutList.empty()) co_await PlayNextVisit();
+    }
+}
+
+Routine GameManager::PlayNextVisit() {
+    {
         CameraCheckoutEntry entry = std::move(checkOutList.front());
         checkOutList.pop_front();
 
@@ -171,14 +182,14 @@ Routine GameManager::CameraVisits() {
 
         SetCameraDistance(entry.ZoomAmount ? _defaultCameraDistance * *entry.ZoomAmount : _defaultCameraDistance);
 
-        co_await WaitUntil([panComplete] { return *panComplete; });
+        co_await WaitForFlag(panComplete);
         if (entry.Duration && !entry.hasTarget) co_await WaitForSeconds(*entry.Duration);
 
         if (!checkOutList.empty()) {
             // More visits wait: the camera stays on this pivot until the next one takes over.
             _previousVisitPoint = entry.Position;
             if (entry.FinishCallback) entry.FinishCallback();
-            continue;
+            co_return;
         }
 
         SetCameraDistance(_defaultCameraDistance);
