@@ -20,6 +20,7 @@
 #include "platform/runtime/SceneManager.h"
 #include "platform/runtime/Screen.h"
 #include "platform/runtime/Time.h"
+#include "platform/vendors/AnalyticsBackend.h"
 #include "platform/vendors/Haptics.h"
 
 using namespace engine;
@@ -280,6 +281,9 @@ TEST_F(GameManagerTest, ABTestEventsAreNotRepeatedOnALaterLaunchNorSentWithoutAN
     MakeManager();
     EXPECT_EQ(analytics->Count("AB_prices_B"), 0);
     EXPECT_EQ(analytics->Count("included_in_test"), 0);
+    // The user properties are set on every launch.
+    EXPECT_EQ(world.system<AnalyticsBackend>().userProperty("exp_name"), std::optional<std::string>("prices"));
+    EXPECT_EQ(world.system<AnalyticsBackend>().userProperty("exp_variant"), std::optional<std::string>("B"));
 }
 
 TEST_F(GameManagerTest, ABTestWithoutANameSendsNothing) {
@@ -287,6 +291,7 @@ TEST_F(GameManagerTest, ABTestWithoutANameSendsNothing) {
     MakeManager();
     for (auto& e : analytics->events) EXPECT_NE(e.EventId.rfind("AB_", 0), 0u) << e.EventId;
     EXPECT_EQ(analytics->Count("included_in_test"), 0);
+    EXPECT_FALSE(world.system<AnalyticsBackend>().userProperty("exp_name").has_value());
 }
 
 TEST_F(GameManagerTest, FloorOverrideReplacesTheListUnlessBrokenOrEmpty) {
