@@ -4,7 +4,7 @@
 // origin bottom left; viewport points run 0..1; the z of both is the depth along the view.
 #include <vector>
 
-#include "platform/camera/Ray.h"
+#include "platform/math/Ray.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vec.h"
 #include "platform/runtime/Component.h"

@@ -1,7 +1,7 @@
 #include "platform/ui/RectTransformUtility.h"
 
 #include "platform/camera/Camera.h"
-#include "platform/camera/Ray.h"
+#include "platform/math/Ray.h"
 #include "platform/runtime/Transform.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"

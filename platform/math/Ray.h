@@ -1,5 +1,7 @@
 #pragma once
-// A half-line from an origin along a unit direction.
+// A half-line from an origin along a unit direction (casts, screen rays).
+#include <cmath>
+
 #include "platform/math/Vec.h"
 
 namespace engine {
