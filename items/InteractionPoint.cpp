@@ -1,25 +1,20 @@
 #include "items/InteractionPoint.h"
 
 #include "items/InventoryBase.h"
-#include "items/PendingPlatform.h"
 #include "items/ResourceRelocator.h"
 #include "items/TriggerProxy.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Layers.h"
 #include "platform/runtime/Serialize.h"
-#ifdef ITEMS_WITH_PHYSICS
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
-#endif
 
 using namespace engine;
 
 namespace {
 const bool registered = RegisterComponent<InteractionPoint, Component>("InteractionPoint", [](auto& t) {
     t.field("relocators", &InteractionPoint::relocators);
-#ifdef ITEMS_WITH_PHYSICS
     t.field("_collider", &InteractionPoint::_collider);
-#endif
     t.field("_npcColliderProxy", &InteractionPoint::_npcColliderProxy);
     t.field("_playerColliderProxy", &InteractionPoint::_playerColliderProxy);
 });
@@ -42,19 +37,11 @@ void InteractionPoint::UnregisterCarrier(InventoryBase* carrier) {
 }
 
 void InteractionPoint::OnZoneEnter(engine::Collider& other) {
-#ifdef ITEMS_WITH_PHYSICS
     RegisterCarrier(GetAuthorizedInvetory(other.gameObject()));
-#else
-    (void)other;
-#endif
 }
 
 void InteractionPoint::OnZoneExit(engine::Collider& other) {
-#ifdef ITEMS_WITH_PHYSICS
     UnregisterCarrier(GetAuthorizedInvetory(other.gameObject()));
-#else
-    (void)other;
-#endif
 }
 
 void InteractionPoint::Start() {
@@ -78,7 +65,6 @@ Routine InteractionPoint::sweepLoop() {
 }
 
 void InteractionPoint::SweepForNpcs() {
-#ifdef ITEMS_WITH_PHYSICS
     engine::Collider* zone = _collider.get();
     if (!zone) return;
     int mask = LayerMask::GetMask({"NPC"});
@@ -96,5 +82,4 @@ void InteractionPoint::SweepForNpcs() {
     }
     for (int i = 0; i < found; ++i)
         if (engine::Collider* c = _physicsBuffer[static_cast<size_t>(i)]) RegisterCarrier(GetAuthorizedInvetory(c->gameObject()));
-#endif
 }

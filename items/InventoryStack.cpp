@@ -2,16 +2,13 @@
 
 #include <algorithm>
 
-#include "items/PendingPlatform.h"
 #include "items/Prop.h"
 #include "items/StackingConfig.h"
 #include "platform/runtime/Serialize.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/World.h"
-#ifdef ITEMS_WITH_TWEEN
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/Tweens.h"
-#endif
 
 using namespace engine;
 
@@ -100,11 +97,7 @@ void InventoryStack::LateUpdate() {
 }
 
 void InventoryStack::stopMarkerAnimation(Transform& marker) {
-#ifdef ITEMS_WITH_TWEEN
     Tweens::Kill(&marker);
-#else
-    (void)marker;
-#endif
 }
 
 bool InventoryStack::MaxShown() const { return _maxIndicator && _maxIndicator->activeSelf(); }
@@ -118,24 +111,15 @@ void InventoryStack::ToggleMax(bool on, const void* key) {
         marker.setLocalPosition(Vec3{0, kMaxMarkerGap + PileHeight(), 0});
         marker.setLocalScale(Vec3{});
         _maxIndicator->SetActive(true);
-#ifdef ITEMS_WITH_TWEEN
         DOScale(marker, 1.f, kMaxShowDuration).SetEase(Ease::OutBack).SetLink(this);
-#else
-        marker.setLocalScale(Vec3::one());
-#endif
         return;
     }
     _triggers.erase(key);
     // Another holder keeps it open; a marker already hidden has nothing to animate.
     if (!_triggers.empty() || !_maxIndicator->activeSelf()) return;
     stopMarkerAnimation(marker);
-#ifdef ITEMS_WITH_TWEEN
     Ref<GameObject> m = _maxIndicator;
     DOScale(marker, 0.f, kMaxHideDuration).SetEase(Ease::OutCubic).SetLink(this).OnComplete([m] {
         if (m) m->SetActive(false);
     });
-#else
-    marker.setLocalScale(Vec3{});
-    _maxIndicator->SetActive(false);
-#endif
 }

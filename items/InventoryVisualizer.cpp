@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "items/ItemFlow.h"
-#include "items/PendingPlatform.h"
 #include "items/Prop.h"
 #include "items/PropPool.h"
 #include "items/StackingConfig.h"
@@ -11,9 +10,7 @@
 #include "platform/runtime/Serialize.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/World.h"
-#ifdef ITEMS_WITH_TWEEN
 #include "platform/tween/TransformTweens.h"
-#endif
 
 using namespace engine;
 
@@ -181,15 +178,11 @@ void InventoryVisualizer::ClearItems(bool animate, bool hideOnly) {
             prop->StopFlight();
             prop->OwnerInventory.reset();
             if (animate && prop->gameObject().activeInHierarchy()) {
-#ifdef ITEMS_WITH_TWEEN
                 Ref<Prop> ref(prop);
                 DOLocalMoveY(prop->transform(), 0.f, kClearDuration).SetEase(Ease::InBack).SetLink(prop);
                 DOScale(prop->transform(), 0.f, kClearDuration).SetEase(Ease::InBack).SetLink(prop).OnComplete([ref] {
                     if (ref) ref->Release();
                 });
-#else
-                prop->Release();
-#endif
             } else if (hideOnly) {
                 prop->gameObject().SetActive(false);
             } else {

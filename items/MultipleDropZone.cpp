@@ -9,10 +9,7 @@
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Random.h"
 #include "platform/runtime/Serialize.h"
-#if __has_include("platform/anim/ParticleSystem.h")
 #include "platform/anim/ParticleSystem.h"
-#define ITEMS_WITH_PARTICLES 1
-#endif
 
 using namespace engine;
 
@@ -85,10 +82,8 @@ void MultipleDropZone::ToggleTrash(bool on, int index) {
     for (auto& trash : _trashObjects)
         if (trash) trash->SetActive(false);
     pendingCleaning = false;
-#ifdef ITEMS_WITH_PARTICLES
     if (_cleanParticle)
         if (auto ps = _cleanParticle->GetComponent<ParticleSystem>()) ps->Play();
-#endif
     if (_cleaningArea) _cleaningArea->SetActive(false);
 }
 

@@ -2,26 +2,19 @@
 
 #include <algorithm>
 
-#include "items/PendingPlatform.h"
 #include "platform/math/Vec.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Serialize.h"
-#ifdef ITEMS_WITH_TWEEN
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/Tweens.h"
-#endif
-#ifdef ITEMS_WITH_UI
 #include "platform/ui/Image.h"
-#endif
 
 using namespace engine;
 
 namespace {
 const bool registered = RegisterComponent<ProgressIndicator, Component>("ProgressIndicator", [](auto& t) {
-#ifdef ITEMS_WITH_UI
     t.field("_fillImage", &ProgressIndicator::_fillImage);
     t.field("_icon", &ProgressIndicator::_icon);
-#endif
     t.field("_successColor", &ProgressIndicator::_successColor);
     t.field("_failColor", &ProgressIndicator::_failColor);
     t.field("_visualParent", &ProgressIndicator::_visualParent);
@@ -69,58 +62,39 @@ void ProgressIndicator::OnDestroy() { _forceCloseConnection.Disconnect(); }
 
 void ProgressIndicator::setFill(float fill) {
     _fill = std::clamp(fill, 0.f, 1.f);
-#ifdef ITEMS_WITH_UI
     if (_fillImage) _fillImage->fillAmount = _fill;
-#endif
 }
 
 void ProgressIndicator::setColor(Color c) {
     _fillColor = c;
-#ifdef ITEMS_WITH_UI
     if (_fillImage) _fillImage->color = c;
-#endif
 }
 
 void ProgressIndicator::ToggleIndicator(bool on) {
     Transform* visual = _visualParent ? _visualParent.get() : &transform();
-#ifdef ITEMS_WITH_TWEEN
     Tweens::Kill(visual);
-#endif
     bool show = on && !ForceClose();
     _wantShown = show;
     if (show) {
         visual->setLocalScale(Vec3{});
         gameObject().SetActive(true);
-#ifdef ITEMS_WITH_TWEEN
         DOScale(*visual, 1.f, kShowDuration).SetEase(Ease::OutBack).SetLink(this);
-#else
-        visual->setLocalScale(Vec3::one());
-#endif
         return;
     }
-#ifdef ITEMS_WITH_TWEEN
     Ref<GameObject> self(&gameObject());
     DOScale(*visual, 0.f, kHideDuration).SetEase(Ease::OutCubic).SetLink(this).OnComplete([self, on] {
         if (self) self->SetActive(on);
     });
-#else
-    visual->setLocalScale(Vec3{});
-    gameObject().SetActive(on);
-#endif
 }
 
 void ProgressIndicator::SetIcon(const std::string& sprite) {
     _iconSprite = sprite;
-#ifdef ITEMS_WITH_UI
     if (_icon) _icon->sprite = sprite;
-#endif
 }
 
 void ProgressIndicator::ToggleReverseProgress(bool reverse) {
     _reversed = reverse;
-#ifdef ITEMS_WITH_UI
     if (_fillImage) _fillImage->fillClockwise = !reverse;
-#endif
 }
 
 void ProgressIndicator::ToggleRequirement(bool on) {

@@ -1,26 +1,19 @@
 #include "items/Prop.h"
 
 #include "items/InventoryVisualizer.h"
-#include "items/PendingPlatform.h"
 #include "items/PropPool.h"
 #include "platform/runtime/Random.h"
 #include "platform/runtime/Serialize.h"
 #include "platform/runtime/World.h"
-#ifdef ITEMS_WITH_PHYSICS
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
-#endif
-#ifdef ITEMS_WITH_TWEEN
 #include "platform/tween/TransformTweens.h"
-#endif
 
 using namespace engine;
 
 namespace {
 const bool registered = RegisterComponent<Prop, Component>("Prop", [](auto& t) {
-#ifdef ITEMS_WITH_PHYSICS
     t.field("_stackingBounds", &Prop::_stackingBounds);
-#endif
     t.field("_childObjects", &Prop::_childObjects);
     t.field("Config", &Prop::Config);
 });
@@ -39,9 +32,7 @@ void Prop::Awake() {
 }
 
 float Prop::Height() const {
-#ifdef ITEMS_WITH_PHYSICS
     if (BoxCollider* b = _stackingBounds.get()) return b->size().y;
-#endif
     return 0.f;
 }
 
@@ -59,7 +50,6 @@ void Prop::StopFlight() {
 }
 
 void Prop::removePhysics() {
-#ifdef ITEMS_WITH_PHYSICS
     auto strip = [](GameObject& g) {
         for (Rigidbody* rb : g.GetComponents<Rigidbody>()) Destroy(rb);
         for (Collider* c : g.GetComponents<Collider>()) c->setEnabled(false);
@@ -68,7 +58,6 @@ void Prop::removePhysics() {
     else
         for (auto& c : _childObjects)
             if (c) strip(c->gameObject());
-#endif
 }
 
 void Prop::Release() {
@@ -89,7 +78,6 @@ void Prop::Release() {
 
 void Prop::Drop() {
     StopFlight();
-#ifdef ITEMS_WITH_PHYSICS
     auto launch = [](GameObject& g) {
         for (Collider* c : g.GetComponents<Collider>()) c->setEnabled(true);
         Rigidbody* rb = g.GetComponent<Rigidbody>();
@@ -103,14 +91,12 @@ void Prop::Drop() {
     else
         for (auto& c : _childObjects)
             if (c) launch(c->gameObject());
-#endif
     if (_fade.running()) StopRoutine(_fade);
     _fade = StartRoutine(fadeAway());
 }
 
 Routine Prop::fadeAway() {
     co_await WaitForSeconds(kFadeDelay);
-#ifdef ITEMS_WITH_TWEEN
     Ref<Prop> self(this);
     if (_childObjects.empty()) {
         Vec3 scale = transform().localScale();
@@ -137,7 +123,4 @@ Routine Prop::fadeAway() {
         });
     }
     if (*remaining == 0) Release();
-#else
-    Release();
-#endif
 }

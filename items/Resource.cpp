@@ -1,14 +1,11 @@
 #include "items/Resource.h"
 
 #include "items/ItemFlow.h"
-#include "items/PendingPlatform.h"
 #include "items/ResourceInventorySystem.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Serialize.h"
 #include "platform/runtime/World.h"
-#ifdef ITEMS_WITH_PHYSICS
 #include "platform/physics/Collider.h"
-#endif
 
 using namespace engine;
 
@@ -20,15 +17,11 @@ const bool registered = RegisterComponent<Resource, Component>("Resource", [](au
 }  // namespace
 
 void Resource::OnTriggerEnter(Collider& other) {
-#ifdef ITEMS_WITH_PHYSICS
     if (isPicked) return;
     GameObject& g = other.gameObject();
     if (!g.GetComponent<IPlayerCarrier>()) return;
     auto grid = g.GetComponent<ResourceInventorySystem>();
     if (grid && grid->AddToInventory(this)) isPicked = true;
-#else
-    (void)other;
-#endif
 }
 
 Resource* Resource::Create(const ResourceConfigPtr& type, Vec3 position, Quat rotation) {

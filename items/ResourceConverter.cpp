@@ -1,16 +1,11 @@
 #include "items/Building.h"
-#include "items/PendingPlatform.h"
 #include "items/Resource.h"
 #include "items/ResourceInventorySystem.h"
 #include "platform/runtime/Serialize.h"
 #include "platform/runtime/World.h"
-#ifdef ITEMS_WITH_TWEEN
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/Tweens.h"
-#endif
-#ifdef ITEMS_WITH_ANIMATOR
 #include "platform/anim/Animator.h"
-#endif
 
 using namespace engine;
 
@@ -22,9 +17,7 @@ const bool registered = RegisterComponent<ResourceConverter, Building>("Resource
     t.field("_input", &ResourceConverter::_input);
     t.field("_output", &ResourceConverter::_output);
     t.field("_productionPoint", &ResourceConverter::_productionPoint);
-#ifdef ITEMS_WITH_ANIMATOR
     t.field("_animator", &ResourceConverter::_animator);
-#endif
     t.field("_conversionDuration", &ResourceConverter::_conversionDuration);
 });
 const bool configRegistered = RegisterAsset<BuildingConfig>("BuildingConfig", [](auto& t) {
@@ -32,11 +25,7 @@ const bool configRegistered = RegisterAsset<BuildingConfig>("BuildingConfig", []
 });
 
 void stopAnimations(Transform& t) {
-#ifdef ITEMS_WITH_TWEEN
     Tweens::Kill(&t);
-#else
-    (void)t;
-#endif
 }
 }  // namespace
 
@@ -44,9 +33,7 @@ void ResourceConverter::Start() { StartRoutine(convert()); }
 
 void ResourceConverter::setWorking(bool on) {
     isWorking = on;
-#ifdef ITEMS_WITH_ANIMATOR
     if (_animator) _animator->SetBool("IsWorking", on);
-#endif
 }
 
 Routine ResourceConverter::convert() {
@@ -62,13 +49,11 @@ Routine ResourceConverter::convert() {
         if (in) {
             Transform& t = in->transform();
             stopAnimations(t);
-#ifdef ITEMS_WITH_TWEEN
             Vec3 p = point->position();
             DOMoveX(t, p.x, d / 3.f);
             DOMoveZ(t, p.z, d / 3.f);
             DOMoveY(t, 0.4f, d / 15.f);
             DOMoveY(t, p.y, d / 6.f).SetDelay(d / 3.f);
-#endif
         }
         co_await WaitForSeconds(d / 2.f);
         if (in) {
@@ -79,9 +64,7 @@ Routine ResourceConverter::convert() {
 
         Ref<Resource> out(Resource::Create(_output, point->position(), Quat{}));
         if (out) {
-#ifdef ITEMS_WITH_TWEEN
             DOMoveY(out->transform(), 0.4f, d / 6.f);
-#endif
             out->isPicked = true;
         }
         co_await WaitForSeconds(d / 6.f);

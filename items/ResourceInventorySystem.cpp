@@ -1,13 +1,10 @@
 #include "items/ResourceInventorySystem.h"
 
-#include "items/PendingPlatform.h"
 #include "items/Resource.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Serialize.h"
-#ifdef ITEMS_WITH_TWEEN
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/Tweens.h"
-#endif
 
 using namespace engine;
 
@@ -50,7 +47,6 @@ void ResourceInventorySystem::place(Resource& item, int x, int y, int z) {
     Transform& t = item.transform();
     Transform* container = resourceContainer ? resourceContainer.get() : &transform();
     Vec3 local{resourceSize.x * x, resourceSize.y * y, resourceSize.z * z};
-#ifdef ITEMS_WITH_TWEEN
     Tweens::Kill(&t);
     t.SetParent(container, true);
     DOLocalRotate(t, Vec3{}, kPlaceDuration);
@@ -59,12 +55,6 @@ void ResourceInventorySystem::place(Resource& item, int x, int y, int z) {
     DOLocalMove(t, local, kPlaceDuration).OnComplete([ref, hide] {
         if (ref && hide) ref->gameObject().SetActive(false);
     });
-#else
-    t.SetParent(container, true);
-    t.setLocalRotation(Quat{});
-    t.setLocalPosition(local);
-    if (hideInventory) item.gameObject().SetActive(false);
-#endif
 }
 
 bool ResourceInventorySystem::AddToInventory(Resource* item) {

@@ -1,14 +1,11 @@
 #include "items/ResourceProducer.h"
 
-#include "items/PendingPlatform.h"
 #include "items/Resource.h"
 #include "items/ResourceInventorySystem.h"
 #include "platform/runtime/Serialize.h"
 #include "platform/runtime/World.h"
-#ifdef ITEMS_WITH_TWEEN
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/Tweens.h"
-#endif
 
 using namespace engine;
 
@@ -31,14 +28,10 @@ Routine ResourceProducer::produce() {
         if (!item) co_return;
         item->isPicked = true;
         Ref<Resource> ref(item);
-#ifdef ITEMS_WITH_TWEEN
         DOMoveY(item->transform(), 1.f, _productionTime);
-#endif
         co_await WaitForSeconds(_productionTime);
         if (!ref) continue;
-#ifdef ITEMS_WITH_TWEEN
         Tweens::Kill(&ref->transform());
-#endif
         if (_inventory) _inventory->AddToInventory(ref.get());
     }
 }

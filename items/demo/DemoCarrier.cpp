@@ -4,10 +4,7 @@
 
 #include "platform/runtime/Serialize.h"
 #include "platform/runtime/Time.h"
-#if __has_include("platform/input/Input.h")
 #include "platform/input/Input.h"
-#define DEMO_WITH_INPUT 1
-#endif
 
 using namespace engine;
 
@@ -26,7 +23,6 @@ void DemoCarrier::Start() {
 }
 
 void DemoCarrier::Update() {
-#ifdef DEMO_WITH_INPUT
     // A held stick (the headless script's "joystick x y", the arrow keys) steers; released, it walks its loop.
     Vec2 stick = Input::system().stickDirection();
     if (stick.sqrMagnitude() < 1e-6f) stick = Vec2{Input::GetAxisRaw("Horizontal"), Input::GetAxisRaw("Vertical")};
@@ -37,7 +33,6 @@ void DemoCarrier::Update() {
         transform().setRotation(Quat::LookRotation(dir));
         return;
     }
-#endif
     if (_waypoints.empty()) return;
     next %= static_cast<int>(_waypoints.size());
     Transform* target = _waypoints[static_cast<size_t>(next)].get();

@@ -1,5 +1,4 @@
 // The item-flow demo scene, run as the headless build runs it.
-#if __has_include("platform/physics/Physics.h")
 #include <gtest/gtest.h>
 
 #include "items/DynamicInventory.h"
@@ -36,4 +35,3 @@ TEST(ItemsDemoTest, CarrierServesTheTableAndStocksTheShelf) {
 }
 
 }  // namespace
-#endif

@@ -1,5 +1,4 @@
 // Stacks that need prop heights and zones that need triggers and overlap sweeps.
-#if __has_include("platform/physics/Physics.h")
 #include <gtest/gtest.h>
 
 #include <string>
@@ -291,4 +290,3 @@ TEST_F(PhysicalFlowTest, ShelfLabelZoomsWhileThePlayerIsNear) {
 
 }  // namespace
 
-#endif

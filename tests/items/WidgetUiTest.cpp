@@ -1,5 +1,4 @@
 // The widgets drive their canvas images and texts.
-#if __has_include("platform/ui/Image.h")
 #include <gtest/gtest.h>
 
 #include "ItemTestSupport.h"
@@ -55,4 +54,3 @@ TEST_F(WidgetUiTest, CapacityLabelWritesItsText) {
 }
 
 }  // namespace
-#endif
