@@ -19,14 +19,12 @@ const bool registered = RegisterComponent<DropZone, InteractionPoint>("DropZone"
 }  // namespace
 
 ResourceDeposit* DropZone::Deposit() const {
-    if (!_depositLooked || !_deposit) {
+    if (!_deposit)
         for (auto& r : relocators)
             if (auto d = dynamic_cast<ResourceDeposit*>(r.get())) {
                 _deposit.reset(d);
-                _depositLooked = true;
                 break;
             }
-    }
     return _deposit.get();
 }
 

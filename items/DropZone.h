@@ -47,7 +47,4 @@ public:
     engine::Ref<engine::Transform> _npcSlot;
     bool _onGround = false;
     ResourceConfigPtr _forceResourceRequirement;
-
-private:
-    mutable bool _depositLooked = false;
 };
