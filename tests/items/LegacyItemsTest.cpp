@@ -88,3 +88,44 @@ TEST_F(LegacyItemsTest, UnitOperationsAreNotOffered) {
 }
 
 }  // namespace
+
+#include "items/Building.h"
+#include "items/ResourceProducer.h"
+
+namespace {
+
+TEST_F(LegacyItemsTest, ProducerFillsItsGridOneItemPerProductionTime) {
+    ResourceInventorySystem* grid = MakeGrid(1, 1, 2);
+    auto producer = w.world.CreateObject("Oven")->AddComponent<ResourceProducer>();
+    producer->_inventory.reset(grid);
+    producer->_resource = A;
+    producer->_productionTime = 0.3f;
+    w.Step(0.1f, 2);
+    EXPECT_EQ(grid->GetAmount(A), 0);  // the first one is still rising
+    w.Step(0.1f, 3);
+    EXPECT_EQ(grid->GetAmount(A), 1);
+    w.Step(0.1f, 20);
+    EXPECT_EQ(grid->GetAmount(A), 2);
+    EXPECT_TRUE(grid->GetAll()[0]->IsPicked());
+    EXPECT_EQ(w.world.FindObjectsOfType<Resource>().size(), 2u);  // nothing made without room
+}
+
+TEST_F(LegacyItemsTest, ConverterTurnsInputItemsIntoOutputItems) {
+    ResourceInventorySystem* in = MakeGrid(1, 1, 2);
+    ResourceInventorySystem* out = MakeGrid(1, 1, 2);
+    in->AddToInventory(MakeItem(A));
+    auto converter = w.world.CreateObject("Press")->AddComponent<ResourceConverter>();
+    converter->InputInventory(in);
+    converter->OutputInventory(out);
+    converter->Input(A);
+    converter->Output(B);
+    converter->_conversionDuration = 1.2f;
+    w.Step(0.1f, 3);
+    EXPECT_TRUE(converter->IsWorking());
+    EXPECT_EQ(in->GetAmount(A), 0);
+    w.Step(0.1f, 20);
+    EXPECT_EQ(out->GetAmount(B), 1);
+    EXPECT_FALSE(converter->IsWorking());  // nothing left to convert
+}
+
+}  // namespace
