@@ -1,5 +1,6 @@
 // The game manager's creation, start-up, saving, pause and the player-facing hooks (tutorial arrow,
 // drag hint, graphics switches).
+#include "items/StackingConfig.h"
 #include "core/gamemanager/GameManager.h"
 
 #include <string_view>
@@ -36,6 +37,7 @@ namespace {
 const bool registered = RegisterComponent<GameManager, Component>("GameManager", [](auto& t) {
     t.field("_floorConfig", &GameManager::_floorConfig);
     t.field("_globalConfig", &GameManager::_globalConfig);
+    t.field("_stackingConfig", &GameManager::_stackingConfig);
     t.field("_floatingMoneyUIPrefab", &GameManager::_floatingMoneyUIPrefab);
     t.field("_moneyFloatPos", &GameManager::_moneyFloatPos);
     t.field("_tutorialControllers", &GameManager::_tutorialControllers);
@@ -598,14 +600,6 @@ void GameManager::DisappearFloorsCover() {
     if (auto* window = GameManagerLinks::FloorsWindow()) window->Disappear();
 }
 
-// Seam: replaced when the item flow lands (PropPool::Initialize).
-void GameManager::InitializePropPool() {}
-
-// Seam: replaced when the item flow lands (StackingConfig::PlayerPickupSpeedOverride).
-void GameManager::ApplyPickupSpeedOverride(float) {}
-
-// Seam: replaced when the item flow lands (PropPool::AddNewProp of MoneyResource with 100).
-void GameManager::PrewarmMoneyProps() {}
 
 void GameManager::SetQuestCounter(const std::string& key, int value) {
     if (auto* quests = GameManagerLinks::QuestCounters()) quests->SetData(key, value);

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "items/ItemFlow.h"
 #include "core/gamemanager/EarningType.h"
 #include "core/gamemanager/GameManagerLinks.h"
 #include "core/utils/PelkGameEvent.h"
@@ -63,7 +64,7 @@ class FramingTransposer;
 class Camera;
 }  // namespace engine
 
-class GameManager : public engine::Component {
+class GameManager : public engine::Component, public IItemFlowHost {
 public:
     // ---- keys ----
     static constexpr const char* DragTutorialKey = "drag_tutorial_count";
@@ -384,6 +385,12 @@ private:
     void PrepareFloorsCover();
     void DisappearFloorsCover();
     void InitializePropPool();
+    // The item flow's view of the manager.
+    ::StackingConfig* GetStackingConfig() override { return _stackingConfig.get(); }
+    int GetPlayerLayer() override { return _playerLayer; }
+    engine::GameObject* GetPlayerObject() override { return _player.get(); }
+    engine::GameObject* GetVipReservePrefab() override;
+    void PlayItemSound(ItemSound sound) override;
     void ApplyPickupSpeedOverride(float value);
     void PrewarmMoneyProps();
     void StartNotificationCheck();

@@ -16,6 +16,7 @@ namespace engine {
 namespace {
 std::filesystem::path dataDir;
 std::shared_ptr<ManualClock> simulated;
+std::string firstScene;
 }  // namespace
 
 std::optional<std::string> Launcher::Prepare(const LaunchOptions& o) {
@@ -37,6 +38,7 @@ std::optional<std::string> Launcher::Prepare(const LaunchOptions& o) {
         Clock::SetCurrent(simulated);
     }
     if (o.seed) Random::InitState(*o.seed);
+    firstScene = o.firstScene;
     LocalNotifications::Instance().SetOpenedFromNotification(o.openedFromNotification);
 
     auto store = std::make_shared<SqlitePreferences>(dataDir / SqlitePreferences::DefaultFileName);
@@ -53,7 +55,7 @@ bool Launcher::LoadFirstScene(World& world) {
         Log::Error("The build list is empty: " + Resources::AssetsDir() + "/scenes/build.json");
         return false;
     }
-    return scenes.LoadSceneNow(scenes.BuildList().front()) != nullptr;
+    return scenes.LoadSceneNow(firstScene.empty() ? scenes.BuildList().front() : firstScene) != nullptr;
 }
 
 void Launcher::Shutdown(World& world) {

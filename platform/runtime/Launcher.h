@@ -18,6 +18,7 @@ struct LaunchOptions {
     std::string now;              // ISO-8601 start of a simulated wall clock; empty: the real clock
     bool simulatedClock = false;  // a clock that advances only with simulated time (headless)
     std::optional<std::string> openedFromNotification;  // the notification data the app was opened from
+    std::string firstScene;       // a scene of the build list to start in; empty: build index 0 (the boot)
 };
 
 class Launcher {
@@ -27,7 +28,7 @@ public:
     static const std::filesystem::path& DataDir();
     // The simulated wall clock, when Prepare made one.
     static ManualClock* SimulatedClock();
-    // Loads build index 0 into the world. False when it cannot be loaded.
+    // Loads the chosen first scene (build index 0 unless told otherwise). False when it cannot be loaded.
     static bool LoadFirstScene(World& world);
     // Tells the game it quits, then saves the preferences.
     static void Shutdown(World& world);
