@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/expr/Expression.h"
 #include "tests/progression/quests/QuestFixture.h"
 
 namespace {
@@ -171,6 +172,39 @@ TEST_F(DailyRollTest, VisibilityIsJudgedAfterTheWipe) {
     Catalogue().Daily = {Daily("d1", 1), Daily("d2", 1, "d1")};
     QuestsController::SetData("d1", 1);
     EXPECT_EQ(Roll(5), std::vector<std::string>{"d1"});
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped catalogue: it loads, and its ids and counter names never contain one another (the
+// counter replacement is plain text).
+TEST(QuestCatalogueTest, ShippedCatalogueLoadsAndNamesAreDistinct) {
+    engine::PlayerPrefs::SetStore(nullptr);
+    QuestsController::Unload();
+    const QuestsContainer& c = QuestsController::Data().questsContainer;
+    ASSERT_FALSE(c.Achievements.empty());
+    ASSERT_FALSE(c.Daily.empty());
+    EXPECT_GT(c.dailyQuestPerDay, 0);
+    std::vector<std::string> names = {"cash", "shopCount"};
+    for (auto& q : c.Achievements) names.push_back(q.id);
+    for (auto& q : c.Daily) names.push_back(q.id);
+    for (size_t i = 0; i < names.size(); ++i)
+        for (size_t j = 0; j < names.size(); ++j)
+            if (i != j) {
+                EXPECT_EQ(names[i].find(names[j]), std::string::npos) << names[i] << " contains " << names[j];
+            }
+    // Every formula and condition parses.
+    auto check = [](const QuestDefiniton& q) {
+        EXPECT_TRUE(engine::Expression::EvaluateNumber(q.formula).ok) << q.id;
+        if (!q.dependencyCondition.empty()) {
+            EXPECT_TRUE(engine::Expression::EvaluateLogic(q.dependencyCondition).ok) << q.id;
+        }
+    };
+    for (auto& q : c.Achievements) check(q);
+    for (auto& q : c.Daily) check(q);
+    QuestsController::Unload();
 }
 
 }  // namespace
