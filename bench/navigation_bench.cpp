@@ -1,0 +1,82 @@
+// Navigation costs: building a floor's mesh, and one frame of a crowd walking it.
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavMeshSourceShape.h"
+#include "platform/navigation/NavMeshSurface.h"
+#include "platform/navigation/NavigationSystem.h"
+#include "platform/runtime/World.h"
+
+using namespace engine;
+
+namespace {
+
+// A 60 x 60 m floor with 100 obstacles of 0.6-1.6 m on a jittered grid, some turned.
+NavMeshSurface* BuildFloor(std::mt19937& rng) {
+    GameObject* root = GameObject::Create("Floor");
+    auto* surface = root->AddComponent<NavMeshSurface>();
+    surface->collectObjects = CollectObjects::Children;
+    auto box = [&](const char* name, Vec3 pos, Vec3 size, float yaw, int area) {
+        GameObject* g = GameObject::Create(name, &root->transform());
+        g->transform().setPosition(pos);
+        g->transform().setEulerAngles({0, yaw, 0});
+        auto* s = g->AddComponent<NavMeshSourceShape>();
+        s->size = size;
+        s->area = area;
+    };
+    box("Ground", {0, -0.1f, 0}, {60, 0.2f, 60}, 0, 0);
+    std::uniform_real_distribution<float> jitter(-1.f, 1.f), extent(0.6f, 1.6f), yaw(0, 90);
+    for (int i = 0; i < 10; ++i)
+        for (int j = 0; j < 10; ++j)
+            box("Obstacle", {-27.f + 6.f * i + jitter(rng), 0.5f, -27.f + 6.f * j + jitter(rng)},
+                {extent(rng), 1, extent(rng)}, (i + j) % 3 == 0 ? yaw(rng) : 0.f, 1);
+    return surface;
+}
+
+void BM_BuildFloorWith100Obstacles(benchmark::State& state) {
+    World world;
+    std::mt19937 rng(7);
+    NavMeshSurface* surface = BuildFloor(rng);
+    for (auto _ : state) {
+        surface->BuildNavMesh();
+        benchmark::DoNotOptimize(surface->navMeshData().get());
+    }
+    state.counters["polygons"] = surface->navMeshData()->polygonCount();
+}
+BENCHMARK(BM_BuildFloorWith100Obstacles)->Unit(benchmark::kMillisecond);
+
+void BM_FrameWithWalkingAgents(benchmark::State& state) {
+    World world;
+    std::mt19937 rng(11);
+    BuildFloor(rng)->BuildNavMesh();
+    std::uniform_real_distribution<float> coord(-28.f, 28.f);
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < state.range(0); ++i) {
+        GameObject* g = GameObject::Create("Agent");
+        g->transform().setPosition({coord(rng), 0, coord(rng)});
+        auto* a = g->AddComponent<NavMeshAgent>();
+        a->autoTraverseOffMeshLink = false;
+        agents.push_back(a);
+    }
+    auto retarget = [&] {
+        for (NavMeshAgent* a : agents)
+            if (!a->pathPending() && !a->hasPath()) a->SetDestination({coord(rng), 0, coord(rng)});
+    };
+    for (int i = 0; i < 30; ++i) {  // everyone under way
+        retarget();
+        world.Step(1.f / 60.f);
+    }
+    for (auto _ : state) {
+        retarget();
+        world.Step(1.f / 60.f);
+    }
+    int walking = 0;
+    for (NavMeshAgent* a : agents) walking += a->hasPath() ? 1 : 0;
+    state.counters["walking"] = walking;
+}
+BENCHMARK(BM_FrameWithWalkingAgents)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,938 @@
+#include "platform/navigation/NavigationSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+#include <DetourPathCorridor.h>
+
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavMeshData.h"
+#include "platform/navigation/OffMeshLink.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/Transform.h"
+#include "platform/runtime/World.h"
+
+namespace engine {
+
+static_assert(sizeof(dtPolyRef) == sizeof(unsigned int), "paths store polygon refs as unsigned int");
+
+// One mesh in use: its data, the query and crowd made for the data's current version, and the agents on it.
+struct NavMeshRuntime {
+    int id = 0;
+    std::shared_ptr<NavMeshData> data;
+    uint64_t version = 0;
+    dtNavMeshQuery* query = nullptr;
+    dtCrowd* crowd = nullptr;
+    int crowdCapacity = 0;
+    std::vector<NavMeshAgent*> agents;
+    std::vector<dtPolyRef> linkPolys;         // by link user id (0 when Detour dropped the link)
+    std::vector<unsigned short> linkFlags;    // flags now applied to each link
+
+    // The data was rebuilt behind the system's back (NavMeshBuilder on added data): the query is stale.
+    bool stale() const { return version != data->version(); }
+    void release() {
+        dtFreeCrowd(crowd);
+        dtFreeNavMeshQuery(query);
+        crowd = nullptr;
+        query = nullptr;
+    }
+    ~NavMeshRuntime() { release(); }
+};
+
+struct NavigationSystem::Nearest {
+    NavMeshRuntime* rt = nullptr;
+    dtPolyRef ref = 0;
+    Vec3 point{};
+    float distance = std::numeric_limits<float>::infinity();
+};
+
+namespace {
+
+constexpr int kMaxPathPolys = 256;
+constexpr int kMaxCorners = 4;
+constexpr int kOptimizeEveryFrames = 8;
+constexpr int kQueryNodes = 4096;
+constexpr int kInitialCrowdCapacity = 32;
+constexpr float kCrowdMaxAgentRadius = 1.f;  // sizes the crowd's neighbour grid (3 m cells)
+constexpr int kValidityLookahead = 10;
+// Path ends must lie this close to a mesh; destinations may lie further off and are pulled onto it.
+constexpr float kEndExtents[3] = {1.f, 2.f, 1.f};
+constexpr float kDestinationExtents[3] = {4.f, 2.f, 4.f};
+
+// Detour takes float[3]; Vec3 is copied rather than reinterpreted.
+struct F3 {
+    float v[3];
+    explicit F3(Vec3 p) : v{p.x, p.y, p.z} {}
+    operator float*() { return v; }
+    operator const float*() const { return v; }
+};
+Vec3 toVec(const float* p) { return {p[0], p[1], p[2]}; }
+float dist2D(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+dtQueryFilter makeFilter(int areaMask, const std::array<float, NavMesh::MaxAreas>& cost) {
+    dtQueryFilter f;
+    f.setIncludeFlags(static_cast<unsigned short>(areaMask & 0xffff));
+    f.setExcludeFlags(0);
+    for (int i = 0; i < NavMesh::MaxAreas; ++i) f.setAreaCost(i, cost[i]);
+    return f;
+}
+
+void placementExtents(const NavMeshAgent& a, float out[3]) {
+    out[0] = out[2] = std::max(2.f * a.radius, 1.f);
+    out[1] = std::max(a.height, 1.f);
+}
+
+dtCrowdAgentParams crowdParams(NavMeshAgent& a) {
+    dtCrowdAgentParams p{};
+    p.radius = std::max(a.radius, 0.01f);
+    p.height = std::max(a.height, 0.01f);
+    p.maxAcceleration = std::max(a.acceleration, 0.f);
+    p.maxSpeed = std::max(a.speed, 0.f);
+    p.collisionQueryRange = p.radius * 8.f;
+    p.pathOptimizationRange = p.radius * 30.f;
+    p.separationWeight = 0;
+    // Avoidance is sampled by the system (against other agents only); the crowd integrates,
+    // separates overlapping agents and keeps everyone on the mesh.
+    p.updateFlags = 0;
+    p.obstacleAvoidanceType = 0;
+    p.queryFilterType = 0;
+    p.userData = &a;
+    return p;
+}
+
+dtCrowd* makeCrowd(dtNavMesh* nav, int capacity) {
+    dtCrowd* crowd = dtAllocCrowd();
+    if (!crowd || !crowd->init(capacity, kCrowdMaxAgentRadius, nav)) {
+        dtFreeCrowd(crowd);
+        return nullptr;
+    }
+    crowd->getEditableFilter(0)->setIncludeFlags(0xffff);
+    return crowd;
+}
+
+// Whether a neighbour can come within touching distance of an agent walking at `desired` within the
+// avoidance horizon (its own velocity kept); the others need no velocity sampling.
+bool mayMeet(const dtCrowdAgent& ag, Vec3 desired, const dtCrowdAgent& nei, float horizon) {
+    const float px = nei.npos[0] - ag.npos[0], pz = nei.npos[2] - ag.npos[2];
+    const float vx = nei.vel[0] - desired.x, vz = nei.vel[2] - desired.z;
+    const float reach = (ag.params.radius + nei.params.radius) * 1.5f;
+    const float vv = vx * vx + vz * vz;
+    float t = vv > 1e-8f ? std::clamp(-(px * vx + pz * vz) / vv, 0.f, horizon) : 0.f;
+    const float cx = px + vx * t, cz = pz + vz * t;
+    return cx * cx + cz * cz < reach * reach;
+}
+
+float pathLength(Vec3 from, const float* verts, int n) {
+    float len = 0;
+    Vec3 prev = from;
+    for (int i = 0; i < n; ++i) {
+        Vec3 c = toVec(&verts[i * 3]);
+        len += Vec3::Distance(prev, c);
+        prev = c;
+    }
+    return len;
+}
+
+}  // namespace
+
+NavigationSystem::NavigationSystem(World& world) : WorldSystem(world) {
+    areaCost_.fill(1.f);
+    areaCost_[NavMesh::JumpArea] = 2.f;
+    avoidance_ = dtAllocObstacleAvoidanceQuery();
+    avoidance_->init(DT_CROWDAGENT_MAX_NEIGHBOURS, 1);
+    avoidanceParams_ = std::make_unique<dtObstacleAvoidanceParams[]>(4);
+    // Four qualities of velocity sampling, as the engine offers them (low to high).
+    const unsigned char divs[4] = {5, 5, 7, 7}, rings[4] = {2, 2, 2, 3}, depth[4] = {1, 2, 3, 3};
+    for (int i = 0; i < 4; ++i) {
+        dtObstacleAvoidanceParams& p = avoidanceParams_[i];
+        p.velBias = 0.5f;
+        p.weightDesVel = 2.f;
+        p.weightCurVel = 0.75f;
+        p.weightSide = 0.75f;
+        p.weightToi = 2.5f;
+        p.horizTime = 2.5f;
+        p.gridSize = 33;
+        p.adaptiveDivs = divs[i];
+        p.adaptiveRings = rings[i];
+        p.adaptiveDepth = depth[i];
+    }
+}
+
+NavigationSystem::~NavigationSystem() {
+    dtFreeObstacleAvoidanceQuery(avoidance_);
+    for (NavMeshAgent* a : agents_) {
+        a->system_ = nullptr;
+        a->mesh_ = nullptr;
+        a->crowdIndex_ = -1;
+    }
+}
+
+// ---- meshes ----------------------------------------------------------------------------------
+
+NavMeshRuntime* NavigationSystem::findRuntime(const NavMeshData* data) const {
+    for (auto& m : meshes_)
+        if (m->data.get() == data) return m.get();
+    return nullptr;
+}
+
+bool NavigationSystem::Contains(const NavMeshData* data) const { return findRuntime(data) != nullptr; }
+
+void NavigationSystem::initRuntime(NavMeshRuntime& rt) {
+    rt.release();
+    rt.version = rt.data->version();
+    rt.linkPolys.clear();
+    rt.linkFlags.clear();
+    dtNavMesh* nav = rt.data->mesh();
+    if (!nav) return;
+    rt.query = dtAllocNavMeshQuery();
+    if (!rt.query || dtStatusFailed(rt.query->init(nav, kQueryNodes))) {
+        Log::Error("NavMesh: cannot create a query for the mesh");
+        rt.release();
+        return;
+    }
+    rt.crowdCapacity = std::max(rt.crowdCapacity, kInitialCrowdCapacity);
+    rt.crowd = makeCrowd(nav, rt.crowdCapacity);
+
+    const size_t nlinks = rt.data->links().size();
+    rt.linkPolys.assign(nlinks, 0);
+    rt.linkFlags.assign(nlinks, 0);
+    const dtNavMesh* cnav = nav;
+    for (int i = 0; i < cnav->getMaxTiles(); ++i) {
+        const dtMeshTile* tile = cnav->getTile(i);
+        if (!tile || !tile->header) continue;
+        const dtPolyRef base = cnav->getPolyRefBase(tile);
+        for (int j = 0; j < tile->header->offMeshConCount; ++j) {
+            const dtOffMeshConnection& con = tile->offMeshCons[j];
+            if (con.userId >= nlinks) continue;
+            rt.linkPolys[con.userId] = base | static_cast<dtPolyRef>(con.poly);
+            rt.linkFlags[con.userId] = tile->polys[con.poly].flags;
+        }
+    }
+}
+
+void NavigationSystem::AddData(const std::shared_ptr<NavMeshData>& data) {
+    if (!data || findRuntime(data.get())) return;
+    auto rt = std::make_unique<NavMeshRuntime>();
+    rt->id = nextMeshId_++;
+    rt->data = data;
+    initRuntime(*rt);
+    meshes_.push_back(std::move(rt));
+    for (NavMeshAgent* a : std::vector<NavMeshAgent*>(agents_))
+        if (!a->mesh_) tryPlace(*a);
+}
+
+void NavigationSystem::RemoveData(const NavMeshData* data) {
+    NavMeshRuntime* rt = findRuntime(data);
+    if (!rt) return;
+    for (NavMeshAgent* a : std::vector<NavMeshAgent*>(rt->agents)) detach(*a);
+    std::erase_if(meshes_, [rt](const std::unique_ptr<NavMeshRuntime>& m) { return m.get() == rt; });
+}
+
+void NavigationSystem::ReplaceData(const NavMeshData* old, const std::shared_ptr<NavMeshData>& fresh) {
+    NavMeshRuntime* rt = old ? findRuntime(old) : nullptr;
+    if (!rt || !fresh) {
+        if (old) RemoveData(old);
+        AddData(fresh);
+        return;
+    }
+    if (NavMeshRuntime* other = findRuntime(fresh.get()); other && other != rt) RemoveData(fresh.get());
+    rt->data = fresh;
+    refreshRuntime(*rt);
+}
+
+// The data's mesh changed: a new query and crowd, and every agent on it placed and planned again.
+void NavigationSystem::refreshRuntime(NavMeshRuntime& rt) {
+    std::vector<NavMeshAgent*> members = rt.agents;
+    std::vector<bool> hadPath;
+    for (NavMeshAgent* a : members) {
+        hadPath.push_back(a->hasPath_);
+        a->crowdIndex_ = -1;  // the crowd goes with the old mesh
+        a->mesh_ = nullptr;
+    }
+    rt.agents.clear();
+    initRuntime(rt);
+    for (size_t i = 0; i < members.size(); ++i) {
+        NavMeshAgent& a = *members[i];
+        if (a.link_ != NavMeshAgent::LinkState::None && rt.query) {
+            // Stays on its link; the corridor is checked again when the link is completed.
+            a.mesh_ = &rt;
+            rt.agents.push_back(&a);
+            continue;
+        }
+        a.link_ = NavMeshAgent::LinkState::None;
+        a.linkData_ = {};
+        float ext[3];
+        placementExtents(a, ext);
+        Nearest n = nearest(a.position_, ext, a.areaMask);
+        if (!n.rt) {
+            detach(a);
+            continue;
+        }
+        join(a, *n.rt, n.ref, n.point);
+        if (hadPath[i]) computePath(a, a.destination_);
+    }
+}
+
+std::shared_ptr<NavMeshBuildOperation> NavigationSystem::QueueBuild(std::shared_ptr<NavMeshData> data,
+                                                                    NavMeshBuildInput input) {
+    auto op = std::make_shared<NavMeshBuildOperation>();
+    builds_.push_back({std::move(data), std::move(input), op, world().time().frameCount});
+    return op;
+}
+
+void NavigationSystem::runDueBuilds() {
+    const int frame = world().time().frameCount;
+    std::vector<PendingBuild> due;
+    for (auto it = builds_.begin(); it != builds_.end();) {
+        if (it->frame < frame) {
+            due.push_back(std::move(*it));
+            it = builds_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (PendingBuild& b : due) {
+        std::string error;
+        if (!NavMeshBuilder::Build(b.input, *b.data, &error)) {
+            Log::Error("NavMesh: update failed: " + error);
+            b.op->failed_ = true;
+        } else if (NavMeshRuntime* rt = findRuntime(b.data.get())) {
+            refreshRuntime(*rt);
+        }
+        b.op->done_ = true;
+        b.op->completed.Invoke(*b.op);
+    }
+}
+
+void NavigationSystem::refreshStale() {
+    for (auto& m : meshes_)
+        if (m->stale()) refreshRuntime(*m);
+}
+
+void NavigationSystem::applyLinkActivation() {
+    for (auto& m : meshes_) {
+        dtNavMesh* nav = m->data->mesh();
+        if (!nav || m->version != m->data->version()) continue;
+        const auto& links = m->data->links();
+        for (size_t i = 0; i < links.size() && i < m->linkPolys.size(); ++i) {
+            if (!m->linkPolys[i]) continue;
+            unsigned short flags = 0;
+            if (!links[i].token()) {
+                flags = m->linkFlags[i];  // baked without a component: always on
+            } else if (OffMeshLink* l = links[i].get(); l && l->activated && l->isActiveAndEnabled()) {
+                flags = static_cast<unsigned short>(1u << std::clamp(l->area, 0, NavMesh::MaxAreas - 1));
+            }
+            if (flags != m->linkFlags[i]) {
+                nav->setPolyFlags(m->linkPolys[i], flags);
+                m->linkFlags[i] = flags;
+            }
+        }
+    }
+}
+
+NavigationSystem::Nearest NavigationSystem::nearest(Vec3 pos, const float* extents, int areaMask) const {
+    Nearest best;
+    const dtQueryFilter filter = makeFilter(areaMask, areaCost_);
+    const F3 p(pos);
+    for (auto& m : meshes_) {
+        if (!m->query || m->stale()) continue;
+        dtPolyRef ref = 0;
+        float pt[3];
+        if (dtStatusFailed(m->query->findNearestPoly(p, extents, &filter, &ref, pt)) || !ref) continue;
+        float d = Vec3::Distance(toVec(pt), pos);
+        if (d < best.distance) best = {m.get(), ref, toVec(pt), d};
+    }
+    return best;
+}
+
+// ---- queries ---------------------------------------------------------------------------------
+
+bool NavigationSystem::SamplePosition(Vec3 source, NavMeshHit& hit, float maxDistance, int areaMask) {
+    refreshStale();
+    hit = {};
+    const float inf = std::numeric_limits<float>::infinity();
+    hit.position = {inf, inf, inf};
+    hit.distance = inf;
+    if (!(maxDistance > 0)) return false;
+    const float ext[3] = {maxDistance, maxDistance, maxDistance};
+    Nearest n = nearest(source, ext, areaMask);
+    if (!n.rt || n.distance > maxDistance) return false;
+    hit.position = n.point;
+    hit.normal = Vec3::up();
+    hit.distance = n.distance;
+    hit.hit = true;
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    if (dtStatusSucceed(n.rt->data->mesh()->getTileAndPolyByRef(n.ref, &tile, &poly))) hit.mask = 1 << poly->getArea();
+    return true;
+}
+
+bool NavigationSystem::CalculatePath(Vec3 from, Vec3 to, int areaMask, NavMeshPath& path) {
+    refreshStale();
+    path.corners.clear();
+    path.polys_.clear();
+    path.status = NavMeshPathStatus::PathInvalid;
+    Nearest start = nearest(from, kEndExtents, areaMask);
+    if (!start.rt) return false;
+    NavMeshRuntime& rt = *start.rt;
+    const dtQueryFilter filter = makeFilter(areaMask, areaCost_);
+    dtPolyRef endRef = 0;
+    float endPt[3];
+    if (dtStatusFailed(rt.query->findNearestPoly(F3(to), kEndExtents, &filter, &endRef, endPt)) || !endRef) return false;
+
+    dtPolyRef polys[kMaxPathPolys];
+    int n = 0;
+    F3 startPt(start.point);
+    if (dtStatusFailed(rt.query->findPath(start.ref, endRef, startPt, endPt, &filter, polys, &n, kMaxPathPolys)) || n == 0)
+        return false;
+    float endPos[3];
+    dtVcopy(endPos, endPt);
+    const bool partial = polys[n - 1] != endRef;
+    if (partial) rt.query->closestPointOnPoly(polys[n - 1], endPt, endPos, nullptr);
+
+    float verts[kMaxPathPolys * 3];
+    int ns = 0;
+    rt.query->findStraightPath(startPt, endPos, polys, n, verts, nullptr, nullptr, &ns, kMaxPathPolys);
+    for (int i = 0; i < ns; ++i) path.corners.push_back(toVec(&verts[i * 3]));
+    path.status = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
+    path.polys_.assign(polys, polys + n);
+    path.meshId_ = rt.id;
+    path.meshVersion_ = rt.version;
+    return true;
+}
+
+bool NavigationSystem::Raycast(Vec3 from, Vec3 to, NavMeshHit& hit, int areaMask) {
+    refreshStale();
+    hit = {};
+    Nearest start = nearest(from, kEndExtents, areaMask);
+    if (!start.rt) {  // not on a mesh: blocked where it stands
+        hit.position = from;
+        hit.hit = true;
+        return true;
+    }
+    NavMeshRuntime& rt = *start.rt;
+    const dtQueryFilter filter = makeFilter(areaMask, areaCost_);
+    float t = 0, normal[3] = {0, 0, 0};
+    dtPolyRef polys[kMaxPathPolys];
+    int n = 0;
+    F3 s(start.point), e(to);
+    rt.query->raycast(start.ref, s, e, &filter, &t, normal, polys, &n, kMaxPathPolys);
+    const bool blocked = t <= 1.f;
+    Vec3 p = blocked ? start.point + (to - start.point) * t : to;
+    if (n > 0) {
+        float h = p.y;
+        F3 fp(p);
+        if (dtStatusSucceed(rt.query->getPolyHeight(polys[n - 1], fp, &h))) p.y = h;
+    }
+    hit.position = p;
+    hit.normal = toVec(normal);
+    hit.distance = dist2D(start.point, p);
+    hit.hit = blocked;
+    if (n > 0) {
+        const dtMeshTile* tile = nullptr;
+        const dtPoly* poly = nullptr;
+        if (dtStatusSucceed(rt.data->mesh()->getTileAndPolyByRef(polys[n - 1], &tile, &poly))) hit.mask = 1 << poly->getArea();
+    }
+    return blocked;
+}
+
+void NavigationSystem::SetAreaCost(int area, float cost) {
+    if (area < 0 || area >= NavMesh::MaxAreas || !(cost >= 1.f)) {
+        Log::Warning("NavMesh: area cost " + std::to_string(cost) + " for area " + std::to_string(area) +
+                     " ignored (areas 0-15, cost at least 1)");
+        return;
+    }
+    areaCost_[area] = cost;
+}
+
+float NavigationSystem::GetAreaCost(int area) const {
+    return area >= 0 && area < NavMesh::MaxAreas ? areaCost_[area] : 1.f;
+}
+
+// ---- agents: membership ------------------------------------------------------------------------
+
+void NavigationSystem::RegisterAgent(NavMeshAgent& a) {
+    if (a.system_ == this) return;
+    agents_.push_back(&a);
+    a.system_ = this;
+    if (!a.corridor_) {
+        a.corridor_ = std::make_unique<dtPathCorridor>();
+        a.corridor_->init(kMaxPathPolys);
+    }
+    Transform& t = a.transform();
+    a.position_ = t.position() - Vec3{0, a.baseOffset, 0};
+    a.transformVersion_ = t.version();
+    a.destination_ = a.position_;
+    a.hasPath_ = a.pathPending_ = false;
+    a.pathStatus_ = NavMeshPathStatus::PathComplete;
+    tryPlace(a);
+}
+
+void NavigationSystem::UnregisterAgent(NavMeshAgent& a) {
+    if (a.system_ != this) return;
+    if (a.mesh_) leave(a);
+    std::erase(agents_, &a);
+    a.system_ = nullptr;
+    a.hasPath_ = a.pathPending_ = false;
+    a.link_ = NavMeshAgent::LinkState::None;
+    a.linkData_ = {};
+    a.velocity_ = a.desiredVelocity_ = {};
+}
+
+void NavigationSystem::tryPlace(NavMeshAgent& a) {
+    if (a.mesh_ || meshes_.empty()) return;
+    float ext[3];
+    placementExtents(a, ext);
+    Nearest n = nearest(a.position_, ext, a.areaMask);
+    if (!n.rt) return;
+    join(a, *n.rt, n.ref, n.point);
+    writeTransform(a, 0);
+}
+
+void NavigationSystem::join(NavMeshAgent& a, NavMeshRuntime& rt, unsigned int ref, Vec3 point) {
+    a.mesh_ = &rt;
+    rt.agents.push_back(&a);
+    a.position_ = point;
+    a.corridor_->reset(ref, F3(point));
+    a.link_ = NavMeshAgent::LinkState::None;
+    a.linkData_ = {};
+    addToCrowd(a);
+}
+
+void NavigationSystem::leave(NavMeshAgent& a) {
+    NavMeshRuntime* rt = a.mesh_;
+    if (!rt) return;
+    if (a.crowdIndex_ >= 0 && rt->crowd) rt->crowd->removeAgent(a.crowdIndex_);
+    a.crowdIndex_ = -1;
+    std::erase(rt->agents, &a);
+    a.mesh_ = nullptr;
+}
+
+// Its mesh went away: it stands where it is, off the mesh and without a path.
+void NavigationSystem::detach(NavMeshAgent& a) {
+    leave(a);
+    a.hasPath_ = a.pathPending_ = false;
+    a.link_ = NavMeshAgent::LinkState::None;
+    a.linkData_ = {};
+    a.velocity_ = a.desiredVelocity_ = {};
+}
+
+void NavigationSystem::addToCrowd(NavMeshAgent& a) {
+    NavMeshRuntime& rt = *a.mesh_;
+    if (!rt.crowd || a.crowdIndex_ >= 0) return;
+    dtCrowdAgentParams params = crowdParams(a);
+    F3 pos(a.position_);
+    int idx = rt.crowd->addAgent(pos, &params);
+    if (idx < 0) {
+        // Full: a crowd twice the size, keeping everyone's place and speed.
+        dtCrowd* bigger = makeCrowd(rt.data->mesh(), rt.crowdCapacity * 2);
+        if (!bigger) return;
+        for (NavMeshAgent* m : rt.agents) {
+            if (m->crowdIndex_ < 0) continue;
+            const dtCrowdAgent* old = rt.crowd->getAgent(m->crowdIndex_);
+            dtCrowdAgentParams p = crowdParams(*m);
+            int j = bigger->addAgent(old->npos, &p);
+            if (j >= 0) dtVcopy(bigger->getEditableAgent(j)->vel, old->vel);
+            m->crowdIndex_ = j;
+        }
+        dtFreeCrowd(rt.crowd);
+        rt.crowd = bigger;
+        rt.crowdCapacity *= 2;
+        idx = rt.crowd->addAgent(pos, &params);
+    }
+    a.crowdIndex_ = idx;
+    if (idx >= 0) rt.crowd->requestMoveVelocity(idx, F3(Vec3{}));
+}
+
+// Someone moved the agent's transform: follow along the ground when it is near, else place it again.
+void NavigationSystem::syncFromTransform(NavMeshAgent& a) {
+    if (!a.updatePosition) return;
+    Transform& t = a.transform();
+    if (t.version() == a.transformVersion_) return;
+    a.transformVersion_ = t.version();
+    Vec3 p = t.position() - Vec3{0, a.baseOffset, 0};
+    if ((p - a.position_).sqrMagnitude() < 1e-12f) return;
+    if (a.link_ != NavMeshAgent::LinkState::None || !a.mesh_) {
+        a.position_ = p;
+        return;
+    }
+    NavMeshRuntime& rt = *a.mesh_;
+    const dtQueryFilter filter = makeFilter(a.areaMask, areaCost_);
+    if (dist2D(p, a.position_) <= std::max(a.radius, 0.5f) && std::fabs(p.y - a.position_.y) <= a.height * 0.5f) {
+        a.corridor_->movePosition(F3(p), rt.query, &filter);
+        a.position_ = toVec(a.corridor_->getPos());
+        if (a.crowdIndex_ >= 0) dtVcopy(rt.crowd->getEditableAgent(a.crowdIndex_)->npos, a.corridor_->getPos());
+        return;
+    }
+    const bool hadPath = a.hasPath_;
+    float ext[3];
+    placementExtents(a, ext);
+    Nearest n = nearest(p, ext, a.areaMask);
+    leave(a);
+    if (!n.rt) {
+        detach(a);
+        a.position_ = p;
+        return;
+    }
+    join(a, *n.rt, n.ref, n.point);
+    if (hadPath) computePath(a, a.destination_);
+}
+
+void NavigationSystem::writeTransform(NavMeshAgent& a, float dt) {
+    Transform& t = a.transform();
+    if (a.updatePosition) {
+        Vec3 p = a.position_ + Vec3{0, a.baseOffset, 0};
+        if (t.position() != p) t.setPosition(p);
+    }
+    if (a.updateRotation && dt > 0) {
+        Vec3 dir{a.velocity_.x, 0, a.velocity_.z};
+        if (dir.sqrMagnitude() > 0.01f && a.desiredVelocity_.sqrMagnitude() > 1e-6f)
+            t.setRotation(Quat::RotateTowards(t.rotation(), Quat::LookRotation(dir), a.angularSpeed * dt));
+    }
+    a.transformVersion_ = t.version();
+}
+
+// ---- agents: paths -----------------------------------------------------------------------------
+
+bool NavigationSystem::computePath(NavMeshAgent& a, Vec3 target) {
+    NavMeshRuntime* rt = a.mesh_;
+    auto invalid = [&a] {
+        a.hasPath_ = false;
+        a.pathStatus_ = NavMeshPathStatus::PathInvalid;
+        return false;
+    };
+    if (!rt || !rt->query) return invalid();
+    const dtQueryFilter filter = makeFilter(a.areaMask, areaCost_);
+    const bool onLink = a.link_ != NavMeshAgent::LinkState::None;
+    Vec3 startPos = onLink ? a.linkData_.endPos : a.position_;
+    dtPolyRef startRef = onLink ? 0 : a.corridor_->getFirstPoly();
+    if (!startRef || !rt->query->isValidPolyRef(startRef, &filter)) {
+        float pt[3];
+        startRef = 0;
+        rt->query->findNearestPoly(F3(startPos), kEndExtents, &filter, &startRef, pt);
+        if (!startRef) return invalid();
+        startPos = toVec(pt);
+    }
+    dtPolyRef endRef = 0;
+    float endPt[3];
+    rt->query->findNearestPoly(F3(target), kDestinationExtents, &filter, &endRef, endPt);
+    if (!endRef) return invalid();
+    dtPolyRef polys[kMaxPathPolys];
+    int n = 0;
+    if (dtStatusFailed(rt->query->findPath(startRef, endRef, F3(startPos), endPt, &filter, polys, &n, kMaxPathPolys)) ||
+        n == 0)
+        return invalid();
+    const bool partial = polys[n - 1] != endRef;
+    float endPos[3];
+    dtVcopy(endPos, endPt);
+    if (partial) rt->query->closestPointOnPoly(polys[n - 1], endPt, endPos, nullptr);
+    a.corridor_->reset(startRef, F3(startPos));
+    a.corridor_->setCorridor(endPos, polys, n);
+    a.hasPath_ = true;
+    a.pathStatus_ = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
+    a.steeringTarget_ = toVec(endPos);
+    return true;
+}
+
+bool NavigationSystem::SetDestination(NavMeshAgent& a, Vec3 target) {
+    refreshStale();
+    syncFromTransform(a);
+    if (!a.mesh_) return false;
+    a.destination_ = target;
+    a.pathPending_ = true;
+    a.pendingFrame_ = world().time().frameCount;
+    return true;
+}
+
+bool NavigationSystem::SetPath(NavMeshAgent& a, const NavMeshPath& path) {
+    refreshStale();
+    syncFromTransform(a);
+    if (!a.mesh_ || !a.mesh_->query || path.status == NavMeshPathStatus::PathInvalid || path.corners.empty())
+        return false;
+    NavMeshRuntime& rt = *a.mesh_;
+    const Vec3 end = path.corners.back();
+    bool taken = false;
+    if (path.meshId_ == rt.id && path.meshVersion_ == rt.version && a.link_ == NavMeshAgent::LinkState::None) {
+        // Take the path over from the polygon the agent stands on.
+        const dtPolyRef here = a.corridor_->getFirstPoly();
+        auto it = std::find(path.polys_.begin(), path.polys_.end(), here);
+        if (it != path.polys_.end()) {
+            const int k = static_cast<int>(it - path.polys_.begin());
+            const int n = std::min(static_cast<int>(path.polys_.size()) - k, kMaxPathPolys);
+            a.corridor_->setCorridor(F3(end), path.polys_.data() + k, n);
+            a.hasPath_ = true;
+            taken = true;
+        }
+    }
+    if (!taken && !computePath(a, end)) return false;
+    a.pathStatus_ = path.status;
+    a.pathPending_ = false;
+    a.destination_ = end;
+    return true;
+}
+
+bool NavigationSystem::CalculatePath(NavMeshAgent& a, Vec3 target, NavMeshPath& path) {
+    refreshStale();
+    syncFromTransform(a);
+    if (!a.mesh_) {
+        path.corners.clear();
+        path.status = NavMeshPathStatus::PathInvalid;
+        return false;
+    }
+    return CalculatePath(a.position_, target, a.areaMask, path);
+}
+
+void NavigationSystem::ResetPath(NavMeshAgent& a) {
+    refreshStale();
+    a.hasPath_ = a.pathPending_ = false;
+    a.pathStatus_ = NavMeshPathStatus::PathComplete;
+    if (a.mesh_ && a.link_ == NavMeshAgent::LinkState::None)
+        a.corridor_->reset(a.corridor_->getFirstPoly(), F3(a.position_));
+}
+
+bool NavigationSystem::Warp(NavMeshAgent& a, Vec3 position) {
+    refreshStale();
+    float ext[3];
+    placementExtents(a, ext);
+    Nearest n = nearest(position, ext, a.areaMask);
+    if (!n.rt) return false;
+    leave(a);
+    a.hasPath_ = a.pathPending_ = false;
+    a.velocity_ = a.desiredVelocity_ = {};
+    join(a, *n.rt, n.ref, n.point);
+    writeTransform(a, 0);
+    return true;
+}
+
+void NavigationSystem::CompleteOffMeshLink(NavMeshAgent& a) {
+    if (a.link_ == NavMeshAgent::LinkState::None) return;
+    refreshStale();
+    const Vec3 end = a.linkData_.endPos;
+    a.link_ = NavMeshAgent::LinkState::None;
+    a.linkData_ = {};
+    a.position_ = end;
+    a.velocity_ = {};
+    NavMeshRuntime* rt = a.mesh_;
+    const dtQueryFilter filter = makeFilter(a.areaMask, areaCost_);
+    if (rt && rt->query && rt->query->isValidPolyRef(a.corridor_->getFirstPoly(), &filter)) {
+        addToCrowd(a);  // the corridor already starts at the far end
+    } else {
+        // The mesh changed while the agent was on the link: stand on whatever is there now.
+        const bool hadPath = a.hasPath_;
+        leave(a);
+        tryPlace(a);
+        if (a.mesh_ && hadPath) computePath(a, a.destination_);
+        else if (!a.mesh_) a.hasPath_ = false;
+    }
+    writeTransform(a, 0);
+}
+
+float NavigationSystem::RemainingDistance(const NavMeshAgent& a) const {
+    if (!a.hasPath_ || !a.mesh_ || !a.mesh_->query || a.mesh_->stale()) return 0.f;
+    const dtPathCorridor& c = *a.corridor_;
+    float verts[kMaxPathPolys * 3];
+    int ns = 0;
+    a.mesh_->query->findStraightPath(c.getPos(), c.getTarget(), c.getPath(), c.getPathCount(), verts, nullptr, nullptr,
+                                     &ns, kMaxPathPolys);
+    float len = pathLength(toVec(c.getPos()), verts, ns);
+    if (a.link_ != NavMeshAgent::LinkState::None) len += Vec3::Distance(a.position_, a.linkData_.endPos);
+    return len;
+}
+
+NavMeshPath NavigationSystem::CurrentPath(const NavMeshAgent& a) const {
+    NavMeshPath p;
+    p.status = a.pathStatus_;
+    if (!a.hasPath_ || !a.mesh_ || !a.mesh_->query || a.mesh_->stale()) return p;
+    const dtPathCorridor& c = *a.corridor_;
+    float verts[kMaxPathPolys * 3];
+    int ns = 0;
+    a.mesh_->query->findStraightPath(c.getPos(), c.getTarget(), c.getPath(), c.getPathCount(), verts, nullptr, nullptr,
+                                     &ns, kMaxPathPolys);
+    if (a.link_ != NavMeshAgent::LinkState::None) p.corners.push_back(a.position_);
+    for (int i = 0; i < ns; ++i) p.corners.push_back(toVec(&verts[i * 3]));
+    p.polys_.assign(c.getPath(), c.getPath() + c.getPathCount());
+    p.meshId_ = a.mesh_->id;
+    p.meshVersion_ = a.mesh_->version;
+    return p;
+}
+
+// ---- agents: movement --------------------------------------------------------------------------
+
+void NavigationSystem::steer(NavMeshRuntime& rt, NavMeshAgent& a, float dt) {
+    dtCrowdAgentParams params = crowdParams(a);
+    rt.crowd->updateAgentParameters(a.crowdIndex_, &params);
+    Vec3 desired{};
+    if (a.hasPath_ && !a.isStopped) {
+        const dtQueryFilter filter = makeFilter(a.areaMask, areaCost_);
+        float verts[kMaxCorners * 3];
+        unsigned char flags[kMaxCorners];
+        dtPolyRef polys[kMaxCorners];
+        int n = a.corridor_->findCorners(verts, flags, polys, kMaxCorners, rt.query, &filter);
+        if (n > 1 && ((world().time().frameCount + a.crowdIndex_) % kOptimizeEveryFrames) == 0) {
+            // Now and then cut the corner after the next one when it is already in sight (after a push, say).
+            a.corridor_->optimizePathVisibility(&verts[3], params.pathOptimizationRange, rt.query, &filter);
+            n = a.corridor_->findCorners(verts, flags, polys, kMaxCorners, rt.query, &filter);
+        }
+        if (n == 0) {
+            arrive(rt, a);
+            return;
+        }
+        const Vec3 next = toVec(verts);
+        a.steeringTarget_ = next;
+        const bool endAhead = flags[n - 1] & DT_STRAIGHTPATH_END;
+        const bool linkAhead = flags[n - 1] & DT_STRAIGHTPATH_OFFMESH_CONNECTION;
+        float v = std::max(a.speed, 0.f);
+        if (endAhead) {
+            const float rem = pathLength(a.position_, verts, n);
+            const float left = rem - std::max(a.stoppingDistance, 0.f);
+            if (a.stoppingDistance > 0 && left <= 0) v = 0;
+            else if (a.autoBraking && a.acceleration > 0) v = std::min(v, std::sqrt(2.f * a.acceleration * std::max(left, 0.f)));
+            if (a.stoppingDistance <= 0 && rem <= v * dt + 1e-4f) {
+                arrive(rt, a);
+                return;
+            }
+        }
+        if (linkAhead && n == 1 && dist2D(a.position_, next) <= std::max(v * dt, 0.01f) + 1e-4f) {
+            enterLink(rt, a, polys[0]);
+            return;
+        }
+        Vec3 dir{next.x - a.position_.x, 0, next.z - a.position_.z};
+        const float len = dir.magnitude();
+        if (len > 1e-6f) desired = dir * (v / len);
+    }
+    a.desiredVelocity_ = desired;
+    // Steer around the neighbours the crowd found last step. Walls are left out: the corridor keeps the
+    // agent off them, and counting them slows agents that walk up to a goal or a link by a wall.
+    const dtCrowdAgent* ca = rt.crowd->getAgent(a.crowdIndex_);
+    const int quality = static_cast<int>(a.obstacleAvoidanceType);
+    const float desiredSpeed = desired.magnitude();
+    if (quality > 0 && desiredSpeed > 0 && ca->nneis > 0) {
+        avoidance_->reset();
+        const dtObstacleAvoidanceParams& ap = avoidanceParams_[std::min(quality, 4) - 1];
+        for (int j = 0; j < ca->nneis; ++j) {
+            const dtCrowdAgent* nei = rt.crowd->getAgent(ca->neis[j].idx);
+            if (nei->active && mayMeet(*ca, desired, *nei, ap.horizTime))
+                avoidance_->addCircle(nei->npos, nei->params.radius, nei->vel, nei->dvel);
+        }
+        if (avoidance_->getObstacleCircleCount() == 0) {
+            rt.crowd->requestMoveVelocity(a.crowdIndex_, F3(desired));
+            return;
+        }
+        float nvel[3];
+        avoidance_->sampleVelocityAdaptive(ca->npos, params.radius, desiredSpeed, ca->vel, F3(desired), nvel,
+                                           &ap, nullptr);
+        rt.crowd->requestMoveVelocity(a.crowdIndex_, nvel);
+        return;
+    }
+    rt.crowd->requestMoveVelocity(a.crowdIndex_, F3(desired));
+}
+
+void NavigationSystem::arrive(NavMeshRuntime& rt, NavMeshAgent& a) {
+    const Vec3 end = toVec(a.corridor_->getTarget());
+    dtCrowdAgent* ca = rt.crowd->getEditableAgent(a.crowdIndex_);
+    dtVcopy(ca->npos, a.corridor_->getTarget());
+    dtVset(ca->vel, 0, 0, 0);
+    dtVset(ca->nvel, 0, 0, 0);
+    dtVset(ca->dvel, 0, 0, 0);
+    rt.crowd->requestMoveVelocity(a.crowdIndex_, F3(Vec3{}));
+    a.corridor_->reset(a.corridor_->getLastPoly(), F3(end));
+    a.position_ = end;
+    a.steeringTarget_ = end;
+    a.hasPath_ = false;
+    a.velocity_ = a.desiredVelocity_ = {};
+}
+
+void NavigationSystem::enterLink(NavMeshRuntime& rt, NavMeshAgent& a, unsigned int linkRef) {
+    dtPolyRef refs[2];
+    float start[3], end[3];
+    if (!a.corridor_->moveOverOffmeshConnection(linkRef, refs, start, end, rt.query)) {
+        computePath(a, a.destination_);
+        return;
+    }
+    OffMeshLinkData d;
+    d.startPos = toVec(start);
+    d.endPos = toVec(end);
+    d.valid = true;
+    d.activated = true;
+    if (const dtOffMeshConnection* con = rt.data->mesh()->getOffMeshConnectionByRef(linkRef);
+        con && con->userId < rt.data->links().size())
+        d.offMeshLink = rt.data->links()[con->userId];
+    a.linkData_ = d;
+    rt.crowd->removeAgent(a.crowdIndex_);
+    a.crowdIndex_ = -1;
+    a.position_ = d.startPos;
+    a.velocity_ = a.desiredVelocity_ = {};
+    a.link_ = a.autoTraverseOffMeshLink ? NavMeshAgent::LinkState::Crossing : NavMeshAgent::LinkState::Waiting;
+}
+
+void NavigationSystem::crossLink(NavMeshAgent& a, float dt) {
+    if (a.isStopped) {
+        a.velocity_ = a.desiredVelocity_ = {};
+        return;
+    }
+    Vec3 d = a.linkData_.endPos - a.position_;
+    const float len = d.magnitude();
+    const float step = std::max(a.speed, 0.f) * dt;
+    if (len <= step || len < 1e-4f) {
+        CompleteOffMeshLink(a);
+        return;
+    }
+    a.velocity_ = d * (std::max(a.speed, 0.f) / len);
+    a.desiredVelocity_ = a.velocity_;
+    a.position_ += d * (step / len);
+}
+
+void NavigationSystem::afterCrowd(NavMeshRuntime& rt, NavMeshAgent& a) {
+    const dtCrowdAgent* ca = rt.crowd->getAgent(a.crowdIndex_);
+    const dtQueryFilter filter = makeFilter(a.areaMask, areaCost_);
+    a.corridor_->movePosition(ca->npos, rt.query, &filter);
+    a.position_ = toVec(ca->npos);
+    a.velocity_ = toVec(ca->vel);
+    if (a.hasPath_ && !a.corridor_->isValid(kValidityLookahead, rt.query, &filter)) computePath(a, a.destination_);
+}
+
+// ---- frame -----------------------------------------------------------------------------------
+
+void NavigationSystem::OnPreUpdate() {
+    runDueBuilds();
+    refreshStale();
+    applyLinkActivation();
+    const int frame = world().time().frameCount;
+    for (NavMeshAgent* a : std::vector<NavMeshAgent*>(agents_)) {
+        syncFromTransform(*a);
+        if (!a->mesh_) tryPlace(*a);
+        if (a->pathPending_ && a->pendingFrame_ < frame) {
+            a->pathPending_ = false;
+            computePath(*a, a->destination_);
+        }
+    }
+}
+
+void NavigationSystem::OnPostUpdate() {
+    refreshStale();
+    applyLinkActivation();
+    for (NavMeshAgent* a : std::vector<NavMeshAgent*>(agents_)) syncFromTransform(*a);
+    const float dt = world().time().deltaTime;
+    if (dt <= 0) return;
+    for (auto& m : meshes_) {
+        NavMeshRuntime& rt = *m;
+        if (!rt.crowd) continue;
+        const std::vector<NavMeshAgent*> members = rt.agents;
+        for (NavMeshAgent* a : members)
+            if (a->crowdIndex_ >= 0) steer(rt, *a, dt);
+        rt.crowd->update(dt, nullptr);
+        for (NavMeshAgent* a : members) {
+            if (a->mesh_ != &rt) continue;
+            if (a->crowdIndex_ >= 0) afterCrowd(rt, *a);
+            else if (a->link_ == NavMeshAgent::LinkState::Crossing) crossLink(*a, dt);
+            writeTransform(*a, dt);
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,105 @@
+#pragma once
+// The world's navigation: the meshes of the enabled surfaces (each with its Detour query and crowd),
+// the agents standing on them, and the queued asynchronous rebuilds.
+//
+// Frame hooks: before Update it runs the rebuilds queued in earlier frames, places agents that are not
+// on a mesh yet and plans the destinations set in earlier frames; after Update (and routines) it
+// steers every agent, steps the crowds and moves the agents' transforms.
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "platform/navigation/NavMesh.h"
+#include "platform/navigation/NavMeshBuildOperation.h"
+#include "platform/navigation/NavMeshBuilder.h"
+#include "platform/runtime/WorldSystem.h"
+
+class dtObstacleAvoidanceQuery;
+struct dtObstacleAvoidanceParams;
+
+namespace engine {
+
+class NavMeshAgent;
+class NavMeshData;
+struct NavMeshRuntime;
+
+class NavigationSystem : public WorldSystem {
+public:
+    explicit NavigationSystem(World& world);
+    ~NavigationSystem() override;
+
+    // Meshes in use.
+    void AddData(const std::shared_ptr<NavMeshData>& data);
+    void RemoveData(const NavMeshData* data);
+    // Puts `fresh` where `old` was; the agents on it stay and plan again.
+    void ReplaceData(const NavMeshData* old, const std::shared_ptr<NavMeshData>& fresh);
+    bool Contains(const NavMeshData* data) const;
+    int meshCount() const { return static_cast<int>(meshes_.size()); }
+    // Builds `input` into `data` at the start of a later frame; the data's mesh changes in place.
+    std::shared_ptr<NavMeshBuildOperation> QueueBuild(std::shared_ptr<NavMeshData> data, NavMeshBuildInput input);
+    int pendingBuildCount() const { return static_cast<int>(builds_.size()); }
+
+    // Queries over all meshes (NavMesh's static calls).
+    bool SamplePosition(Vec3 source, NavMeshHit& hit, float maxDistance, int areaMask);
+    bool CalculatePath(Vec3 from, Vec3 to, int areaMask, NavMeshPath& path);
+    bool Raycast(Vec3 from, Vec3 to, NavMeshHit& hit, int areaMask);
+    void SetAreaCost(int area, float cost);
+    float GetAreaCost(int area) const;
+
+    // Agents (through NavMeshAgent).
+    void RegisterAgent(NavMeshAgent& a);
+    void UnregisterAgent(NavMeshAgent& a);
+    bool SetDestination(NavMeshAgent& a, Vec3 target);
+    bool SetPath(NavMeshAgent& a, const NavMeshPath& path);
+    bool CalculatePath(NavMeshAgent& a, Vec3 target, NavMeshPath& path);
+    void ResetPath(NavMeshAgent& a);
+    bool Warp(NavMeshAgent& a, Vec3 position);
+    void CompleteOffMeshLink(NavMeshAgent& a);
+    float RemainingDistance(const NavMeshAgent& a) const;
+    NavMeshPath CurrentPath(const NavMeshAgent& a) const;
+    size_t agentCount() const { return agents_.size(); }
+
+    void OnPreUpdate() override;
+    void OnPostUpdate() override;
+
+private:
+    struct Nearest;
+    struct PendingBuild {
+        std::shared_ptr<NavMeshData> data;
+        NavMeshBuildInput input;
+        std::shared_ptr<NavMeshBuildOperation> op;
+        int frame = 0;
+    };
+
+    NavMeshRuntime* findRuntime(const NavMeshData* data) const;
+    void initRuntime(NavMeshRuntime& rt);
+    void refreshRuntime(NavMeshRuntime& rt);
+    void refreshStale();
+    void applyLinkActivation();
+    void runDueBuilds();
+    Nearest nearest(Vec3 pos, const float* extents, int areaMask) const;
+
+    void tryPlace(NavMeshAgent& a);
+    void join(NavMeshAgent& a, NavMeshRuntime& rt, unsigned int ref, Vec3 point);
+    void leave(NavMeshAgent& a);
+    void detach(NavMeshAgent& a);
+    void addToCrowd(NavMeshAgent& a);
+    void syncFromTransform(NavMeshAgent& a);
+    void writeTransform(NavMeshAgent& a, float dt);
+    bool computePath(NavMeshAgent& a, Vec3 target);
+    void steer(NavMeshRuntime& rt, NavMeshAgent& a, float dt);
+    void afterCrowd(NavMeshRuntime& rt, NavMeshAgent& a);
+    void arrive(NavMeshRuntime& rt, NavMeshAgent& a);
+    void enterLink(NavMeshRuntime& rt, NavMeshAgent& a, unsigned int linkRef);
+    void crossLink(NavMeshAgent& a, float dt);
+
+    std::vector<std::unique_ptr<NavMeshRuntime>> meshes_;
+    int nextMeshId_ = 1;
+    std::vector<NavMeshAgent*> agents_;
+    std::vector<PendingBuild> builds_;
+    std::array<float, NavMesh::MaxAreas> areaCost_{};
+    dtObstacleAvoidanceQuery* avoidance_ = nullptr;
+    std::unique_ptr<dtObstacleAvoidanceParams[]> avoidanceParams_;
+};
+
+}  // namespace engine

@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+
+#include "NavTestScene.h"
+#include "platform/navigation/NavMesh.h"
+#include "platform/navigation/NavigationSystem.h"
+
+using namespace engine;
+using namespace navtest;
+
+namespace {
+
+class NavMeshAgentTest : public ::testing::Test {
+protected:
+    World world;
+};
+
+TEST_F(NavMeshAgentTest, DestinationIsPlannedInALaterFrameAndArrivalEndsAtExactlyZero) {
+    Floor floor;
+    floor.Build();
+    NavMeshAgent* agent = AddAgent({-5, 0, 0});
+    ASSERT_TRUE(agent->isOnNavMesh());
+
+    ASSERT_TRUE(agent->SetDestination({5, 0, 0}));
+    EXPECT_TRUE(agent->pathPending());
+    EXPECT_FALSE(agent->hasPath());
+    world.Step(kDt);
+    EXPECT_FALSE(agent->pathPending());
+    EXPECT_TRUE(agent->hasPath());
+    EXPECT_EQ(agent->pathStatus(), NavMeshPathStatus::PathComplete);
+    EXPECT_GT(agent->remainingDistance(), 9.5f);
+
+    float topSpeed = 0;
+    ASSERT_TRUE(StepUntil(world, [&] {
+        topSpeed = std::max(topSpeed, agent->velocity().magnitude());
+        return !agent->hasPath();
+    }));
+    EXPECT_EQ(agent->remainingDistance(), 0.f);
+    EXPECT_EQ(agent->pathStatus(), NavMeshPathStatus::PathComplete);
+    EXPECT_FALSE(agent->pathPending());
+    EXPECT_NEAR(topSpeed, agent->speed, 0.05f);
+    EXPECT_EQ(agent->velocity(), Vec3{});
+    EXPECT_LT(Dist2D(agent->transform().position(), {5, 0, 0}), 0.01f);
+    EXPECT_GT(agent->transform().forward().x, 0.9f) << "turned towards where it walked";
+    // It stays put afterwards.
+    Vec3 p = agent->transform().position();
+    world.Run(0.5f, kDt);
+    EXPECT_LT(Vec3::Distance(agent->transform().position(), p), 1e-4f);
+}
+
+TEST_F(NavMeshAgentTest, SetPathTakesACalculatedPathAtOnce) {
+    Floor floor;
+    floor.Box({0, 1, 0}, {4, 2, 4});
+    floor.Build();
+    NavMeshAgent* agent = AddAgent({-6, 0, 0});
+    NavMeshPath path;
+    ASSERT_TRUE(NavMesh::CalculatePath(agent->transform().position(), {6, 0, 0}, NavMesh::AllAreas, path));
+    ASSERT_TRUE(agent->SetPath(path));
+    EXPECT_TRUE(agent->hasPath());
+    EXPECT_FALSE(agent->pathPending());
+    EXPECT_NEAR(agent->remainingDistance(), PathLength(path.corners), 0.01f);
+    EXPECT_EQ(agent->path().corners.size(), path.corners.size());
+    ASSERT_TRUE(StepUntil(world, [&] { return !agent->hasPath(); }));
+    EXPECT_EQ(agent->remainingDistance(), 0.f);
+    EXPECT_LT(Dist2D(agent->transform().position(), {6, 0, 0}), 0.01f);
+}
+
+TEST_F(NavMeshAgentTest, AnAgentOffTheMeshRefusesPathsUntilAMeshAppears) {
+    NavMeshAgent* agent = AddAgent({2, 0, 2});
+    EXPECT_FALSE(agent->isOnNavMesh());
+    EXPECT_FALSE(agent->SetDestination({0, 0, 0}));
+    NavMeshPath path;
+    path.status = NavMeshPathStatus::PathComplete;
+    path.corners = {{2, 0, 2}, {0, 0, 0}};
+    EXPECT_FALSE(agent->SetPath(path));
+    EXPECT_FALSE(agent->Warp({0, 0, 0}));
+
+    Floor floor;
+    floor.Build();
+    EXPECT_TRUE(agent->isOnNavMesh());
+    EXPECT_TRUE(agent->SetDestination({0, 0, 0}));
+}
+
+TEST_F(NavMeshAgentTest, StoppingAndUnreachableDestinations) {
+    Floor floor;
+    floor.Box({0, 1, 0}, {20, 2, 1});  // a wall across the floor
+    floor.Build();
+    NavMeshAgent* agent = AddAgent({0, 0, -5});
+    agent->SetDestination({0, 0, 5});
+    world.Step(kDt);
+    EXPECT_EQ(agent->pathStatus(), NavMeshPathStatus::PathPartial);
+    ASSERT_TRUE(StepUntil(world, [&] { return !agent->hasPath(); }));
+    EXPECT_EQ(agent->pathStatus(), NavMeshPathStatus::PathPartial) << "arrived at the closest point";
+    EXPECT_LT(agent->transform().position().z, -0.9f);
+
+    agent->SetDestination({5, 0, -5});
+    world.Step(kDt);
+    agent->isStopped = true;
+    world.Run(1.f, kDt);
+    EXPECT_TRUE(agent->hasPath()) << "stopping keeps the path";
+    EXPECT_LT(agent->velocity().magnitude(), 0.01f);
+    const float left = agent->remainingDistance();
+    agent->isStopped = false;
+    world.Run(0.5f, kDt);
+    EXPECT_LT(agent->remainingDistance(), left - 0.5f);
+}
+
+TEST_F(NavMeshAgentTest, WarpAndDisableDropThePath) {
+    Floor floor;
+    floor.Build();
+    NavMeshAgent* agent = AddAgent({-5, 0, 0});
+    agent->SetDestination({5, 0, 0});
+    world.Run(0.3f, kDt);
+    ASSERT_TRUE(agent->hasPath());
+    EXPECT_TRUE(agent->Warp({3, 0.3f, 3}));
+    EXPECT_FALSE(agent->hasPath());
+    EXPECT_LT(Dist2D(agent->transform().position(), {3, 0, 3}), 1e-3f);
+    EXPECT_NEAR(agent->transform().position().y, 0, 0.1f) << "put on the mesh";
+
+    agent->SetDestination({-3, 0, 3});
+    world.Run(0.3f, kDt);
+    agent->setEnabled(false);
+    EXPECT_FALSE(agent->isOnNavMesh());
+    EXPECT_FALSE(agent->hasPath());
+    EXPECT_EQ(world.system<NavigationSystem>().agentCount(), 0u);
+    agent->setEnabled(true);
+    EXPECT_TRUE(agent->isOnNavMesh());
+    EXPECT_FALSE(agent->hasPath());
+}
+
+TEST_F(NavMeshAgentTest, MovingTheTransformMovesTheAgent) {
+    Floor floor;
+    floor.Build();
+    NavMeshAgent* agent = AddAgent({0, 0, 0});
+    agent->transform().setPosition({6, 0, -4});  // as after Instantiate at the origin
+    agent->SetDestination({6, 0, 4});
+    world.Step(kDt);
+    EXPECT_LT(Dist2D(agent->nextPosition(), {6, 0, -4}), 0.1f);
+    ASSERT_TRUE(StepUntil(world, [&] { return !agent->hasPath(); }));
+    EXPECT_LT(Dist2D(agent->transform().position(), {6, 0, 4}), 0.01f);
+}
+
+// Two platforms with a 3 m gap, joined by a link from x = -2 to x = 2.
+struct GapFloor {
+    GameObject* root;
+    NavMeshSurface* surface;
+    OffMeshLink* link;
+    GapFloor() {
+        root = GameObject::Create("Gap");
+        surface = root->AddComponent<NavMeshSurface>();
+        surface->collectObjects = CollectObjects::Children;
+        AddBox(&root->transform(), "West", {-6, -0.1f, 0}, {9, 0.2f, 8});
+        AddBox(&root->transform(), "East", {6, -0.1f, 0}, {9, 0.2f, 8});
+        GameObject* g = GameObject::Create("Link", &root->transform());
+        link = g->AddComponent<OffMeshLink>();
+        link->startPoint = {-2, 0, 0};
+        link->endPoint = {2, 0, 0};
+        surface->BuildNavMesh();
+    }
+};
+
+TEST_F(NavMeshAgentTest, PathsCrossActiveLinksOnly) {
+    GapFloor gap;
+    NavMeshPath path;
+    ASSERT_TRUE(NavMesh::CalculatePath({-7, 0, 0}, {7, 0, 0}, NavMesh::AllAreas, path));
+    EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
+    gap.link->activated = false;
+    world.Step(kDt);
+    ASSERT_TRUE(NavMesh::CalculatePath({-7, 0, 0}, {7, 0, 0}, NavMesh::AllAreas, path));
+    EXPECT_EQ(path.status, NavMeshPathStatus::PathPartial);
+    gap.link->activated = true;
+    world.Step(kDt);
+    NavMesh::CalculatePath({-7, 0, 0}, {7, 0, 0}, NavMesh::AllAreas, path);
+    EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
+}
+
+TEST_F(NavMeshAgentTest, LinkCrossedByHand) {
+    GapFloor gap;
+    NavMeshAgent* agent = AddAgent({-7, 0, 0});
+    agent->autoTraverseOffMeshLink = false;
+    agent->SetDestination({7, 0, 0});
+    ASSERT_TRUE(StepUntil(world, [&] { return agent->isOnOffMeshLink(); }, 10));
+    OffMeshLinkData d = agent->currentOffMeshLinkData();
+    EXPECT_TRUE(d.valid);
+    EXPECT_EQ(d.offMeshLink.get(), gap.link);
+    EXPECT_NEAR(d.startPos.x, -2, 0.6f);
+    EXPECT_NEAR(d.endPos.x, 2, 0.6f);
+    EXPECT_LT(Dist2D(agent->transform().position(), d.startPos), 0.05f);
+    EXPECT_TRUE(agent->hasPath());
+    EXPECT_GT(agent->remainingDistance(), Dist2D(d.startPos, d.endPos));
+
+    // It waits there for its owner.
+    world.Run(0.5f, kDt);
+    EXPECT_TRUE(agent->isOnOffMeshLink());
+    EXPECT_LT(Dist2D(agent->transform().position(), d.startPos), 0.05f);
+
+    // The owner walks it across, then hands it back.
+    Transform& t = agent->transform();
+    while ((d.endPos - t.position()).sqrMagnitude() > 0.1f) {
+        Vec3 step = (d.endPos - t.position()).normalized() * (agent->speed * kDt);
+        t.setPosition(t.position() + step);
+        world.Step(kDt);
+        ASSERT_TRUE(agent->isOnOffMeshLink());
+    }
+    EXPECT_GT(t.position().x, 1.f) << "the transform was not pulled back to the link start";
+    agent->CompleteOffMeshLink();
+    EXPECT_FALSE(agent->isOnOffMeshLink());
+    EXPECT_FALSE(agent->currentOffMeshLinkData().valid);
+    EXPECT_LT(Dist2D(t.position(), d.endPos), 1e-3f);
+    ASSERT_TRUE(StepUntil(world, [&] { return !agent->hasPath(); }, 10));
+    EXPECT_EQ(agent->remainingDistance(), 0.f);
+    EXPECT_LT(Dist2D(t.position(), {7, 0, 0}), 0.01f);
+}
+
+TEST_F(NavMeshAgentTest, LinkCrossedByItself) {
+    GapFloor gap;
+    NavMeshAgent* agent = AddAgent({-7, 0, 0});
+    agent->SetDestination({7, 0, 0});
+    bool sawLink = false;
+    ASSERT_TRUE(StepUntil(world, [&] {
+        sawLink |= agent->isOnOffMeshLink();
+        return !agent->pathPending() && !agent->hasPath();
+    }, 15));
+    EXPECT_TRUE(sawLink);
+    EXPECT_LT(Dist2D(agent->transform().position(), {7, 0, 0}), 0.01f);
+}
+
+TEST_F(NavMeshAgentTest, TwoAgentsCrossWithoutOverlapping) {
+    Floor floor;
+    floor.Build();
+    NavMeshAgent* a = AddAgent({-6, 0, 0}, "A");
+    NavMeshAgent* b = AddAgent({6, 0, 0.1f}, "B");
+    a->SetDestination({6, 0, 0});
+    b->SetDestination({-6, 0, 0.1f});
+    world.Step(kDt);
+    float closest = 1e9f, gapWhenMeeting = -1;
+    int touching = 0;
+    ASSERT_TRUE(StepUntil(world, [&] {
+        Vec3 pa = a->transform().position(), pb = b->transform().position();
+        closest = std::min(closest, Dist2D(pa, pb));
+        if (Dist2D(pa, pb) < 1.05f) ++touching;
+        if (gapWhenMeeting < 0 && std::fabs(pa.x - pb.x) < 1.2f) gapWhenMeeting = std::fabs(pa.z - pb.z);
+        return !a->hasPath() && !b->hasPath();
+    }, 20));
+    EXPECT_GT(closest, 0.8f) << "radii add up to 1";
+    // They step aside before they meet rather than bumping into each other (which takes ~30 frames).
+    EXPECT_GT(gapWhenMeeting, 0.6f);
+    EXPECT_LT(touching, 15);
+    EXPECT_LT(Dist2D(a->transform().position(), {6, 0, 0}), 0.01f);
+    EXPECT_LT(Dist2D(b->transform().position(), {-6, 0, 0.1f}), 0.01f);
+}
+
+TEST_F(NavMeshAgentTest, AgentsFollowARebuildAndLoseAVanishedMesh) {
+    Floor floor;
+    floor.Build();
+    NavMeshAgent* agent = AddAgent({-6, 0, 0});
+    agent->SetDestination({6, 0, 0});
+    world.Run(0.2f, kDt);
+    ASSERT_TRUE(agent->hasPath());
+
+    floor.Box({0, 1, 0}, {4, 2, 4});
+    floor.Build();  // new data in place of the old: the walk goes on around the new block
+    EXPECT_TRUE(agent->isOnNavMesh());
+    EXPECT_TRUE(agent->hasPath());
+    EXPECT_GT(agent->path().corners.size(), 2u);
+    world.Run(0.2f, kDt);
+
+    floor.surface->setEnabled(false);  // the floor unloading
+    EXPECT_FALSE(agent->isOnNavMesh());
+    EXPECT_FALSE(agent->hasPath());
+    const Vec3 p = agent->transform().position();
+    world.Run(0.2f, kDt);
+    EXPECT_EQ(agent->transform().position(), p);
+    floor.surface->setEnabled(true);
+    EXPECT_TRUE(agent->isOnNavMesh());
+}
+
+}  // namespace
