@@ -1,0 +1,51 @@
+#include "core/floors/FloorConfig.h"
+
+#include <stdexcept>
+
+#include "platform/runtime/AssetError.h"
+#include "platform/runtime/Serialize.h"
+
+using namespace engine;
+
+namespace {
+const bool registered =
+    RegisterRecord<GameManager::FloorEntry>("FloorEntry", [](auto& t) {
+        t.field("floorId", &GameManager::FloorEntry::floorId);
+        t.field("unlockTitle", &GameManager::FloorEntry::unlockTitle);
+        t.field("_unlockGoal", &GameManager::FloorEntry::_unlockGoal);
+        t.field("_altUnlockGoal", &GameManager::FloorEntry::_altUnlockGoal);
+        t.field("unlockFormula", &GameManager::FloorEntry::unlockFormula);
+        t.field("underConstruction", &GameManager::FloorEntry::underConstruction);
+        t.field("name", &GameManager::FloorEntry::name);
+        t.field("sceneName", &GameManager::FloorEntry::sceneName);
+    }) &&
+    RegisterAsset<FloorConfig>("FloorConfig", [](auto& t) { t.field("floors", &FloorConfig::floors); });
+}  // namespace
+
+GameManager::FloorEntry& FloorConfig::Item(int index) {
+    if (index < 0 || index >= Count()) throw std::out_of_range("floor index " + std::to_string(index) + " is outside the floor list");
+    return floors[static_cast<size_t>(index)];
+}
+
+std::shared_ptr<FloorConfig> FloorConfig::FromJson(const std::string& text, std::string& error) {
+    json j = json::parse(text, nullptr, false);
+    if (j.is_discarded()) {
+        error = "not valid JSON";
+        return nullptr;
+    }
+    if (!j.is_object()) {
+        error = "expected a JSON object";
+        return nullptr;
+    }
+    auto config = std::make_shared<FloorConfig>();
+    try {
+        LoadContext ctx;
+        ctx.file = "FloorConfigOverride";
+        ReadRecordFields(*TypeRegistry::Find(std::type_index(typeid(FloorConfig))), config.get(), j, ctx);
+        ctx.runFixups();
+    } catch (const std::exception& e) {
+        error = e.what();
+        return nullptr;
+    }
+    return config;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// Persisted switches and tickets of the running game. Every property reads and writes the
+// preferences store directly.
+class CurrentGame {
+public:
+    // "hapticState": on when 1; a missing key is written as 1 first. Setting it also switches haptic
+    // feedback as a whole.
+    static bool hapticState();
+    static void setHapticState(bool on);
+    // "money": the saved wallet.
+    static int money();
+    static void setMoney(int value);
+    // "vipDayTicket", "rushTicket": boost tickets.
+    static int vipDayTicket();
+    static void setVipDayTicket(int value);
+    static int rushTicket();
+    static void setRushTicket(int value);
+    // "incomeMultiplier" (default 1); kept, though no rule of the game reads it.
+    static float incomeMultiplier();
+    static void setIncomeMultiplier(float value);
+};

@@ -1,0 +1,557 @@
+// The game manager's creation, start-up, saving, pause and the player-facing hooks (tutorial arrow,
+// drag hint, graphics switches).
+#include "core/gamemanager/GameManager.h"
+
+#include <string_view>
+
+#include "core/audio/PelkAudioSource.h"
+#include "core/audio/PelkSounds.h"
+#include "core/floors/FloorConfig.h"
+#include "core/floors/Mall.h"
+#include "core/gamemanager/CurrentGame.h"
+#include "core/gamemanager/GlobalConfig.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/Layers.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/PlayerPrefs.h"
+#include "platform/runtime/Screen.h"
+#include "platform/runtime/Serialize.h"
+#include "platform/runtime/Time.h"
+#include "platform/runtime/World.h"
+#include "platform/vendors/Haptics.h"
+#include "platform/vendors/LocalNotifications.h"
+#include "services/core/PelkCore.h"
+
+using namespace engine;
+using pelk::PelkCore;
+
+Ref<GameManager> GameManager::_instance;
+bool GameManager::SkipSave = false;
+
+namespace {
+const bool registered = RegisterComponent<GameManager, Component>("GameManager", [](auto& t) {
+    t.field("_floorConfig", &GameManager::_floorConfig);
+    t.field("_globalConfig", &GameManager::_globalConfig);
+    t.field("_floatingMoneyUIPrefab", &GameManager::_floatingMoneyUIPrefab);
+    t.field("_moneyFloatPos", &GameManager::_moneyFloatPos);
+    t.field("_tutorialControllers", &GameManager::_tutorialControllers);
+    t.field("_tutorialArrow", &GameManager::_tutorialArrow);
+    t.field("_tutorialArrowRenderer", &GameManager::_tutorialArrowRenderer);
+    t.field("_tutorialBreadCrumbs", &GameManager::_tutorialBreadCrumbs);
+    t.field("_player", &GameManager::_player);
+    t.field("_vipMoneyBag", &GameManager::_vipMoneyBag);
+    t.field("_rushCollectible", &GameManager::_rushCollectible);
+    t.field("_vipCollectible", &GameManager::_vipCollectible);
+    t.field("_doubleIncomeCollectible", &GameManager::_doubleIncomeCollectible);
+    t.field("_fillShelvesCollectible", &GameManager::_fillShelvesCollectible);
+    t.field("_overlayCanvas", &GameManager::_overlayCanvas);
+    t.field("_overlayCamera", &GameManager::_overlayCamera);
+    t.field("_mainCamera", &GameManager::_mainCamera);
+    t.field("_virtualCam", &GameManager::_virtualCam);
+    t.field("_dragTutorial", &GameManager::_dragTutorial);
+    t.field("_dragTutorialTimer", &GameManager::_dragTutorialTimer);
+    t.field("_notificationsHUD", &GameManager::_notificationsHUD);
+    t.field("_hudController", &GameManager::_hudController);
+    t.field("_moneyBagPopup", &GameManager::_moneyBagPopup);
+    t.field("_welcomeBackPopup", &GameManager::_welcomeBackPopup);
+    t.field("_bonusEventMoneyPopup", &GameManager::_bonusEventMoneyPopup);
+    t.field("_hireMeWorkerPopup", &GameManager::_hireMeWorkerPopup);
+    t.field("_playerUpgradePopup", &GameManager::_playerUpgradePopup);
+    t.field("_tempFloorUI", &GameManager::_tempFloorUI);
+    t.field("_debugMode", &GameManager::_debugMode);
+    t.field("_skipTutorial", &GameManager::_skipTutorial);
+    t.field("_debugMoneyText", &GameManager::_debugMoneyText);
+    t.field("_pelkAudioSourceFx", &GameManager::_pelkAudioSourceFx);
+    t.field("_notificationsManager", &GameManager::_notificationsManager);
+    t.field("_alternateTutorialArrowMaterial", &GameManager::_alternateTutorialArrowMaterial);
+    t.field("EmojiFXPrefabs", &GameManager::EmojiFXPrefabs);
+    t.field("AngryEmojiFXPrefabs", &GameManager::AngryEmojiFXPrefabs);
+    t.field("defaultNoAdsOfferId", &GameManager::defaultNoAdsOfferId);
+    t.field("_blacklistSites", &GameManager::_blacklistSites);
+    t.field("_instantUnlockSites", &GameManager::_instantUnlockSites);
+    t.field("IdleShopCashSound", &GameManager::IdleShopCashSound);
+    t.field("StackingSound", &GameManager::StackingSound);
+    t.field("FoodServeSound", &GameManager::FoodServeSound);
+    t.field("ShelfDropSound", &GameManager::ShelfDropSound);
+    t.field("moneyBagSound", &GameManager::moneyBagSound);
+    t.field("WheelOfFortuneSpinSound", &GameManager::WheelOfFortuneSpinSound);
+    t.field("UIOpenSound", &GameManager::UIOpenSound);
+    t.field("UIPurchaseSound", &GameManager::UIPurchaseSound);
+    t.field("MoneySound", &GameManager::MoneySound);
+    t.field("defaultRenderPipeline", &GameManager::defaultRenderPipeline);
+    t.field("lowQualityRenderPipeline", &GameManager::lowQualityRenderPipeline);
+});
+
+pelk::IRemoteConfigManager& remote() { return *PelkCore::RemoteConfigManager(); }
+
+template <class T>
+T* linkOn(const Ref<GameObject>& object) {
+    return object ? object->GetComponent<T>() : nullptr;
+}
+
+void selectQuality(const std::string& name) {
+    const auto& names = QualitySettings::names();
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == name) {
+            QualitySettings::SetQualityLevel(static_cast<int>(i));
+            return;
+        }
+    Log::Warning("[GRAPHICS] Unknown render settings '" + name + "'");
+}
+}  // namespace
+
+GameManager::GameManager() = default;
+GameManager::~GameManager() = default;
+
+GameManager* GameManager::Instance() { return _instance.get(); }
+
+IManagedPlayer* GameManager::PlayerLink() const { return linkOn<IManagedPlayer>(_player); }
+IManagedTutorial* GameManager::TutorialLink() const { return linkOn<IManagedTutorial>(_tutorialController); }
+PelkAudioSource* GameManager::PelkAudioSourceFx() const { return _pelkAudioSourceFx.get(); }
+
+Mall* GameManager::CurrentMall() const {
+    if (!_floorConfig || _activeFloorIndex < 0 || _activeFloorIndex >= _floorConfig->Count()) return nullptr;
+    return _floorConfig->floors[static_cast<size_t>(_activeFloorIndex)].Mall();
+}
+
+Mall* GameManager::InitialMall() const {
+    if (!_floorConfig || _floorConfig->Count() == 0) return nullptr;
+    return _floorConfig->floors.front().Mall();
+}
+
+bool GameManager::ShowTutorial() { return remote().GetBool("ShowTutorial", false); }
+bool GameManager::FreezeInUI() { return remote().GetBool("FreezeOnUI", false); }
+bool GameManager::UseConstructionDependencies() { return remote().GetBool("UseConstructionDependencies", true); }
+bool GameManager::MusicOffByDefault() { return remote().GetBool("MusicOffByDefault", false); }
+bool GameManager::UseAlternativePassiveEarningCalculation() {
+    return remote().GetBool("AlternativePassiveEarnCalculation", true);
+}
+
+// ---- creation and start-up ------------------------------------------------------------------
+
+void GameManager::Awake() {
+    if (_instance && _instance.get() != this) {
+        _duplicate = true;
+        Destroy(&gameObject());
+        return;
+    }
+    Haptics::Instance().setEnabled(CurrentGame::hapticState());
+    _instance.reset(this);
+    StartRoutine(CameraVisits());
+    // Number and date texts are formatted invariantly throughout (engine::Format), so there is no
+    // culture to set here.
+    Application::SetTargetFrameRate(60);
+    Application::SetRunInBackground(false);
+    Screen::SetMultiTouchEnabled(false);
+    InternalStartUp();
+    if (!transform().parent()) DontDestroyOnLoad(gameObject());
+}
+
+void GameManager::OnDestroy() {
+    if (_instance.get() == this) _instance.reset();
+}
+
+void GameManager::InternalStartUp() {
+    if (PlayerPrefs::HasKey("use-low-graphics")) LowerGraphics();
+    _playerLayer = LayerMask::NameToLayer("Player");
+
+    const std::string firName = remote().GetString("FIRName", "");
+    const std::string firVariant = remote().GetString("FIRVariant", "");
+    const std::string floorOverride = remote().GetString("FloorConfigOverride", "");
+    const std::string priceOverride = remote().GetString("PriceConfigOverride", "");
+
+    if (!firName.empty()) {
+        const std::string testLabel = firName + "_" + firVariant;
+        SetAnalyticsUserProperty("exp_name", firName);
+        SetAnalyticsUserProperty("exp_variant", firVariant);
+        const std::string key = "fir-exp-" + firName;
+        if (!PlayerPrefs::HasKey(key)) {
+            PlayerPrefs::SetInt(key, 1);
+            auto* analytics = PelkCore::AnalyticsManager();
+            analytics->LogEvent(pelk::PelkAnalyticsEvent("AB_" + testLabel));
+            analytics->LogEvent(pelk::PelkAnalyticsEvent(
+                "included_in_test", pelk::EventParameters{{"testName", firName}, {"variantName", firVariant}}));
+        }
+    }
+
+    if (!floorOverride.empty()) ApplyFloorConfigOverride(floorOverride);
+    if (!priceOverride.empty()) ApplyPriceConfigOverride(priceOverride);
+
+    PrepareFloorsCover();
+    InitializePropPool();
+
+    if (PelkCore::SessionCount() <= 1 && MusicOffByDefault()) PelkSounds::setMusicState(false);
+
+    // On only once the consent module has finished with an authorized answer.
+    const bool consent = pelk::TrackingConsentGranted(PelkCore::ConsentManager());
+    Log::Info("[ANZU] Setting Anzu consent to " + Format::ToText(consent));
+    SetBillboardConsent(consent);
+
+    SubscribeStoreGrants();
+
+    if (!_floorConfig || _floorConfig->Count() == 0) {
+        Log::Error("[FLOORS] The floor list is empty: no floor to start on");
+        InitializeGame();
+        DisappearFloorsCover();
+        return;
+    }
+    Ref<GameManager> self(this);
+    _floorConfig->Item(0).LoadFloor([self] {
+        if (self) self->OnFirstFloorLoaded();
+    });
+}
+
+void GameManager::ApplyFloorConfigOverride(const std::string& json) {
+    std::string error;
+    std::shared_ptr<FloorConfig> config = FloorConfig::FromJson(json, error);
+    // A list without floors would leave the game nowhere to start: refused like a broken text.
+    if (config && config->Count() == 0) {
+        config.reset();
+        error = "the override holds no floors";
+    }
+    if (!config) {
+        Log::Warning(Format::Compose("[PELK][FLOORS] Broken floor config: \"{0}\". Exception: {1}", json, error));
+        return;
+    }
+    _floorConfig = config;
+    Log::Info("[PELK][FLOORS] Floor config overridden!");
+}
+
+void GameManager::OnFirstFloorLoaded() {
+    Log::Info("[SEQ] First floor loaded");
+    RunCoffeeShopMigration();
+    _activeFloorIndex = 0;
+    ApplyDefaultSpawnPoint();
+    InitializeGame();
+    DisappearFloorsCover();
+}
+
+void GameManager::ApplyDefaultSpawnPoint() {
+    constexpr int kDefault = 1;
+    Mall* mall = InitialMall();
+    if (!mall) return;
+    int index = remote().GetInt("DefaultSpawnIndex", kDefault);
+    if (index < 0 || index >= mall->SpawnPointCount()) {
+        Log::Warning(Format::Compose("[SEQ] DefaultSpawnIndex {0} is outside the {1} spawn points; using {2}", index,
+                                     mall->SpawnPointCount(), kDefault));
+        index = kDefault;
+    }
+    Transform* point = mall->GetSpawnPoint(index);
+    if (point && _player) _player->transform().SetPositionAndRotation(point->position(), point->rotation());
+}
+
+void GameManager::InitializeGame() {
+    SetAllowInterstitials(false);
+    WorkerHired = false;
+    if (_player) _player->SetActive(true);
+    _defaultCameraDistance = CameraDistance();
+
+    const std::string instantUnlock = remote().GetString("InstantUnlockSites", "");
+    ApplyPickupSpeedOverride(remote().GetFloat("PickupSpeedOverride", -1.f));
+    if (!instantUnlock.empty()) {
+        size_t start = 0;
+        while (true) {
+            const size_t sep = instantUnlock.find(';', start);
+            _instantUnlockSites.push_back(instantUnlock.substr(start, sep == std::string::npos ? sep : sep - start));
+            if (sep == std::string::npos) break;
+            start = sep + 1;
+        }
+    }
+
+    if (ShowTutorial()) {
+        SelectTutorial();
+        if (auto* tutorial = TutorialLink()) tutorial->Initialize(_skipTutorial);
+    }
+    if (auto* player = PlayerLink()) player->LoadState();
+    _cash = CurrentGame::money();
+    if (ShowTutorial() && !_skipTutorial)
+        if (auto* tutorial = TutorialLink()) tutorial->StartTutorial(0.5f);
+
+    Invoke(0.1f, [this] { SetInitialized(); });
+    Invoke(2.f, [this] { CheckOfflineEarnings(); });
+
+    _totalEarnings = PlayerPrefs::GetInt(TotalEarningsKey, 0);
+    _totalEarningsVip = PlayerPrefs::GetInt(TotalVIPEarningsKey, 0);
+
+    if (PlayerPrefs::GetInt(DragTutorialKey, 0) <= 1) ToggleDragTutorial(true);
+
+    _saveRoutine = StartRoutine(PeriodicSave(10.f));
+
+    if (auto* pacing = GameManagerLinks::AdPacing()) pacing->Initialize();
+    TogglePeriodicInterstitialTrigger(true, true);
+
+    pelk::IAdManager* ads = PelkCore::AdManager();
+    Listen(ads->BannerLoaded(), [this] { OnBannerLoaded(); });
+    ads->LoadBanner("");
+    Listen(ads->RewardedVideoRewarded(), [this](const std::string& placement) { OnRewardedAdRewarded(placement); });
+
+    RestoreDoubleIncome();
+    ResetFreeEventTimer();
+    PrewarmMoneyProps();
+
+    if (auto* hud = linkOn<IManagedNotificationsHUD>(_notificationsHUD)) {
+        hud->ToggleShopButton(true, 0.4f);
+        if (!ads->NoAdsEnabled()) hud->ToggleNoAdsButton(true, 0.4f, false);
+    }
+
+    LocalNotifications::Instance().Initialize({NotificationChannel{"Default", "Default Game Channel", "Generic Notifications"}});
+    StartNotificationCheck();
+
+    if (_hudController) _hudController->SetActive(true);
+
+    Listen(ads->InterstitialOpened(), [this] { OnInterstitialOpened(); });
+    Listen(ads->InterstitialClosed(), [this](bool result) { OnInterstitialClosed(result); });
+    Listen(ads->RewardedVideoOpened(), [this] { OnRewardedOpened(); });
+    Listen(ads->RewardedVideoClosed(), [this](bool result) { OnRewardedClosed(result); });
+
+    if (remote().GetBool("UseAlternativeTutorialArrowMaterial", false))
+        SetTutorialArrowMaterials(_alternateTutorialArrowMaterial);
+    if (remote().GetBool("UseHeartbeatAnimOnTutorialArrow", false)) ToggleHeartbeatOnTutorialArrows(true);
+
+    ToggleIdleInterstitialTimer(true);
+    if (auto* hud = linkOn<IManagedHUD>(_hudController)) hud->UpdateCashText();
+    StartInactiveFloorEarnings();
+    SetQuestCounter("shopCount", ShopsPurchased());
+    SetQuestCounter("cash", _cash);
+    ScheduleTimedNotifications();
+}
+
+int GameManager::SelectTutorialIndex(int variantCount) {
+    int index = 0;
+    if (PlayerPrefs::HasKey(TutorialOverrideKey)) {
+        index = PlayerPrefs::GetInt(TutorialOverrideKey, 0);
+    } else {
+        index = PlayerPrefs::HasKey("fnshd_tuts") ? 0 : remote().GetInt("ActiveTutorialIndex", 0);
+        if (index < 0 || index >= variantCount) {
+            Log::Warning(Format::Compose("[TUTORIAL] ActiveTutorialIndex {0} is outside the {1} tutorials; using 0",
+                                         index, variantCount));
+            index = 0;
+        }
+        PlayerPrefs::SetInt(TutorialOverrideKey, index);
+    }
+    if (index < 0 || index >= variantCount) {
+        Log::Warning(Format::Compose("[TUTORIAL] Stored tutorial index {0} is outside the {1} tutorials; using 0", index,
+                                     variantCount));
+        index = 0;
+    }
+    return index;
+}
+
+void GameManager::SelectTutorial() {
+    _activeTutorialIndex = SelectTutorialIndex(static_cast<int>(_tutorialControllers.size()));
+    _tutorialController = _activeTutorialIndex < static_cast<int>(_tutorialControllers.size())
+                              ? _tutorialControllers[static_cast<size_t>(_activeTutorialIndex)]
+                              : Ref<GameObject>();
+}
+
+void GameManager::SetInitialized() {
+    _initialized = true;
+    if (auto* player = PlayerLink()) player->UpdateStats();
+}
+
+void GameManager::RestoreDoubleIncome() {
+    if (!PlayerPrefs::HasKey(DoubleIncomeExpirationKey)) return;
+    DateTime end;
+    if (DateTime::TryParseBinaryText(PlayerPrefs::GetString(DoubleIncomeExpirationKey), end)) _doubleIncomeEndTime = end;
+    const double remaining = DoubleIncomeRemainingTime().TotalSeconds();
+    if (remaining > 0) ActivateDoubleIncome(static_cast<float>(remaining));
+    else PlayerPrefs::DeleteKey(DoubleIncomeExpirationKey);
+}
+
+// ---- saving ---------------------------------------------------------------------------------
+
+Routine GameManager::PeriodicSave(float interval) {
+    while (true) {
+        co_await WaitForSecondsRealtime(interval);
+        SaveState();
+    }
+}
+
+void GameManager::SaveState() {
+    if (SkipSave) return;
+    PlayerPrefs::SetInt(TotalEarningsKey, _totalEarnings);
+    PlayerPrefs::SetInt(TotalVIPEarningsKey, _totalEarningsVip);
+    if (Mall* mall = CurrentMall()) {
+        mall->SaveConstructionSites();
+        mall->SaveIdleShopStates();
+        mall->SaveShopStates();
+    }
+    if (auto* player = PlayerLink()) player->SaveState();
+    if (ShowTutorial())
+        if (auto* tutorial = TutorialLink()) tutorial->SaveSteps();
+    PlayerPrefs::SetString(LastSeenKey, DateTime::Now().ToBinaryText());
+    const int perMinute = UseAlternativePassiveEarningCalculation()
+                              ? GetTotalPassiveEarnings(true)
+                              : CalculatePastEarnings(60.f, EarningType::Customer | EarningType::IdleShop, -1);
+    PlayerPrefs::SetInt(LastMinutelyEarnings, perMinute);
+    CurrentGame::setMoney(_cash);
+    // One transaction per save.
+    PlayerPrefs::Save();
+}
+
+// ---- pause, focus, quit ---------------------------------------------------------------------
+
+void GameManager::OnApplicationPause(bool paused) {
+    if (_duplicate) return;
+    if (_initialized) SaveState();
+    if (!paused) {
+        CheckLastNotification();
+        if (auto* pacing = GameManagerLinks::AdPacing()) pacing->ResetInterstitialTimer();
+        Invoke(2.f, [this] { CheckOfflineEarnings(); });
+    }
+    FreezeAndMuteGame(paused, false);
+}
+
+void GameManager::OnApplicationFocus(bool focused) {
+    if (_duplicate) return;
+    FreezeAndMuteGame(!focused, false);
+}
+
+void GameManager::OnApplicationQuit() {
+    if (_duplicate) return;
+    if (_initialized) SaveState();
+}
+
+void GameManager::FreezeAndMuteGame(bool on, bool ignoreSounds) {
+    if (on == _frozen) return;
+    _frozen = on;
+    if (on) {
+        _tempTimeScale = Time::timeScale();
+        if (!ignoreSounds) {
+            _tempSound = PelkSounds::fxState();
+            _tempMusic = PelkSounds::musicState();
+        }
+        Time::setTimeScale(0.f);
+        if (!ignoreSounds) {
+            PelkSounds::mute(false, true);
+            PelkSounds::mute(true, true);
+        }
+    } else {
+        Time::setTimeScale(_tempTimeScale);
+        if (!ignoreSounds) {
+            if (_tempSound) PelkSounds::mute(false, false);
+            if (_tempMusic) PelkSounds::mute(true, false);
+        }
+    }
+}
+
+// ---- tutorial arrow and drag hint -------------------------------------------------------------
+
+void GameManager::AssignTutorialTarget(Vec3 worldPosition) {
+    if (_tutorialArrow) _tutorialArrow->setPosition(worldPosition);
+    if (auto* crumbs = linkOn<IManagedBreadCrumbs>(_tutorialBreadCrumbs)) crumbs->SetTarget(worldPosition);
+    if (auto* player = PlayerLink()) player->SetTutorialTarget(worldPosition);
+}
+
+void GameManager::ToggleTutorialArrows(bool on) {
+    if (_tutorialArrow) _tutorialArrow->gameObject().SetActive(on);
+    if (auto* crumbs = linkOn<IManagedBreadCrumbs>(_tutorialBreadCrumbs)) crumbs->Toggle(on);
+}
+
+void GameManager::SetTutorialArrowMaterials(const std::string& material) {
+    // Seam: the arrow renderer takes the material when renderers with materials are built.
+    if (auto* player = PlayerLink()) player->SetTutorialArrowMaterial(material);
+}
+
+void GameManager::ToggleHeartbeatOnTutorialArrows(bool on) {
+    if (_tutorialArrow)
+        if (auto* motion = _tutorialArrow->gameObject().GetComponent<IManagedFloatingMotion>(); motion && motion->HasCurve())
+            motion->SetFollowCurve(on);
+    if (auto* player = PlayerLink()) player->ToggleHeartbeatOnTutorialArrows(on);
+}
+
+void GameManager::ToggleDragTutorial(bool on) {
+    if (!_dragTutorial) return;
+    if (on) {
+        _dragTutorial->SetActive(true);
+        StopRoutine(_dragHintRoutine);
+        _dragHintRoutine = StartRoutine(DragHintRoutine());
+    } else {
+        StopRoutine(_dragHintRoutine);
+        _dragTutorial->SetActive(false);
+    }
+}
+
+Routine GameManager::DragHintRoutine() {
+    float moving = 0.f;
+    while (moving < _dragTutorialTimer) {
+        co_await NextFrame();
+        if (auto* player = PlayerLink(); player && player->Velocity().sqrMagnitude() > 4.f) moving += Time::deltaTime();
+    }
+    PlayerPrefs::SetInt(DragTutorialKey, PlayerPrefs::GetInt(DragTutorialKey, 0) + 1);
+    _dragHintRoutine.reset();
+    ToggleDragTutorial(false);
+}
+
+// ---- screens and graphics -------------------------------------------------------------------
+
+void GameManager::OpenPlayerUpgradeUI() {
+    // Seam: replaced when the upgrade window is built (UpgradePopup::showClass for the manager).
+    PelkCore::AnalyticsManager()->LogEvent(pelk::PelkAnalyticsEvent("PlayerUpgradeUIOpen"));
+}
+
+// Seam: replaced when the store window is built (ShopController::OpenShop, animated).
+void GameManager::OnShopClick() {}
+
+// Seam: replaced when the settings popup is built.
+void GameManager::OnSettingsClick() {}
+
+void GameManager::ToggleShadows() {
+    selectQuality(QualitySettings::currentName() == defaultRenderPipeline ? lowQualityRenderPipeline : defaultRenderPipeline);
+}
+
+void GameManager::LowerGraphics() {
+    PlayerPrefs::SetInt("use-low-graphics", 1);
+    selectQuality(lowQualityRenderPipeline);
+}
+
+// ---- the player's upgrades --------------------------------------------------------------------
+
+// Seam: replaced when upgrades are built (PlayerConfig's upgrade of the type, up to its MaxLevel).
+void GameManager::Upgrade(UpgradeType) {}
+// Seam: replaced when upgrades are built.
+UpgradeConfig* GameManager::GetUpgrade(UpgradeType) const { return nullptr; }
+// Seam: replaced when upgrades are built.
+int GameManager::GetUpgradeLevel(UpgradeType) const { return 0; }
+// Seam: replaced when upgrades are built.
+std::vector<UpgradeConfig*> GameManager::GetUpgrades() const { return {}; }
+
+// ---- calls into parts that are not built yet ----------------------------------------------------
+
+// Seam: replaced when price overrides are built (PriceConfig read from the JSON into
+// _priceConfigOverrides, with the "[PELK][PRICES] ..." lines).
+void GameManager::ApplyPriceConfigOverride(const std::string&) {}
+
+// Seam: replaced when the analytics backend stand-in lands (its user property by name).
+void GameManager::SetAnalyticsUserProperty(const std::string&, const std::string&) {}
+
+// Seam: replaced when billboard ads are built (the billboard SDK's consent switch).
+void GameManager::SetBillboardConsent(bool) {}
+
+// Seam: replaced when the store is built (ShopController::PurchaseAttemptEvent to OnPurchaseAttempt).
+void GameManager::SubscribeStoreGrants() {}
+
+void GameManager::PrepareFloorsCover() {
+    if (auto* window = GameManagerLinks::FloorsWindow()) window->PrepareAppearFade();
+}
+
+void GameManager::DisappearFloorsCover() {
+    if (auto* window = GameManagerLinks::FloorsWindow()) window->Disappear();
+}
+
+// Seam: replaced when the item flow lands (PropPool::Initialize).
+void GameManager::InitializePropPool() {}
+
+// Seam: replaced when the item flow lands (StackingConfig::PlayerPickupSpeedOverride).
+void GameManager::ApplyPickupSpeedOverride(float) {}
+
+// Seam: replaced when the item flow lands (PropPool::AddNewProp of MoneyResource with 100).
+void GameManager::PrewarmMoneyProps() {}
+
+void GameManager::SetQuestCounter(const std::string& key, int value) {
+    if (auto* quests = GameManagerLinks::QuestCounters()) quests->SetData(key, value);
+}
+
+void GameManager::SetAllowInterstitials(bool allow) {
+    if (auto* pacing = GameManagerLinks::AdPacing()) pacing->SetAllowInterstitials(allow);
+}

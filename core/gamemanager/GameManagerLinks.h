@@ -1,0 +1,107 @@
+#pragma once
+// What the game manager asks of the parts of the game that stand above it (the player, the tutorial,
+// the HUD, the ad-pacing layer, the quests, the floors window). Each of those parts implements its
+// interface here: the scene ones on the component that the manager's scene field points at (found
+// with GetComponent), the static ones by registering themselves with GameManagerLinks. Until a part
+// exists its calls do nothing, and the game runs without it.
+#include <string>
+
+#include "platform/math/Quat.h"
+#include "platform/math/Vec.h"
+#include "platform/runtime/Object.h"
+
+// The player's controller (on the object of GameManager::_player).
+class IManagedPlayer {
+public:
+    virtual ~IManagedPlayer() = default;
+    virtual void LoadState() = 0;
+    virtual void SaveState() = 0;
+    virtual void UpdateStats() = 0;
+    // The point its tutorial pointer turns toward.
+    virtual void SetTutorialTarget(engine::Vec3 worldPosition) = 0;
+    virtual void SetTutorialArrowMaterial(const std::string& material) = 0;
+    virtual void ToggleHeartbeatOnTutorialArrows(bool on) = 0;
+    // CharacterMovementSystem::Toggle on the player's movement: on/off, blocker key, force.
+    virtual void ToggleMovement(bool on, const void* blocker, bool force) = 0;
+    // The character's current velocity (the drag hint watches it).
+    virtual engine::Vec3 Velocity() const = 0;
+};
+
+// One tutorial variant (on each object of GameManager::_tutorialControllers).
+class IManagedTutorial {
+public:
+    virtual ~IManagedTutorial() = default;
+    virtual void Initialize(bool skipTutorial) = 0;
+    virtual void StartTutorial(float delay) = 0;
+    virtual void SaveSteps() = 0;
+};
+
+// The dotted trail to the tutorial target (on GameManager::_tutorialBreadCrumbs).
+class IManagedBreadCrumbs {
+public:
+    virtual ~IManagedBreadCrumbs() = default;
+    virtual void SetTarget(engine::Vec3 worldPosition) = 0;
+    virtual void Toggle(bool on) = 0;
+};
+
+// The floating motion of the tutorial arrow (on the arrow object).
+class IManagedFloatingMotion {
+public:
+    virtual ~IManagedFloatingMotion() = default;
+    virtual bool HasCurve() const = 0;
+    virtual void SetFollowCurve(bool on) = 0;
+};
+
+// The HUD's notification bar (on GameManager::_notificationsHUD).
+class IManagedNotificationsHUD {
+public:
+    virtual ~IManagedNotificationsHUD() = default;
+    virtual void ToggleShopButton(bool on, float duration) = 0;
+    virtual void ToggleNoAdsButton(bool on, float duration, bool reset) = 0;
+};
+
+// The HUD (on GameManager::_hudController).
+class IManagedHUD {
+public:
+    virtual ~IManagedHUD() = default;
+    virtual void UpdateCashText() = 0;
+};
+
+// The ad-pacing layer (MyAdManager).
+class IManagedAdPacing {
+public:
+    virtual ~IManagedAdPacing() = default;
+    virtual void SetAllowInterstitials(bool allow) = 0;
+    virtual void Initialize() = 0;
+    // Counts the last interstitial as shown half an interval ago.
+    virtual void ResetInterstitialTimer() = 0;
+};
+
+// The quest counters (QuestsController::SetData).
+class IManagedQuestCounters {
+public:
+    virtual ~IManagedQuestCounters() = default;
+    virtual void SetData(const std::string& key, int value) = 0;
+};
+
+// The floors window's start-up cover (FloorsControllerUI).
+class IManagedFloorsWindow {
+public:
+    virtual ~IManagedFloorsWindow() = default;
+    virtual void PrepareAppearFade() = 0;
+    // Fades the cover away; also restarts the periodic interstitial trigger and switches
+    // interstitials on after its delay.
+    virtual void Disappear() = 0;
+};
+
+// The static parts register here with the object that owns them; each reads as none once its owner
+// has been destroyed.
+class GameManagerLinks {
+public:
+    static void SetAdPacing(IManagedAdPacing* link, const engine::Object* owner);
+    static IManagedAdPacing* AdPacing();
+    static void SetQuestCounters(IManagedQuestCounters* link, const engine::Object* owner);
+    static IManagedQuestCounters* QuestCounters();
+    static void SetFloorsWindow(IManagedFloorsWindow* link, const engine::Object* owner);
+    static IManagedFloorsWindow* FloorsWindow();
+};

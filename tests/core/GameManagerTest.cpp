@@ -1,0 +1,481 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CoreTestSupport.h"
+#include "core/audio/PelkAudioSource.h"
+#include "core/audio/PelkSounds.h"
+#include "core/floors/FloorConfig.h"
+#include "core/floors/Mall.h"
+#include "core/gamemanager/CurrentGame.h"
+#include "core/gamemanager/GameManager.h"
+#include "core/gamemanager/GlobalConfig.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/NullMixer.h"
+#include "platform/runtime/DateTime.h"
+#include "platform/runtime/SceneManager.h"
+#include "platform/runtime/Screen.h"
+#include "platform/runtime/Time.h"
+#include "platform/vendors/Haptics.h"
+
+using namespace engine;
+using core_test::ServicesFixture;
+
+namespace {
+// Records what the manager asks of the player.
+struct FakePlayer : Component, IManagedPlayer {
+    std::vector<std::string> calls;
+    Vec3 velocity{};
+    std::vector<std::pair<bool, const void*>> movement;
+    void LoadState() override { calls.push_back("LoadState"); }
+    void SaveState() override { calls.push_back("SaveState"); }
+    void UpdateStats() override { calls.push_back("UpdateStats"); }
+    void SetTutorialTarget(Vec3) override { calls.push_back("SetTutorialTarget"); }
+    void SetTutorialArrowMaterial(const std::string& m) override { calls.push_back("Material " + m); }
+    void ToggleHeartbeatOnTutorialArrows(bool on) override { calls.push_back(on ? "Heartbeat on" : "Heartbeat off"); }
+    void ToggleMovement(bool on, const void* key, bool) override { movement.emplace_back(on, key); }
+    Vec3 Velocity() const override { return velocity; }
+};
+
+struct FakeTutorial : Component, IManagedTutorial {
+    std::vector<std::string> calls;
+    void Initialize(bool skip) override { calls.push_back(skip ? "Initialize skip" : "Initialize"); }
+    void StartTutorial(float delay) override { calls.push_back("Start " + std::to_string(delay).substr(0, 3)); }
+    void SaveSteps() override { calls.push_back("SaveSteps"); }
+};
+
+const char* kFloorScene = R"({"objects": [
+  {"name": "Mall", "components": [{"type": "Mall", "_id": "mall-0",
+     "_playerSpawnPoints": ["sp0", "sp1", "sp2"]}],
+   "children": [
+     {"name": "Spawn0", "id": "sp0", "position": [1, 0, 0]},
+     {"name": "Spawn1", "id": "sp1", "position": [5, 0, 5], "rotation": [0, 90, 0]},
+     {"name": "Spawn2", "id": "sp2", "position": [-3, 0, 8]}]}]})";
+
+class GameManagerTest : public ServicesFixture {
+protected:
+    GameManagerTest() {
+        Audio::SetMixer(std::make_shared<NullMixer>());
+        resources.WriteScene("Floor0", kFloorScene);
+        resources.WriteScene("FloorB", kFloorScene);
+        world.scenes().SetBuildList({"Boot", "Game", "Floor0", "FloorB"});
+    }
+    ~GameManagerTest() override { Audio::SetMixer(nullptr); }
+
+    static std::shared_ptr<FloorConfig> oneFloor(const std::string& scene = "Floor0") {
+        auto c = std::make_shared<FloorConfig>();
+        GameManager::FloorEntry e;
+        e.floorId = "f0";
+        e.name = "Ground";
+        e.sceneName = scene;
+        c->floors.push_back(e);
+        return c;
+    }
+
+    // Builds the manager with a player, two tutorial variants and a drag hint; start-up runs at once.
+    GameManager* MakeManager(int tutorials = 2) {
+        GameObject* g = world.CreateObject("GameManager");
+        g->SetActive(false);
+        GameManager* gm = g->AddComponent<GameManager>();
+        gm->_floorConfig = oneFloor();
+        gm->_globalConfig = std::make_shared<GlobalConfig>();
+        GameObject* p = world.CreateObject("Player");
+        player = p->AddComponent<FakePlayer>();
+        gm->_player.reset(p);
+        tutorialVariants.clear();
+        for (int i = 0; i < tutorials; ++i) {
+            GameObject* t = world.CreateObject("Tutorial" + std::to_string(i));
+            tutorialVariants.push_back(t->AddComponent<FakeTutorial>());
+            gm->_tutorialControllers.emplace_back(t);
+        }
+        dragHint = world.CreateObject("DragHint");
+        dragHint->SetActive(false);
+        gm->_dragTutorial.reset(dragHint);
+        gm->_dragTutorialTimer = 1.f;
+        g->SetActive(true);
+        return gm;
+    }
+
+    FakePlayer* player = nullptr;
+    std::vector<FakeTutorial*> tutorialVariants;
+    GameObject* dragHint = nullptr;
+};
+}  // namespace
+
+TEST_F(GameManagerTest, StartsOnFloorZeroAndInitializesInOrder) {
+    StartServices();
+    PlayerPrefs::SetInt("money", 420);
+    GameManager* gm = MakeManager();
+    EXPECT_EQ(GameManager::Instance(), gm);
+    EXPECT_FALSE(HasLine("[SEQ] First floor loaded")) << "the floor loads asynchronously";
+    Run(0.05f);
+    EXPECT_TRUE(HasLine("[FLOORS] IsLoaded: False"));
+    EXPECT_TRUE(HasLine("[FLOORS] Loading: Floor0"));
+    EXPECT_TRUE(HasLine("[FLOORS] Loaded: Floor0"));
+    EXPECT_TRUE(HasLine("Found a mall in floor Ground: Mall"));
+    EXPECT_TRUE(HasLine("[SEQ] First floor loaded"));
+    ASSERT_NE(gm->InitialMall(), nullptr);
+    EXPECT_EQ(gm->CurrentMall(), gm->InitialMall());
+    EXPECT_EQ(world.scenes().GetActiveScene()->name(), "Floor0");
+    EXPECT_EQ(gm->Cash(), 420);
+    // Spawn point 1 by default.
+    EXPECT_EQ(gm->Player()->transform().position(), Vec3(5, 0, 5));
+    EXPECT_FALSE(gm->initialized());
+    Run(0.1f);
+    EXPECT_TRUE(gm->initialized());
+    EXPECT_EQ(player->calls, (std::vector<std::string>{"LoadState", "UpdateStats"}));
+    EXPECT_EQ(Application::targetFrameRate(), 60);
+    EXPECT_FALSE(Application::runInBackground());
+    EXPECT_FALSE(Screen::multiTouchEnabled());
+    EXPECT_TRUE(HasLine("[ANZU] Setting Anzu consent to True"));
+    Screen::RestoreDefaults();
+}
+
+TEST_F(GameManagerTest, ASecondManagerDestroysItselfAndLeavesTheFirstAlone) {
+    StartServices();
+    GameManager* first = MakeManager();
+    Run(0.2f);
+    const int loads = CountLines("[SEQ] First floor loaded");
+    GameObject* g = world.CreateObject("GameManager2");
+    g->AddComponent<GameManager>();
+    Run(0.1f);
+    EXPECT_EQ(GameManager::Instance(), first);
+    EXPECT_EQ(world.Find("GameManager2"), nullptr);
+    EXPECT_EQ(CountLines("[SEQ] First floor loaded"), loads);
+    EXPECT_TRUE(first->initialized());
+}
+
+TEST_F(GameManagerTest, TutorialSelectionRules) {
+    struct Case {
+        const char* name;
+        int storedOverride;  // -100: none
+        bool finishedSteps;
+        std::string remote;  // "": none
+        int expected;
+        bool warns;
+    };
+    const std::vector<Case> cases = {
+        {"stored override wins", 1, true, "0", 1, false},
+        {"finished steps pick 0", -100, true, "1", 0, false},
+        {"remote index", -100, false, "1", 1, false},
+        {"no remote value", -100, false, "", 0, false},
+        {"remote out of range", -100, false, "5", 0, true},
+        {"negative remote", -100, false, "-1", 0, true},
+        {"stored out of range", 9, false, "1", 0, true},
+    };
+    StartServices();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerPrefs::DeleteAll();
+        log.clear();
+        if (c.storedOverride != -100) PlayerPrefs::SetInt("override_tutorial", c.storedOverride);
+        if (c.finishedSteps) PlayerPrefs::SetString("fnshd_tuts", "[]");
+        remote->values.clear();
+        if (!c.remote.empty()) remote->values["ActiveTutorialIndex"] = c.remote;
+        EXPECT_EQ(GameManager::SelectTutorialIndex(2), c.expected);
+        EXPECT_TRUE(PlayerPrefs::HasKey("override_tutorial"));
+        if (c.storedOverride == -100) {
+            EXPECT_EQ(PlayerPrefs::GetInt("override_tutorial", -1), c.expected);
+        }
+        EXPECT_EQ(!LinesStartingWith("[TUTORIAL]").empty(), c.warns);
+    }
+}
+
+TEST_F(GameManagerTest, ShownTutorialIsTheSelectedVariantStartedAfterHalfASecond) {
+    StartServices({{"ShowTutorial", "true"}, {"ActiveTutorialIndex", "1"}});
+    GameManager* gm = MakeManager();
+    Run(0.1f);
+    EXPECT_EQ(gm->ActiveTutorialIndex(), 1);
+    EXPECT_EQ(gm->TutorialController(), &tutorialVariants[1]->gameObject());
+    EXPECT_EQ(tutorialVariants[1]->calls, (std::vector<std::string>{"Initialize", "Start 0.5"}));
+    EXPECT_TRUE(tutorialVariants[0]->calls.empty());
+    EXPECT_EQ(PlayerPrefs::GetInt("override_tutorial", -1), 1);
+    Run(10.1f);
+    EXPECT_EQ(tutorialVariants[1]->calls.back(), "SaveSteps");
+}
+
+TEST_F(GameManagerTest, MusicIsSwitchedOffOnlyOnTheFirstSession) {
+    StartServices({{"MusicOffByDefault", "true"}});
+    MakeManager();
+    EXPECT_EQ(PlayerPrefs::GetInt("musicState", -1), 0);
+}
+
+TEST_F(GameManagerTest, MusicStaysAsStoredOnLaterSessions) {
+    PlayerPrefs::SetInt("pelk-sdk-session-count", 1);
+    PlayerPrefs::SetInt("musicState", 1);
+    StartServices({{"MusicOffByDefault", "true"}});
+    MakeManager();
+    EXPECT_EQ(PlayerPrefs::GetInt("musicState", -1), 1);
+}
+
+TEST_F(GameManagerTest, InstantUnlockListIsAppendedPieceByPiece) {
+    StartServices({{"InstantUnlockSites", "a;;b"}});
+    GameObject* g = world.CreateObject("GameManager");
+    g->SetActive(false);
+    GameManager* gm = g->AddComponent<GameManager>();
+    gm->_floorConfig = oneFloor();
+    gm->_instantUnlockSites = {"authored"};
+    g->SetActive(true);
+    Run(0.05f);
+    EXPECT_EQ(gm->InstantUnlockSites(), (std::vector<std::string>{"authored", "a", "", "b"}));
+}
+
+TEST_F(GameManagerTest, DefaultSpawnIndexOutOfRangeFallsBackToOneWithAWarning) {
+    struct Case {
+        std::string remote;
+        Vec3 position;
+        bool warns;
+    };
+    for (const Case& c : {Case{"", {5, 0, 5}, false}, Case{"0", {1, 0, 0}, false}, Case{"2", {-3, 0, 8}, false},
+                          Case{"3", {5, 0, 5}, true}, Case{"-1", {5, 0, 5}, true}}) {
+        SCOPED_TRACE("DefaultSpawnIndex '" + c.remote + "'");
+        World w;
+        w.scenes().SetBuildList({"Boot", "Game", "Floor0"});
+        log.clear();
+        GameObject* root = w.CreateObject("PelkCore");
+        root->SetActive(false);
+        auto* r = root->AddComponent<core_test::TestRemoteConfig>();
+        if (!c.remote.empty()) r->values["DefaultSpawnIndex"] = c.remote;
+        root->AddComponent<pelk::PelkCore>();
+        root->SetActive(true);
+        GameObject* g = w.CreateObject("GameManager");
+        g->SetActive(false);
+        GameManager* gm = g->AddComponent<GameManager>();
+        gm->_floorConfig = oneFloor();
+        gm->_player.reset(w.CreateObject("Player"));
+        g->SetActive(true);
+        for (int i = 0; i < 3; ++i) w.Step(1.f / 60.f);
+        EXPECT_EQ(gm->Player()->transform().position(), c.position);
+        EXPECT_EQ(!LinesStartingWith("[SEQ] DefaultSpawnIndex").empty(), c.warns);
+    }
+}
+
+TEST_F(GameManagerTest, ABTestEventsGoOutOncePerTestName) {
+    StartServices({{"FIRName", "prices"}, {"FIRVariant", "B"}});
+    MakeManager();
+    ASSERT_EQ(analytics->Count("AB_prices_B"), 1);
+    ASSERT_EQ(analytics->Count("included_in_test"), 1);
+    const pelk::PelkAnalyticsEvent* included = nullptr;
+    for (auto& e : analytics->events)
+        if (e.EventId == "included_in_test") included = &e;
+    ASSERT_TRUE(included && included->Parameters);
+    EXPECT_EQ(*included->Parameters, (pelk::EventParameters{{"testName", "prices"}, {"variantName", "B"}}));
+    EXPECT_EQ(PlayerPrefs::GetInt("fir-exp-prices", 0), 1);
+    // AB before included_in_test.
+    int ab = -1, inc = -1;
+    for (size_t i = 0; i < analytics->events.size(); ++i) {
+        if (analytics->events[i].EventId == "AB_prices_B") ab = static_cast<int>(i);
+        if (analytics->events[i].EventId == "included_in_test") inc = static_cast<int>(i);
+    }
+    EXPECT_LT(ab, inc);
+}
+
+TEST_F(GameManagerTest, ABTestEventsAreNotRepeatedOnALaterLaunchNorSentWithoutAName) {
+    PlayerPrefs::SetInt("fir-exp-prices", 1);
+    StartServices({{"FIRName", "prices"}, {"FIRVariant", "B"}});
+    MakeManager();
+    EXPECT_EQ(analytics->Count("AB_prices_B"), 0);
+    EXPECT_EQ(analytics->Count("included_in_test"), 0);
+}
+
+TEST_F(GameManagerTest, ABTestWithoutANameSendsNothing) {
+    StartServices({{"FIRVariant", "B"}});
+    MakeManager();
+    for (auto& e : analytics->events) EXPECT_NE(e.EventId.rfind("AB_", 0), 0u) << e.EventId;
+    EXPECT_EQ(analytics->Count("included_in_test"), 0);
+}
+
+TEST_F(GameManagerTest, FloorOverrideReplacesTheListUnlessBrokenOrEmpty) {
+    struct Case {
+        std::string json;
+        bool taken;
+        std::string scene;
+    };
+    const std::vector<Case> cases = {
+        {R"({"floors": [{"floorId": "b", "name": "B", "sceneName": "FloorB", "_unlockGoal": 3, "extra": 1},
+                        {"floorId": "c", "sceneName": "Floor0"}]})", true, "FloorB"},
+        {R"({"floors": [)", false, "Floor0"},
+        {R"({"floors": [{"_unlockGoal": "many"}]})", false, "Floor0"},
+        {R"({"floors": []})", false, "Floor0"},
+        {R"({})", false, "Floor0"},
+        {R"([1, 2])", false, "Floor0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        World w;
+        w.scenes().SetBuildList({"Boot", "Game", "Floor0", "FloorB"});
+        log.clear();
+        GameObject* root = w.CreateObject("PelkCore");
+        root->SetActive(false);
+        root->AddComponent<core_test::TestRemoteConfig>()->values["FloorConfigOverride"] = c.json;
+        root->AddComponent<pelk::PelkCore>();
+        root->SetActive(true);
+        GameObject* g = w.CreateObject("GameManager");
+        g->SetActive(false);
+        GameManager* gm = g->AddComponent<GameManager>();
+        gm->_floorConfig = oneFloor();
+        g->SetActive(true);
+        for (int i = 0; i < 3; ++i) w.Step(1.f / 60.f);
+        EXPECT_EQ(HasLine("[PELK][FLOORS] Floor config overridden!"), c.taken);
+        const auto broken = LinesStartingWith("[PELK][FLOORS] Broken floor config: \"" + c.json + "\". Exception: ");
+        EXPECT_EQ(broken.size(), c.taken ? 0u : 1u);
+        EXPECT_EQ(gm->floors()->Count(), c.taken ? 2 : 1);
+        EXPECT_TRUE(HasLine("[FLOORS] Loading: " + c.scene));
+        if (c.taken) {
+            EXPECT_EQ(gm->floors()->Item(0)._unlockGoal, 3);
+        }
+    }
+}
+
+TEST_F(GameManagerTest, PausingTwiceFreezesOnceAndTheSecondResumeChangesNothing) {
+    StartServices();
+    GameManager* gm = MakeManager();
+    Run(0.2f);
+    Time::setTimeScale(0.5f);
+    world.SendApplicationPause(true);
+    EXPECT_EQ(Time::timeScale(), 0.f);
+    world.SendApplicationPause(true);
+    EXPECT_EQ(Time::timeScale(), 0.f);
+    world.SendApplicationPause(false);
+    EXPECT_EQ(Time::timeScale(), 0.5f);
+    Time::setTimeScale(0.75f);
+    world.SendApplicationPause(false);
+    EXPECT_EQ(Time::timeScale(), 0.75f) << "the second resume must not restore anything";
+    EXPECT_FALSE(gm->frozen());
+    world.SendApplicationFocus(false);
+    EXPECT_EQ(Time::timeScale(), 0.f);
+    world.SendApplicationFocus(true);
+    EXPECT_EQ(Time::timeScale(), 0.75f);
+}
+
+TEST_F(GameManagerTest, FreezeMutesAndUnfreezeLeavesSwitchedOffEffectsMuted) {
+    StartServices();
+    GameManager* gm = MakeManager();
+    auto wrapper = [&](const char* name, bool music) {
+        GameObject* g = world.CreateObject(name);
+        g->SetActive(false);
+        g->AddComponent<AudioSource>()->playOnAwake = false;
+        auto* w = g->AddComponent<PelkAudioSource>();
+        w->isMusic = music;
+        g->SetActive(true);
+        return w;
+    };
+    PelkAudioSource* fx = wrapper("Fx", false);
+    PelkAudioSource* music = wrapper("Music", true);
+    PelkSounds::setFxState(false);
+    gm->FreezeAndMuteGame(true, false);
+    EXPECT_TRUE(fx->mute());
+    EXPECT_TRUE(music->mute());
+    gm->FreezeAndMuteGame(false, false);
+    EXPECT_TRUE(fx->mute());
+    EXPECT_FALSE(music->mute());
+    // ignoreSounds freezes time only.
+    gm->FreezeAndMuteGame(true, true);
+    EXPECT_FALSE(music->mute());
+    EXPECT_EQ(Time::timeScale(), 0.f);
+    gm->FreezeAndMuteGame(false, true);
+    EXPECT_EQ(Time::timeScale(), 1.f);
+}
+
+TEST_F(GameManagerTest, PeriodicSaveWritesTheWalletLastSeenAndPerMinuteEarnings) {
+    StartServices();
+    PlayerPrefs::SetInt("money", 77);
+    PlayerPrefs::SetInt("total_cash_earnings", 1000);
+    MakeManager();
+    Run(9.5f);
+    EXPECT_FALSE(PlayerPrefs::HasKey("player_lastSeen")) << "the first save comes 10 s after start-up";
+    PlayerPrefs::DeleteKey("money");
+    Run(0.6f);
+    EXPECT_EQ(PlayerPrefs::GetInt("money", -1), 77);
+    EXPECT_EQ(PlayerPrefs::GetInt("total_cash_earnings", -1), 1000);
+    EXPECT_TRUE(PlayerPrefs::HasKey("total_cash_earnings_vip"));
+    EXPECT_TRUE(PlayerPrefs::HasKey("last_minute_earnings"));
+    DateTime seen;
+    ASSERT_TRUE(DateTime::TryParseBinaryText(PlayerPrefs::GetString("player_lastSeen"), seen));
+    EXPECT_LT(std::abs((DateTime::Now() - seen).TotalSeconds()), 1.0);
+    EXPECT_EQ(seen.Kind(), DateTimeKind::Local);
+    EXPECT_EQ(player->calls.back(), "SaveState");
+}
+
+TEST_F(GameManagerTest, NothingIsSavedBeforeInitializationNorWhileSkipSaveIsSet) {
+    StartServices();
+    MakeManager();
+    Run(0.05f);  // floor loaded, not yet initialized
+    world.SendApplicationPause(true);
+    world.SendApplicationPause(false);
+    world.Quit();
+    EXPECT_FALSE(PlayerPrefs::HasKey("money"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("player_lastSeen"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("last_minute_earnings"));
+}
+
+TEST_F(GameManagerTest, PauseAndQuitSaveOnceInitialized) {
+    StartServices();
+    GameManager* gm = MakeManager();
+    Run(0.2f);
+    GameManager::SkipSave = true;
+    world.SendApplicationPause(true);
+    EXPECT_FALSE(PlayerPrefs::HasKey("money"));
+    GameManager::SkipSave = false;
+    world.SendApplicationPause(false);
+    EXPECT_EQ(PlayerPrefs::GetInt("money", -1), gm->Cash());
+    PlayerPrefs::DeleteKey("money");
+    world.Quit();
+    EXPECT_TRUE(PlayerPrefs::HasKey("money"));
+}
+
+TEST_F(GameManagerTest, DragHintIsOfferedWhileTheCountIsAtMostOneAndCountsMovement) {
+    for (int stored : {0, 1, 2}) {
+        SCOPED_TRACE(stored);
+        World w;
+        w.scenes().SetBuildList({"Boot", "Game", "Floor0"});
+        PlayerPrefs::DeleteAll();
+        PlayerPrefs::SetInt("drag_tutorial_count", stored);
+        GameObject* g = w.CreateObject("GameManager");
+        g->SetActive(false);
+        GameManager* gm = g->AddComponent<GameManager>();
+        gm->_floorConfig = oneFloor();
+        GameObject* p = w.CreateObject("Player");
+        auto* fake = p->AddComponent<FakePlayer>();
+        gm->_player.reset(p);
+        GameObject* hint = w.CreateObject("Hint");
+        hint->SetActive(false);
+        gm->_dragTutorial.reset(hint);
+        gm->_dragTutorialTimer = 0.5f;
+        g->SetActive(true);
+        for (int i = 0; i < 3; ++i) w.Step(1.f / 60.f);
+        EXPECT_EQ(hint->activeSelf(), stored <= 1);
+        if (stored > 1) continue;
+        // Slow walking does not count; faster than 2 units a second does.
+        fake->velocity = {1.9f, 0, 0};
+        for (int i = 0; i < 60; ++i) w.Step(1.f / 60.f);
+        EXPECT_TRUE(hint->activeSelf());
+        fake->velocity = {0, 0, 2.1f};
+        for (int i = 0; i < 40; ++i) w.Step(1.f / 60.f);
+        EXPECT_FALSE(hint->activeSelf());
+        EXPECT_EQ(PlayerPrefs::GetInt("drag_tutorial_count", -1), stored + 1);
+    }
+}
+
+TEST_F(GameManagerTest, ConsentIsOffWithoutAFinishedAuthorizedAnswer) {
+    StartServices({}, /*withConsent=*/false);
+    MakeManager();
+    EXPECT_TRUE(HasLine("[ANZU] Setting Anzu consent to False"));
+}
+
+TEST(CurrentGameTest, HapticStateWritesOneOnFirstReadAndDrivesHaptics) {
+    PlayerPrefs::SetStore(std::make_shared<MemoryPreferences>());
+    EXPECT_TRUE(CurrentGame::hapticState());
+    EXPECT_EQ(PlayerPrefs::GetInt("hapticState", -1), 1);
+    CurrentGame::setHapticState(false);
+    EXPECT_FALSE(Haptics::Instance().enabled());
+    EXPECT_FALSE(CurrentGame::hapticState());
+    CurrentGame::setHapticState(true);
+    EXPECT_TRUE(Haptics::Instance().enabled());
+    EXPECT_FLOAT_EQ(CurrentGame::incomeMultiplier(), 1.f);
+    CurrentGame::setRushTicket(3);
+    EXPECT_EQ(PlayerPrefs::GetInt("rushTicket", 0), 3);
+    PlayerPrefs::SetStore(nullptr);
+}

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "platform/runtime/Log.h"
+#include "platform/runtime/World.h"
+#include "platform/vendors/RemoteConfigBackend.h"
+#include "services/core/ServicesTestSupport.h"
+
+using namespace engine;
+
+namespace {
+class RemoteConfigBackendTest : public ::testing::Test {
+protected:
+    void SetUp() override { RemoteConfigBackend::DefaultSettings() = {}; }
+    void TearDown() override { RemoteConfigBackend::DefaultSettings() = {}; }
+};
+}  // namespace
+
+TEST_F(RemoteConfigBackendTest, ValuesComeFromAJsonFileAndAMissingFileMeansNoKeys) {
+    services_test::TempResources dir;
+    const std::string file = (dir.path() / "remote-config.json").string();
+    std::ofstream(file) << R"({"PlayerBaseSpeed": 5.5, "ShowTutorial": true, "FIRName": "exp", "ActiveTutorialIndex": 2})";
+    EXPECT_EQ(RemoteConfigBackend::ConfigureFromFile(file), "");
+    EXPECT_EQ(RemoteConfigBackend::DefaultSettings().remoteValues,
+              (std::map<std::string, std::string>{
+                  {"ActiveTutorialIndex", "2"}, {"FIRName", "exp"}, {"PlayerBaseSpeed", "5.5"}, {"ShowTutorial", "true"}}));
+
+    EXPECT_EQ(RemoteConfigBackend::ConfigureFromFile((dir.path() / "absent.json").string()), "");
+    EXPECT_TRUE(RemoteConfigBackend::DefaultSettings().remoteValues.empty());
+
+    std::ofstream(file, std::ios::trunc) << "[1, 2";
+    LogCapture log;
+    EXPECT_NE(RemoteConfigBackend::ConfigureFromFile(file), "");
+    EXPECT_TRUE(log.containsSubstring("the fetch finds no remote keys"));
+    EXPECT_TRUE(RemoteConfigBackend::DefaultSettings().remoteValues.empty());
+}
+
+TEST_F(RemoteConfigBackendTest, OptionTextSetsOutcomesAndLatencyAndRejectsUnknownItems) {
+    EXPECT_EQ(RemoteConfigBackend::Configure("fetch=fail, activate=fail ,latency=1.5,fetch-error=no net,unconfigured"), "");
+    const auto& s = RemoteConfigBackend::DefaultSettings();
+    EXPECT_FALSE(s.fetchSucceeds);
+    EXPECT_FALSE(s.activateSucceeds);
+    EXPECT_DOUBLE_EQ(s.latencySeconds, 1.5);
+    EXPECT_EQ(s.fetchError, "no net");
+    EXPECT_FALSE(s.configured);
+    EXPECT_NE(RemoteConfigBackend::Configure("fetch=maybe"), "");
+    EXPECT_NE(RemoteConfigBackend::Configure("latency=-1"), "");
+    EXPECT_NE(RemoteConfigBackend::Configure("speed=3"), "");
+    World w;
+    EXPECT_EQ(RemoteConfigBackend::DefaultInstance(), nullptr);
+}
+
+TEST_F(RemoteConfigBackendTest, FetchAndActivateAnswerOnALaterFrameAndOnlyActivatedKeysAreListed) {
+    ASSERT_EQ(RemoteConfigBackend::ConfigureFromJson(R"({"k": "v"})"), "");
+    World w;
+    RemoteConfigBackend* b = RemoteConfigBackend::DefaultInstance();
+    ASSERT_NE(b, nullptr);
+    bool fetched = false, activated = false;
+    b->SetDefaultsAsync({{"d", "1"}}, nullptr);
+    b->FetchAsync(TimeSpan::Zero, [&](const RemoteConfigTaskResult& r) {
+        fetched = r.success;
+        b->ActivateAsync([&](const RemoteConfigTaskResult& a) { activated = a.success; });
+    });
+    EXPECT_FALSE(fetched);  // never inside the call
+    w.Step(0.016f);
+    EXPECT_TRUE(fetched);
+    EXPECT_FALSE(activated);  // posted during the pump: the next frame
+    EXPECT_TRUE(b->Keys().empty());
+    EXPECT_EQ(b->GetValue("d").StringValue(), "1");
+    w.Step(0.016f);
+    EXPECT_TRUE(activated);
+    EXPECT_EQ(b->Keys(), (std::set<std::string>{"k"}));
+    EXPECT_EQ(b->GetValue("k").source(), RemoteConfigValue::Source::Remote);
+    EXPECT_EQ(b->GetValue("none").source(), RemoteConfigValue::Source::Static);
+}
+
+TEST(RemoteConfigValue, ConversionsFollowTheSdkRules) {
+    struct Case {
+        std::string text;
+        bool boolOk;
+        bool boolValue;
+        bool longOk;
+        int64_t longValue;
+        bool doubleOk;
+        double doubleValue;
+    };
+    const std::vector<Case> cases = {
+        {"true", true, true, false, 0, false, 0},
+        {"Off", true, false, false, 0, false, 0},
+        {"1", true, true, true, 1, true, 1},
+        {"-42", false, false, true, -42, true, -42},
+        {"2.5", false, false, false, 0, true, 2.5},
+        {"1e3", false, false, false, 0, true, 1000},
+        {"abc", false, false, false, 0, false, 0},
+        {"", false, false, false, 0, false, 0},
+        {"9223372036854775808", false, false, false, 0, true, 9223372036854775808.0},
+    };
+    for (const auto& c : cases) {
+        RemoteConfigValue v(c.text, RemoteConfigValue::Source::Remote);
+        bool b = false;
+        int64_t l = 0;
+        double d = 0;
+        EXPECT_EQ(v.TryBooleanValue(b), c.boolOk) << c.text;
+        if (c.boolOk) EXPECT_EQ(b, c.boolValue) << c.text;
+        EXPECT_EQ(v.TryLongValue(l), c.longOk) << c.text;
+        if (c.longOk) EXPECT_EQ(l, c.longValue) << c.text;
+        EXPECT_EQ(v.TryDoubleValue(d), c.doubleOk) << c.text;
+        if (c.doubleOk) EXPECT_DOUBLE_EQ(d, c.doubleValue) << c.text;
+    }
+}
