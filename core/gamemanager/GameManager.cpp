@@ -518,10 +518,6 @@ std::vector<UpgradeConfig*> GameManager::GetUpgrades() const { return {}; }
 
 // ---- calls into parts that are not built yet ----------------------------------------------------
 
-// Seam: replaced when price overrides are built (PriceConfig read from the JSON into
-// _priceConfigOverrides, with the "[PELK][PRICES] ..." lines).
-void GameManager::ApplyPriceConfigOverride(const std::string&) {}
-
 // Seam: replaced when the analytics backend stand-in lands (its user property by name).
 void GameManager::SetAnalyticsUserProperty(const std::string&, const std::string&) {}
 

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "core/floors/QuestFormulaLink.h"
+#include "core/gamemanager/GameManagerLinks.h"
+#include "core/utils/ShuffleIList.h"
 #include "platform/runtime/AssetError.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/PlayerPrefs.h"
-#include "platform/runtime/Random.h"
 #include "platform/runtime/Resources.h"
 #include "platform/runtime/Serialize.h"
 
@@ -31,7 +33,17 @@ const bool registered = [] {
 // A weight is a count of lots in the bag: an absurd one would only cost memory.
 constexpr int kMaxDailyWeight = 1000;
 
-void ShuffleBag(std::vector<std::string>& bag) { engine::Random::Shuffle(bag); }
+// The game manager and the floors reach the quest store through their links.
+struct QuestCounterLink : IManagedQuestCounters {
+    void SetData(const std::string& key, int value) override { QuestsController::SetData(key, value); }
+};
+
+const bool linked = [] {
+    static QuestCounterLink link;
+    GameManagerLinks::SetQuestCounters(&link, nullptr);
+    QuestFormulaLink::Set(&Quests::GetIntResult);
+    return true;
+}();
 
 }  // namespace
 
@@ -108,7 +120,7 @@ void QuestsController::ResetDailyQuests() {
         }
         for (int i = 0; i < lots; ++i) bag.push_back(q.id);
     }
-    ShuffleBag(bag);
+    ShuffleIList::Shuffle(bag);
 
     const int perDay = catalogue.dailyQuestPerDay;
     for (const std::string& id : bag) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/utils/ShuffleIList.h"
 #include "platform/expr/Expression.h"
 #include "tests/progression/quests/QuestFixture.h"
 
@@ -85,7 +86,7 @@ TEST_F(QuestStoreTest, ClaimNeedsAValueOfExactlyOne) {
 class DailyRollTest : public QuestStoreTest {
 protected:
     std::vector<std::string> Roll(int seed) {
-        engine::Random::InitState(seed);
+        ShuffleIList::rng().Seed(static_cast<uint64_t>(seed));
         QuestsController::ResetDailyQuests();
         return QuestsController::QuestData().dailyQuests;
     }
