@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/runtime/DataDirectory.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/World.h"
 
@@ -179,6 +180,15 @@ std::string RemoteConfigBackend::ConfigureFromFile(const std::string& path) {
     std::stringstream ss;
     ss << in.rdbuf();
     return ConfigureFromJson(ss.str(), "\"" + path + "\"");
+}
+
+std::string RemoteConfigBackend::ConfigureFromDataDirectory() {
+    auto dir = DataDirectory::Get();
+    if (!dir) {
+        ApplyEverywhere([](Settings& s) { s.remoteValues.clear(); });
+        return {};
+    }
+    return ConfigureFromFile((*dir / DataFileName).string());
 }
 
 RemoteConfigBackend& RemoteConfigBackend::Get() { return World::Get().system<RemoteConfigBackend>(); }

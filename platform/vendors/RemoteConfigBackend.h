@@ -83,6 +83,9 @@ public:
     // backend). A missing file means no remote keys and is no error; a broken one logs an error, leaves
     // no remote keys and returns the problem.
     static std::string ConfigureFromFile(const std::string& path);
+    // ConfigureFromFile on <data dir>/remote-config.json (no remote keys without a data directory).
+    static constexpr const char* DataFileName = "remote-config.json";
+    static std::string ConfigureFromDataDirectory();
     // The same from JSON text.
     static std::string ConfigureFromJson(std::string_view text, const std::string& what = "remote configuration");
     static RemoteConfigBackend& Get();  // of the current world

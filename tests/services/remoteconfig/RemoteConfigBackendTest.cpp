@@ -3,6 +3,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/runtime/DataDirectory.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/World.h"
 #include "platform/vendors/RemoteConfigBackend.h"
@@ -29,6 +30,12 @@ TEST_F(RemoteConfigBackendTest, ValuesComeFromAJsonFileAndAMissingFileMeansNoKey
 
     EXPECT_EQ(RemoteConfigBackend::ConfigureFromFile((dir.path() / "absent.json").string()), "");
     EXPECT_TRUE(RemoteConfigBackend::DefaultSettings().remoteValues.empty());
+
+    DataDirectory::Set(dir.path());
+    std::ofstream(file, std::ios::trunc) << R"({"FromDataDir": 1})";
+    EXPECT_EQ(RemoteConfigBackend::ConfigureFromDataDirectory(), "");
+    EXPECT_EQ(RemoteConfigBackend::DefaultSettings().remoteValues.count("FromDataDir"), 1u);
+    DataDirectory::Set({});
 
     std::ofstream(file, std::ios::trunc) << "[1, 2";
     LogCapture log;
@@ -103,10 +110,16 @@ TEST(RemoteConfigValue, ConversionsFollowTheSdkRules) {
         int64_t l = 0;
         double d = 0;
         EXPECT_EQ(v.TryBooleanValue(b), c.boolOk) << c.text;
-        if (c.boolOk) EXPECT_EQ(b, c.boolValue) << c.text;
+        if (c.boolOk) {
+            EXPECT_EQ(b, c.boolValue) << c.text;
+        }
         EXPECT_EQ(v.TryLongValue(l), c.longOk) << c.text;
-        if (c.longOk) EXPECT_EQ(l, c.longValue) << c.text;
+        if (c.longOk) {
+            EXPECT_EQ(l, c.longValue) << c.text;
+        }
         EXPECT_EQ(v.TryDoubleValue(d), c.doubleOk) << c.text;
-        if (c.doubleOk) EXPECT_DOUBLE_EQ(d, c.doubleValue) << c.text;
+        if (c.doubleOk) {
+            EXPECT_DOUBLE_EQ(d, c.doubleValue) << c.text;
+        }
     }
 }
