@@ -5,20 +5,17 @@
 
 #include "platform/anim/AnimationCurve.h"
 #include "platform/runtime/Component.h"
+#include "platform/runtime/GameObject.h"
 #include "platform/runtime/Event.h"
 #include "platform/runtime/Object.h"
 #include "platform/runtime/Routine.h"
 #include "platform/runtime/SceneManager.h"
 
-namespace engine {
-class Image;
-}
-
 class GameLoader : public engine::Component {
 public:
     static constexpr float kRemoteConfigTimeout = 5.f;
 
-    engine::Ref<engine::Image> _logo;
+    engine::Ref<engine::GameObject> _logo;  // the splash image
     engine::AnimationCurve _alphaCurve;
     engine::AnimationCurve _scaleCurve;
     float _scaleAmount = 0.2f;
@@ -34,6 +31,8 @@ private:
     engine::Routine Timeout(float timeout);
     void ActivateScene();
     void RemoveRemoteHandler();
+    // The logo keeps its colour and takes this alpha.
+    void SetLogoAlpha(float alpha);
 
     engine::RoutineHandle _timeoutRoutine;
     bool _remoteInitialized = false;

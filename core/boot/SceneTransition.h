@@ -6,19 +6,19 @@
 #include <string>
 
 #include "platform/runtime/Component.h"
+#include "platform/runtime/GameObject.h"
 #include "platform/runtime/Object.h"
 #include "platform/runtime/Routine.h"
-
-namespace engine {
-class Image;
-}
+#include "platform/tween/Tween.h"
 
 class SceneTransition : public engine::Component {
 public:
     static constexpr const char* TemplatePath = "CanvasSceneTransions";
 
-    engine::Ref<engine::Image> image;
+    engine::Ref<engine::GameObject> image;  // the full-screen image that is faded
     float tweenDuration = 0.5f;
+
+    float alpha() const { return _alpha; }
 
     // A copy of the template named "CanvasSceneTransition"; null when the template is missing.
     static SceneTransition* create();
@@ -35,5 +35,10 @@ public:
 
 private:
     engine::Routine LoadRoutine(std::string sceneName, float delay);
+    // White at this alpha.
     void setAlpha(float alpha);
+    engine::Tween fadeTo(float alpha);
+    // Shows the current alpha on the image.
+    void ApplyAlpha();
+    float _alpha = 0.f;
 };

@@ -14,6 +14,7 @@
 #include "platform/runtime/Layers.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/PlayerPrefs.h"
+#include "platform/runtime/SceneManager.h"
 #include "platform/runtime/Screen.h"
 #include "platform/runtime/Serialize.h"
 #include "platform/runtime/Time.h"
@@ -143,8 +144,31 @@ void GameManager::Awake() {
     Application::SetTargetFrameRate(60);
     Application::SetRunInBackground(false);
     Screen::SetMultiTouchEnabled(false);
+    PublishSummary();
     InternalStartUp();
     if (!transform().parent()) DontDestroyOnLoad(gameObject());
+}
+
+// A few values for the headless run's summary.
+void GameManager::PublishSummary() {
+    Ref<GameManager> self(this);
+    const bool returning = PlayerPrefs::HasKey(LastSeenKey);
+    World& w = world();
+    w.SetSummaryValue("game.returningPlayer", [returning] { return Format::ToText(returning); });
+    w.SetSummaryValue("game.activeScene", [&w] {
+        Scene* s = w.scenes().GetActiveScene();
+        return s ? s->name() : std::string();
+    });
+    w.SetSummaryValue("game.cash", [self] { return self ? Format::ToText(self->Cash()) : std::string(); });
+    w.SetSummaryValue("game.initialized", [self] { return self ? Format::ToText(self->initialized()) : std::string(); });
+    w.SetSummaryValue("game.floorLoaded", [self] {
+        if (!self || !self->floors() || self->floors()->Count() == 0) return std::string();
+        const FloorEntry& e = self->floors()->floors.front();
+        return e.IsLoaded() ? e.sceneName : std::string();
+    });
+    w.SetSummaryValue("game.savedMoney", [] {
+        return PlayerPrefs::HasKey("money") ? Format::ToText(PlayerPrefs::GetInt("money", 0)) : std::string("none");
+    });
 }
 
 void GameManager::OnDestroy() {

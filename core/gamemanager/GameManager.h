@@ -374,6 +374,7 @@ public:
 
 private:
     void InternalStartUp();
+    void PublishSummary();
     void OnFirstFloorLoaded();
     void ApplyFloorConfigOverride(const std::string& json);
     void ApplyPriceConfigOverride(const std::string& json);
@@ -395,6 +396,7 @@ private:
     engine::Routine PeriodicSave(float interval);
     engine::Routine DragHintRoutine();
     engine::Routine CameraVisits();
+    engine::Routine PlayNextVisit();
     engine::Routine OfflineEarningsAfter(float seconds);
     IManagedPlayer* PlayerLink() const;
     IManagedTutorial* TutorialLink() const;

@@ -6,11 +6,16 @@ dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-"$exe" --seconds 3 --data-dir "$dir/a" --seed 7 --summary-json "$dir/one.json" > "$dir/one.txt"
-"$exe" --seconds 3 --data-dir "$dir/a" --seed 7 --summary-json "$dir/two.json" > "$dir/two.txt"
-grep -q '"demo.runs": "1"' "$dir/one.json" || fail "first run not counted"
-grep -q '"demo.runs": "2"' "$dir/two.json" || fail "preference not read back on the second run"
-grep -q '^frames: 180$' "$dir/one.txt" || fail "expected 180 frames"
+# Boot, splash (remote configuration waited for at most 5 s), game scene, floor 0, first periodic save.
+"$exe" --seconds 16 --data-dir "$dir/a" --seed 7 --summary-json "$dir/one.json" > "$dir/one.txt"
+"$exe" --seconds 16 --data-dir "$dir/a" --seed 7 --summary-json "$dir/two.json" > "$dir/two.txt"
+grep -q '^frames: 960$' "$dir/one.txt" || fail "expected 960 frames"
+grep -q '"game.floorLoaded": "Floor0"' "$dir/one.json" || fail "floor 0 not loaded"
+grep -q '"game.initialized": "True"' "$dir/one.json" || fail "game not initialized"
+grep -q '"game.savedMoney": "0"' "$dir/one.json" || fail "money not saved"
+grep -q '"game.returningPlayer": "False"' "$dir/one.json" || fail "first run should be a new player"
+grep -q '"game.returningPlayer": "True"' "$dir/two.json" || fail "save not read back on the second run"
+grep -q '\[SEQ\] First floor loaded' "$dir/a/gorvenna.log" || fail "no first-floor line in the log"
 
 # Same seed, script and assets: same summary (wall time aside).
 printf '0.5 pause\n1.5 resume\n2.5 quit\n' > "$dir/script.txt"

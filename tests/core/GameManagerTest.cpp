@@ -6,6 +6,7 @@
 #include "CoreTestSupport.h"
 #include "core/audio/PelkAudioSource.h"
 #include "core/audio/PelkSounds.h"
+#include "core/camera/IFollowCameraRig.h"
 #include "core/floors/FloorConfig.h"
 #include "core/floors/Mall.h"
 #include "core/gamemanager/CurrentGame.h"
@@ -37,6 +38,15 @@ struct FakePlayer : Component, IManagedPlayer {
     void ToggleHeartbeatOnTutorialArrows(bool on) override { calls.push_back(on ? "Heartbeat on" : "Heartbeat off"); }
     void ToggleMovement(bool on, const void* key, bool) override { movement.emplace_back(on, key); }
     Vec3 Velocity() const override { return velocity; }
+};
+
+struct FakeRig : Component, IFollowCameraRig {
+    Ref<Transform> follow;
+    float distance = 10.f;
+    Transform* FollowTarget() const override { return follow.get(); }
+    void SetFollowTarget(Transform* t) override { follow.reset(t); }
+    float CameraDistance() const override { return distance; }
+    void SetCameraDistance(float d) override { distance = d; }
 };
 
 struct FakeTutorial : Component, IManagedTutorial {
@@ -478,4 +488,130 @@ TEST(CurrentGameTest, HapticStateWritesOneOnFirstReadAndDrivesHaptics) {
     CurrentGame::setRushTicket(3);
     EXPECT_EQ(PlayerPrefs::GetInt("rushTicket", 0), 3);
     PlayerPrefs::SetStore(nullptr);
+}
+
+namespace {
+class CameraVisitsTest : public GameManagerTest {
+protected:
+    void SetUp() override {
+        StartServices();
+        GameObject* g = world.CreateObject("GameManager");
+        g->SetActive(false);
+        gm = g->AddComponent<GameManager>();
+        gm->_floorConfig = oneFloor();
+        GameObject* p = world.CreateObject("Player");
+        player = p->AddComponent<FakePlayer>();
+        gm->_player.reset(p);
+        GameObject* r = world.CreateObject("FollowCamera");
+        rig = r->AddComponent<FakeRig>();
+        rig->follow.reset(&p->transform());
+        gm->_virtualCam.reset(r);
+        g->SetActive(true);
+        Run(0.2f);
+        ASSERT_TRUE(gm->initialized());
+        ASSERT_FLOAT_EQ(gm->DefaultCameraDistance(), 10.f);
+        p->transform().setPosition({0, 0, 0});
+        player->movement.clear();
+    }
+    int Pivots() {
+        int n = 0;
+        for (GameObject* o : world.AllObjects(true)) n += o->name() == "CameraCheckoutPivot";
+        return n;
+    }
+    GameManager* gm = nullptr;
+    FakeRig* rig = nullptr;
+};
+}  // namespace
+
+TEST_F(CameraVisitsTest, QueuedVisitsPlayInOrderAndEveryFinishIsCalled) {
+    std::vector<std::string> events;
+    gm->CameraCheckout(Vec3(10, 0, 0), 0.f, 1.f, std::nullopt, [&] { events.push_back("finish A"); },
+                       [&] { events.push_back("arrive A"); });
+    gm->CameraCheckout(Vec3(0, 0, 10), 0.f, 1.f, std::nullopt, [&] { events.push_back("finish B"); },
+                       [&] { events.push_back("arrive B"); });
+    EXPECT_EQ(gm->queuedCameraVisits(), 2u);
+    Run(0.7f);
+    EXPECT_EQ(events, (std::vector<std::string>{"arrive A"}));
+    ASSERT_NE(rig->FollowTarget(), nullptr);
+    EXPECT_EQ(rig->FollowTarget()->position(), Vec3(10, 0, 0));
+    Run(1.f);
+    EXPECT_EQ(events, (std::vector<std::string>{"arrive A", "finish A"}));
+    EXPECT_NE(rig->FollowTarget(), &gm->Player()->transform()) << "no return to the player between visits";
+    Run(0.6f);
+    EXPECT_EQ(events.back(), "arrive B");
+    EXPECT_EQ(rig->FollowTarget()->position(), Vec3(0, 0, 10));
+    Run(1.7f);
+    EXPECT_EQ(events, (std::vector<std::string>{"arrive A", "finish A", "arrive B", "finish B"}));
+    EXPECT_EQ(rig->FollowTarget(), &gm->Player()->transform());
+    Run(0.1f);
+    EXPECT_EQ(Pivots(), 0) << "every pivot is removed";
+    // Blocked from the start of the first visit until the camera was back, once each way.
+    ASSERT_GE(player->movement.size(), 2u);
+    EXPECT_FALSE(player->movement.front().first);
+    EXPECT_EQ(player->movement.front().second, gm);
+    EXPECT_TRUE(player->movement.back().first);
+    for (size_t i = 0; i + 1 < player->movement.size(); ++i) EXPECT_FALSE(player->movement[i].first);
+}
+
+TEST_F(CameraVisitsTest, PointsWithinThreeUnitsOfTheFollowedPositionAreDropped) {
+    struct Case {
+        Vec3 point;
+        bool played;
+    };
+    for (Case c : {Case{{2.9f, 0, 0}, false}, Case{{0, 0, 3.f}, false}, Case{{3.1f, 0, 0}, true}}) {
+        SCOPED_TRACE(c.point.x + c.point.z);
+        int calls = 0;
+        gm->CameraCheckout(c.point, 0.f, std::nullopt, std::nullopt, [&] { ++calls; }, [&] { ++calls; });
+        EXPECT_EQ(gm->queuedCameraVisits(), c.played ? 1u : 0u);
+        Run(2.f);
+        EXPECT_EQ(calls, c.played ? 2 : 0);
+    }
+}
+
+TEST_F(CameraVisitsTest, ZoomHoldsForTheDurationThenTheDistanceIsRestored) {
+    bool finished = false;
+    gm->CameraCheckout(Vec3(8, 0, 0), 0.5f, 2.f, 0.8f, [&] { finished = true; });
+    Run(0.1f);
+    EXPECT_FLOAT_EQ(rig->distance, 8.f);
+    Run(0.6f);  // the delay: the pan has not reached the point yet
+    EXPECT_LT(rig->FollowTarget()->position().x, 8.f);
+    Run(0.5f);
+    EXPECT_EQ(rig->FollowTarget()->position(), Vec3(8, 0, 0));
+    Run(1.8f);  // still holding
+    EXPECT_FLOAT_EQ(rig->distance, 8.f);
+    EXPECT_EQ(rig->FollowTarget()->position(), Vec3(8, 0, 0));
+    Run(0.4f);
+    EXPECT_FLOAT_EQ(rig->distance, 10.f);
+    EXPECT_FALSE(finished);
+    Run(0.6f);
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(rig->FollowTarget(), &gm->Player()->transform());
+}
+
+TEST_F(CameraVisitsTest, TargetVisitArrivesAfterThePanAndFinishesAfterTheReturn) {
+    GameObject* target = world.CreateObject("Target");
+    target->transform().setPosition({0, 0, 20});
+    float arrivedAt = -1, finishedAt = -1, t = 0;
+    gm->CameraCheckout(target->transform(), 0.f, 3.f, std::nullopt, [&] { finishedAt = t; }, [&] { arrivedAt = t; });
+    for (; t < 6.f; t += 1.f / 60.f) {
+        Step();
+        if (t > 1.f && t < 2.f) target->transform().setPosition({0, 0, 20 + (t - 1.f)});
+    }
+    EXPECT_NEAR(arrivedAt, 0.5f, 0.05f);
+    EXPECT_NEAR(finishedAt, 0.5f + 3.f + 0.5f, 0.1f);
+    EXPECT_EQ(rig->FollowTarget(), &gm->Player()->transform());
+}
+
+TEST_F(CameraVisitsTest, AVisitWhoseTargetIsDestroyedEndsAtOnce) {
+    GameObject* target = world.CreateObject("Target");
+    target->transform().setPosition({0, 0, 20});
+    bool finished = false, arrived = false;
+    gm->CameraCheckout(target->transform(), 0.f, 10.f, std::nullopt, [&] { finished = true; }, [&] { arrived = true; });
+    Run(0.2f);
+    Destroy(target);
+    Run(0.8f);
+    EXPECT_FALSE(arrived);
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(rig->FollowTarget(), &gm->Player()->transform());
+    EXPECT_TRUE(player->movement.back().first);
 }

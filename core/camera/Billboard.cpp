@@ -1,0 +1,30 @@
+#include "core/camera/Billboard.h"
+
+#include "core/gamemanager/GameManager.h"
+#include "platform/math/Quat.h"
+#include "platform/runtime/Random.h"
+#include "platform/runtime/Serialize.h"
+#include "platform/runtime/Transform.h"
+
+using namespace engine;
+
+int32_t Billboard::UpdateInterval = 10;
+
+namespace {
+const bool registered = RegisterComponent<Billboard, Component>(
+    "Billboard", [](auto& t) { t.field("_forcePerFrameUpdate", &Billboard::_forcePerFrameUpdate); });
+}
+
+void Billboard::Awake() { _updateFrame = Random::Range(0, 10); }
+
+void Billboard::Update() {
+    ++_updateFrame;
+    if (_updateFrame <= UpdateInterval && !_forcePerFrameUpdate) return;
+    _updateFrame = 0;
+    GameManager* gm = GameManager::Instance();
+    GameObject* camera = gm ? gm->_overlayCamera.get() : nullptr;
+    if (!camera) return;
+    const Vec3 own = transform().position();
+    const Vec3 cam = camera->transform().position();
+    transform().setRotation(Quat::LookRotation(Vec3(0, own.y - cam.y, own.z - cam.z), camera->transform().up()));
+}

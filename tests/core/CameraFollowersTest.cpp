@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include "core/camera/Billboard.h"
+#include "core/camera/Follow.h"
+#include "core/gamemanager/GameManager.h"
+#include "platform/runtime/MemoryPreferences.h"
+#include "platform/runtime/PlayerPrefs.h"
+#include "platform/runtime/World.h"
+
+using namespace engine;
+
+TEST(FollowTest, MatchesOnlyTheTargetsHeight) {
+    World world;
+    GameObject* target = world.CreateObject("Target");
+    auto* f = world.CreateObject("Label")->AddComponent<Follow>();
+    f->followTransform.reset(&target->transform());
+    f->followOffset = {2, 1, -3};
+    target->transform().setPosition({50, 4, 70});
+    world.Step(1.f / 60.f);
+    EXPECT_EQ(f->transform().position(), Vec3(2, 5, -3));
+    target->transform().setPosition({-10, 4, 0});
+    world.Step(1.f / 60.f);
+    EXPECT_EQ(f->transform().position(), Vec3(2, 5, -3));
+}
+
+TEST(BillboardTest, TurnsEveryElevenFramesOrEveryFrameWhenForced) {
+    PlayerPrefs::SetStore(std::make_shared<MemoryPreferences>());
+    {
+        World world;
+        GameObject* g = world.CreateObject("GameManager");
+        g->SetActive(false);
+        GameManager* gm = g->AddComponent<GameManager>();
+        GameObject* cam = world.CreateObject("OverlayCamera");
+        cam->transform().setPosition({0, 10, -10});
+        gm->_overlayCamera.reset(cam);
+        g->SetActive(true);
+
+        auto frames = [&](Billboard* b, int n) {
+            std::vector<int> turned;
+            for (int i = 1; i <= n; ++i) {
+                b->transform().setRotation(Quat::identity());
+                world.Step(1.f / 60.f);
+                if (!(b->transform().rotation() == Quat::identity())) turned.push_back(i);
+            }
+            return turned;
+        };
+        auto* b = world.CreateObject("Label")->AddComponent<Billboard>();
+        EXPECT_GE(b->_updateFrame, 0);
+        EXPECT_LE(b->_updateFrame, 9);
+        b->_updateFrame = 9;
+        EXPECT_EQ(frames(b, 24), (std::vector<int>{2, 13, 24}));
+        // Turned about the world x axis only: no yaw toward a camera off to the side.
+        cam->transform().setPosition({30, 10, -10});
+        b->_updateFrame = 10;
+        world.Step(1.f / 60.f);
+        EXPECT_NEAR(b->transform().eulerAngles().y, 0.f, 1e-3f);
+        EXPECT_GT(b->transform().eulerAngles().x, 1.f);
+
+        auto* forced = world.CreateObject("Forced")->AddComponent<Billboard>();
+        forced->_forcePerFrameUpdate = true;
+        EXPECT_EQ(frames(forced, 3), (std::vector<int>{1, 2, 3}));
+    }
+    PlayerPrefs::SetStore(nullptr);
+}
