@@ -4,6 +4,7 @@
 
 #include "core/gamemanager/GameManager.h"
 #include "platform/navigation/NavMeshSurface.h"
+#include "platform/physics/Collider.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Serialize.h"
@@ -230,8 +231,14 @@ Component* Mall::GetUpgradableByPath(const std::string& path) const {
     return nullptr;
 }
 
-// TODO: the first venue whose box collider's bounds contain the point, once colliders are available.
-MallShop* Mall::GetShopByPosition(Vec3) const { return nullptr; }
+MallShop* Mall::GetShopByPosition(Vec3 point) const {
+    for (const Ref<MallShop>& r : _shops) {
+        MallShop* shop = r.get();
+        if (!shop) continue;
+        if (BoxCollider* box = shop->GetComponent<BoxCollider>(); box && box->bounds().Contains(point)) return shop;
+    }
+    return nullptr;
+}
 
 Transform* Mall::GetSpawnPoint(int index) const {
     if (index < 0 || index >= SpawnPointCount()) return nullptr;
