@@ -9,13 +9,18 @@
 #include "core/gamemanager/GameManager.h"
 #include "core/gamemanager/GlobalConfig.h"
 #include "core/utils/Misc.h"
+#include "core/wallet/FloatingMoney.h"
 #include "core/wallet/IRewardedOffer.h"
 #include "core/wallet/MoneyAnimation.h"
+#include "platform/camera/Camera.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/PlayerPrefs.h"
 #include "platform/runtime/Random.h"
 #include "platform/runtime/Time.h"
+#include "platform/runtime/World.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
 #include "platform/vendors/Haptics.h"
 #include "services/contracts/PelkAnalyticsEvent.h"
 #include "services/core/PelkCore.h"
@@ -32,12 +37,55 @@ int ClampToInt(int64_t v) {
 
 pelk::IRemoteConfigManager& remote() { return *pelk::PelkCore::RemoteConfigManager(); }
 
-// Seam: the money fly-in's on-screen test (viewport point with 0 < x < 1, 0 < y < 1 and positive depth
-// through the main camera); until cameras project points nothing counts as on screen.
-bool OnScreen(const GameManager&, Vec3) { return false; }
+// The fly-in runs only for sources the main camera sees.
+bool OnScreen(const GameManager& gm, Vec3 position) {
+    Camera* camera = gm.MainCamera();
+    if (!camera) return false;
+    const Vec3 vp = camera->WorldToViewportPoint(position);
+    return vp.x > 0 && vp.x < 1 && vp.y > 0 && vp.y < 1 && vp.z > 0;
+}
 
-// Seam: the rising money text (FloatingMoney from _floatingMoneyUIPrefab on the overlay canvas).
-void ShowFloatingMoney(GameManager&, int, Vec3) {}
+FloatingMoney* MakeFloatingMoney(GameManager& gm) {
+    const GameObject* prefab = gm._floatingMoneyUIPrefab.get();
+    if (!prefab) return nullptr;
+    GameObject* copy = Instantiate(*prefab);
+    return copy ? copy->GetComponent<FloatingMoney>() : nullptr;
+}
+
+Canvas* OverlayCanvas(const GameManager& gm) {
+    return gm._overlayCanvas ? gm._overlayCanvas->GetComponent<Canvas>() : nullptr;
+}
+
+void ShowFloatingMoney(GameManager& gm, int amount, Vec3 position) {
+    if (FloatingMoney* text = MakeFloatingMoney(gm))
+        text->StartFloating(amount, position, gm.OverlayCamera(), OverlayCanvas(gm));
+}
+
+const std::pair<EarningType, const char*> kEarningTypeNames[] = {
+    {EarningType::None, "None"},         {EarningType::Customer, "Customer"}, {EarningType::VIP, "VIP"},
+    {EarningType::MoneyBag, "MoneyBag"}, {EarningType::IdleShop, "IdleShop"}, {EarningType::Bonus, "Bonus"},
+    {EarningType::Offline, "Offline"},   {EarningType::IAPCash, "IAPCash"},   {EarningType::Automated, "Automated"},
+    {EarningType::All, "All"},
+};
+
+// `lastEarnings` is the manager's figure of the floors not shown; read only while the manager lives.
+Routine EarningsWall(Ref<GameManager> self, const int* lastEarnings, float interval) {
+    while (true) {
+        GameManager* gm = self.get();
+        if (!gm) co_return;
+        Text* text = gm->_debugMoneyText ? gm->_debugMoneyText->GetComponent<Text>() : nullptr;
+        if (text) {
+            const int floor = gm->activeFloorIndex();
+            std::string wall;
+            for (const auto& [type, name] : kEarningTypeNames)
+                wall += Format::Compose("{0}: {1}/m\n", name, gm->CalculatePastEarnings(60.f, type, floor));
+            wall += Format::Compose("Passive Cnt: {0}/m\n", gm->GetPassiveEarningsForFloor(floor, false));
+            wall += Format::Compose("Passive Total: {0}/m", *lastEarnings);
+            text->text = wall;
+        }
+        co_await WaitForSecondsRealtime(interval);
+    }
+}
 
 // Seam: one banknote from the prop pool flying from `from` to _moneyFloatPos (ShopPayout::Setup with
 // explosion duration and radius factors 1 and 1).
@@ -232,8 +280,20 @@ void GameManager::ShakeMoneyUI() {
     shakeRoutine = StartRoutine(NoMoneyDispatch(Ref<GameManager>(this)));
 }
 
-// Seam: the red "钱不够!" text (FloatingMoney with colour (1, 0.3, 0.3, 1)) once the interface canvas is here.
-void GameManager::CreateFloatingNoMoneyWarning(Vec3) {}
+void GameManager::CreateFloatingNoMoneyWarning(Vec3 position) {
+    if (FloatingMoney* text = MakeFloatingMoney(*this))
+        text->StartFloating("钱不够!", Color(1.f, 0.3f, 0.3f, 1.f), position, OverlayCamera(), OverlayCanvas(*this));
+}
 
-// Seam: the earnings wall writes into _debugMoneyText once the interface canvas is here.
-void GameManager::ToggleDebugTextWall() {}
+void GameManager::ToggleDebugTextWall() {
+    Transform* wall = _debugMoneyText ? _debugMoneyText->transform().parent() : nullptr;
+    if (!wall) return;
+    if (wall->gameObject().activeSelf()) {
+        wall->gameObject().SetActive(false);
+        if (_debugWallRoutine) StopRoutine(_debugWallRoutine);
+        return;
+    }
+    wall->gameObject().SetActive(true);
+    if (_debugWallRoutine) StopRoutine(_debugWallRoutine);
+    _debugWallRoutine = StartRoutine(EarningsWall(Ref<GameManager>(this), &_lastEarnings, 1.f));
+}
