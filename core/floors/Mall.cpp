@@ -15,7 +15,7 @@ using namespace engine;
 namespace {
 
 const bool registered = [] {
-    RegisterComponent<MallInfoDesk, Component>("InfoDesk");
+    RegisterComponent<MallInfoDesk, Component>("MallInfoDesk");
     RegisterComponent<Mall, Component>("Mall", [](auto& t) {
         t.field("_id", &Mall::_id);
         t.field("_navMeshSurface", &Mall::_navMeshSurface);

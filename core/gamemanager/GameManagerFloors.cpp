@@ -2,6 +2,7 @@
 #include <string>
 
 #include "core/floors/FloorConfig.h"
+#include "core/floors/MallConfig.h"
 #include "core/floors/Mall.h"
 #include "core/floors/PriceConfig.h"
 #include "core/gamemanager/GameManager.h"
@@ -9,6 +10,7 @@
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/PlayerPrefs.h"
+#include "platform/runtime/Serialize.h"
 #include "platform/runtime/Transform.h"
 #include "services/contracts/PelkAnalyticsEvent.h"
 #include "services/core/PelkCore.h"
@@ -16,6 +18,12 @@
 using namespace engine;
 
 namespace {
+
+// The manager's fields of the floors' own types are bound here, beside the types.
+const bool registered = RegisterComponent<GameManager, Component>("GameManager", [](auto& t) {
+    t.field("_priceConfigOverrides", &GameManager::_priceConfigOverrides);
+    t.field("_mallConfig", &GameManager::_mallConfig);
+});
 
 void PlaceAt(GameObject* player, Transform* point) {
     if (player && point) player->transform().SetPositionAndRotation(point->position(), point->rotation());
