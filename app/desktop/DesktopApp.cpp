@@ -12,6 +12,10 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/audio/sdl/SdlMixer.h"
+#include "AdOverlay.h"
+#include "platform/camera/Camera.h"
+#include "platform/input/Input.h"
+#include "platform/render/CanvasRenderer.h"
 #include "platform/render/ImGuiLayer.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/WorldRenderer.h"
@@ -31,10 +35,36 @@ SDL_Rect letterbox(int w, int h) {
     if (vh > h) { vh = h; vw = static_cast<int>(h * aspect); }
     return {(w - vw) / 2, (h - vh) / 2, vw, vh};
 }
+render::ViewPose viewFromCamera() {
+    render::ViewPose v;
+    if (Camera* cam = Camera::main()) {
+        v.position = cam->transform().position();
+        v.rotation = cam->transform().rotation();
+        v.fieldOfView = cam->fieldOfView;
+        v.nearClip = cam->nearClipPlane;
+        v.farClip = cam->farClipPlane;
+    }
+    return v;
+}
+
+// SDL key names to the game's key names: letters as they are, arrows and a few specials by name.
+const char* keyName(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_UP: return "UpArrow";
+        case SDLK_DOWN: return "DownArrow";
+        case SDLK_LEFT: return "LeftArrow";
+        case SDLK_RIGHT: return "RightArrow";
+        case SDLK_SPACE: return "Space";
+        case SDLK_ESCAPE: return "Escape";
+        case SDLK_RETURN: return "Return";
+        default: return nullptr;
+    }
+}
 }  // namespace
 
 int RunDesktop(const DesktopOptions& o) {
-    if (auto err = Launcher::Prepare(o.launch)) {
+    DesktopOptions opts = o;
+    if (auto err = PrepareProcess(opts.common)) {
         std::fprintf(stderr, "gorvenna: %s\n", err->c_str());
         return 2;
     }
@@ -47,6 +77,7 @@ int RunDesktop(const DesktopOptions& o) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    Screen::SetResolution(o.width, o.height, false);
     SDL_Window* window = SDL_CreateWindow("Gorvenna", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
                                           SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
@@ -70,6 +101,17 @@ int RunDesktop(const DesktopOptions& o) {
         World world;
         render::WorldRenderer worldRenderer;
         render::ImGuiLayer overlay(window, gl, render::CollectAssetTexts(Resources::AssetsDir()));
+        render::CanvasRenderer canvasRenderer(overlay.font());
+        AdOverlay ads(world);
+        SDL_Rect vp{0, 0, o.width, o.height};
+        // Window pixels to the game's screen pixels (origin bottom left of the viewport).
+        auto toScreen = [&](int wx, int wy) {
+            int dw = 0, dh = 0, ww = 0, wh = 0;
+            SDL_GL_GetDrawableSize(window, &dw, &dh);
+            SDL_GetWindowSize(window, &ww, &wh);
+            float sx = ww > 0 ? static_cast<float>(dw) / ww : 1.f, sy = wh > 0 ? static_cast<float>(dh) / wh : 1.f;
+            return Vec2{wx * sx - vp.x, vp.y + vp.h - wy * sy};
+        };
         if (!Launcher::LoadFirstScene(world)) {
             std::fprintf(stderr, "gorvenna: the first scene could not be loaded (see the log)\n");
             code = 1;
@@ -82,6 +124,21 @@ int RunDesktop(const DesktopOptions& o) {
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
                 if (e.type == SDL_QUIT) running = false;
+                if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {
+                    Vec2 p = toScreen(e.button.x, e.button.y);
+                    if (!ads.Click(p.x + vp.x, vp.y + vp.h - p.y)) InputFeed::PointerDown(p);
+                }
+                if (e.type == SDL_MOUSEMOTION && !ads.showing()) InputFeed::PointerMove(toScreen(e.motion.x, e.motion.y));
+                if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT) InputFeed::PointerUp(toScreen(e.button.x, e.button.y));
+                if ((e.type == SDL_KEYDOWN && !e.key.repeat) || e.type == SDL_KEYUP) {
+                    std::string name;
+                    if (const char* n = keyName(e.key.keysym.sym)) name = n;
+                    else if (e.key.keysym.sym >= SDLK_a && e.key.keysym.sym <= SDLK_z) name = std::string(1, static_cast<char>('A' + (e.key.keysym.sym - SDLK_a)));
+                    if (!name.empty()) {
+                        if (e.type == SDL_KEYDOWN) InputFeed::KeyDown(name);
+                        else InputFeed::KeyUp(name);
+                    }
+                }
                 if (e.type == SDL_WINDOWEVENT) {
                     switch (e.window.event) {
                         case SDL_WINDOWEVENT_MINIMIZED: minimized = true; world.SendApplicationPause(true); break;
@@ -104,7 +161,8 @@ int RunDesktop(const DesktopOptions& o) {
 
             int w = 0, h = 0;
             SDL_GL_GetDrawableSize(window, &w, &h);
-            SDL_Rect vp = letterbox(w, h);
+            vp = letterbox(w, h);
+            if (Screen::width() != vp.w || Screen::height() != vp.h) Screen::SetResolution(vp.w, vp.h, false);
             glViewport(0, 0, w, h);
             glClearColor(0.08f, 0.08f, 0.1f, 1);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -114,10 +172,11 @@ int RunDesktop(const DesktopOptions& o) {
             glClearColor(0.78f, 0.82f, 0.86f, 1);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             glDisable(GL_SCISSOR_TEST);
-            worldRenderer.Draw(world, render::ViewPose{}, vp.w, vp.h);
+            worldRenderer.Draw(world, viewFromCamera(), vp.w, vp.h);
             glViewport(0, 0, w, h);
             overlay.BeginFrame();
-            overlay.drawList()->AddText(overlay.font(), 40.f, ImVec2(vp.x + 20.f, vp.y + 20.f), IM_COL32(30, 30, 30, 255), "Gorvenna 钱不够!");
+            canvasRenderer.Draw(world, overlay.drawList(), {float(vp.x), float(vp.y), float(vp.w), float(vp.h)});
+            ads.Draw(overlay.drawList(), overlay.font(), float(vp.x), float(vp.y), float(vp.w), float(vp.h));
             overlay.EndFrame();
             ++frame;
             if (!o.screenshot.empty() && frame >= o.frames) {

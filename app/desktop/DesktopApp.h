@@ -2,10 +2,10 @@
 // The desktop build: an SDL2 window with an OpenGL 3.3 context showing the live world and its interface.
 #include <string>
 
-#include "platform/runtime/Launcher.h"
+#include "../common/CommonOptions.h"
 
 struct DesktopOptions {
-    engine::LaunchOptions launch;
+    CommonOptions common;
     int width = 720, height = 1280;
     std::string screenshot;  // write a PNG of the last frame and exit
     int frames = 60;         // frames to render before the screenshot

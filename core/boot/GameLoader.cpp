@@ -6,6 +6,7 @@
 #include "platform/runtime/Time.h"
 #include "platform/runtime/Transform.h"
 #include "platform/runtime/World.h"
+#include "platform/ui/Image.h"
 #include "services/core/PelkCore.h"
 
 using namespace engine;
@@ -83,5 +84,6 @@ void GameLoader::ActivateScene() {
     if (_sceneLoadOp) _sceneLoadOp->allowSceneActivation = true;
 }
 
-// Seam: replaced when the UI canvas lands (the logo image's colour alpha).
-void GameLoader::SetLogoAlpha(float) {}
+void GameLoader::SetLogoAlpha(float alpha) {
+    if (_logo) _logo->color.a = alpha;
+}

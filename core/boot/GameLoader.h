@@ -5,17 +5,20 @@
 
 #include "platform/anim/AnimationCurve.h"
 #include "platform/runtime/Component.h"
-#include "platform/runtime/GameObject.h"
 #include "platform/runtime/Event.h"
 #include "platform/runtime/Object.h"
 #include "platform/runtime/Routine.h"
 #include "platform/runtime/SceneManager.h"
 
+namespace engine {
+class Image;
+}
+
 class GameLoader : public engine::Component {
 public:
     static constexpr float kRemoteConfigTimeout = 5.f;
 
-    engine::Ref<engine::GameObject> _logo;  // the splash image
+    engine::Ref<engine::Image> _logo;
     engine::AnimationCurve _alphaCurve;
     engine::AnimationCurve _scaleCurve;
     float _scaleAmount = 0.2f;

@@ -6,6 +6,7 @@
 #include "platform/runtime/Serialize.h"
 #include "platform/runtime/World.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/Image.h"
 
 using namespace engine;
 
@@ -82,5 +83,6 @@ Routine SceneTransition::LoadRoutine(std::string sceneName, float delay) {
     Destroy(&gameObject());
 }
 
-// Seam: replaced when the UI canvas lands (the image turns white at the current alpha).
-void SceneTransition::ApplyAlpha() {}
+void SceneTransition::ApplyAlpha() {
+    if (image) image->color = Color(1, 1, 1, _alpha);
+}

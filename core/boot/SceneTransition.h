@@ -6,16 +6,19 @@
 #include <string>
 
 #include "platform/runtime/Component.h"
-#include "platform/runtime/GameObject.h"
 #include "platform/runtime/Object.h"
 #include "platform/runtime/Routine.h"
 #include "platform/tween/Tween.h"
+
+namespace engine {
+class Image;
+}
 
 class SceneTransition : public engine::Component {
 public:
     static constexpr const char* TemplatePath = "CanvasSceneTransions";
 
-    engine::Ref<engine::GameObject> image;  // the full-screen image that is faded
+    engine::Ref<engine::Image> image;  // the full-screen image that is faded
     float tweenDuration = 0.5f;
 
     float alpha() const { return _alpha; }

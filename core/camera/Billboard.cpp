@@ -1,6 +1,7 @@
 #include "core/camera/Billboard.h"
 
 #include "core/gamemanager/GameManager.h"
+#include "platform/camera/Camera.h"
 #include "platform/math/Quat.h"
 #include "platform/runtime/Random.h"
 #include "platform/runtime/Serialize.h"
@@ -22,7 +23,7 @@ void Billboard::Update() {
     if (_updateFrame <= UpdateInterval && !_forcePerFrameUpdate) return;
     _updateFrame = 0;
     GameManager* gm = GameManager::Instance();
-    GameObject* camera = gm ? gm->_overlayCamera.get() : nullptr;
+    Camera* camera = gm ? gm->OverlayCamera() : nullptr;
     if (!camera) return;
     const Vec3 own = transform().position();
     const Vec3 cam = camera->transform().position();

@@ -19,6 +19,9 @@
 #include "platform/runtime/Serialize.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/World.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/vendors/AnalyticsBackend.h"
 #include "platform/vendors/Haptics.h"
 #include "platform/vendors/LocalNotifications.h"
 #include "services/core/PelkCore.h"
@@ -486,13 +489,43 @@ void GameManager::ToggleHeartbeatOnTutorialArrows(bool on) {
 
 void GameManager::ToggleDragTutorial(bool on) {
     if (!_dragTutorial) return;
+    RectTransform* rect = _dragTutorial->GetComponent<RectTransform>();
+    if (rect && !_dragHintPlaceKnown) {
+        _dragHintPlace = rect->anchoredPosition();
+        _dragHintPlaceKnown = true;
+    }
+    const Vec2 below = _dragHintPlace - Vec2(0, 2000);
+    Ref<GameManager> self(this);
     if (on) {
         _dragTutorial->SetActive(true);
-        StopRoutine(_dragHintRoutine);
-        _dragHintRoutine = StartRoutine(DragHintRoutine());
+        if (!rect) {
+            StopRoutine(_dragHintRoutine);
+            _dragHintRoutine = StartRoutine(DragHintRoutine());
+            return;
+        }
+        Tweens::Kill(rect);
+        rect->setAnchoredPosition(below);
+        Tweens::To(rect, [rect] { return rect->anchoredPosition(); }, [rect](Vec2 v) { rect->setAnchoredPosition(v); },
+                   _dragHintPlace, 0.4f)
+            .SetEase(Ease::OutBack)
+            .OnComplete([self] {
+                if (!self) return;
+                self->StopRoutine(self->_dragHintRoutine);
+                self->_dragHintRoutine = self->StartRoutine(self->DragHintRoutine());
+            });
     } else {
         StopRoutine(_dragHintRoutine);
-        _dragTutorial->SetActive(false);
+        if (!rect) {
+            _dragTutorial->SetActive(false);
+            return;
+        }
+        Tweens::Kill(rect);
+        Tweens::To(rect, [rect] { return rect->anchoredPosition(); }, [rect](Vec2 v) { rect->setAnchoredPosition(v); },
+                   below, 0.4f)
+            .SetEase(Ease::InQuad)
+            .OnComplete([self] {
+                if (self && self->_dragTutorial) self->_dragTutorial->SetActive(false);
+            });
     }
 }
 
@@ -542,8 +575,10 @@ std::vector<UpgradeConfig*> GameManager::GetUpgrades() const { return {}; }
 
 // ---- calls into parts that are not built yet ----------------------------------------------------
 
-// Seam: replaced when the analytics backend stand-in lands (its user property by name).
-void GameManager::SetAnalyticsUserProperty(const std::string&, const std::string&) {}
+// The app-analytics backend is called directly for these two.
+void GameManager::SetAnalyticsUserProperty(const std::string& name, const std::string& value) {
+    world().system<AnalyticsBackend>().SetUserProperty(name, value);
+}
 
 // Seam: replaced when billboard ads are built (the billboard SDK's consent switch).
 void GameManager::SetBillboardConsent(bool) {}

@@ -432,6 +432,8 @@ private:
     engine::Ref<engine::GameObject> _tutorialController;
     engine::RoutineHandle _saveRoutine;
     engine::RoutineHandle _dragHintRoutine;
+    engine::Vec2 _dragHintPlace{};  // the hint's authored anchored position
+    bool _dragHintPlaceKnown = false;
     // Boosts.
     bool _freeCustomerRush = false;
     bool _freeVIPDay = false;

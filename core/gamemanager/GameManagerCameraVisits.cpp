@@ -5,7 +5,8 @@
 #include <memory>
 
 #include "platform/anim/AnimationCurve.h"
-#include "core/camera/IFollowCameraRig.h"
+#include "platform/camera/Camera.h"
+#include "platform/camera/VirtualCamera.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/World.h"
 #include "platform/tween/TransformTweens.h"
@@ -25,24 +26,25 @@ detail::WaitAwaiter WaitForFlag(const std::shared_ptr<bool>& flag) {
 
 // ---- the follow-camera rig ------------------------------------------------------------------------
 
-// Seam: replaced when the camera platform lands (the overlay camera's Camera).
-Camera* GameManager::OverlayCamera() const { return nullptr; }
-// Seam: replaced when the camera platform lands (the main camera's Camera).
-Camera* GameManager::MainCamera() const { return nullptr; }
-// Seam: replaced when the camera platform lands (the rig's framing component).
-FramingTransposer* GameManager::PlayerCamTransposer() const { return nullptr; }
+Camera* GameManager::OverlayCamera() const { return _overlayCamera ? _overlayCamera->GetComponent<Camera>() : nullptr; }
+Camera* GameManager::MainCamera() const { return _mainCamera ? _mainCamera->GetComponent<Camera>() : nullptr; }
 
 namespace {
-IFollowCameraRig* rigOn(const Ref<GameObject>& object) { return object ? object->GetComponent<IFollowCameraRig>() : nullptr; }
+VirtualCamera* rigOn(const Ref<GameObject>& object) { return object ? object->GetComponent<VirtualCamera>() : nullptr; }
 }  // namespace
 
+FramingTransposer* GameManager::PlayerCamTransposer() const {
+    VirtualCamera* rig = rigOn(_virtualCam);
+    return rig ? rig->framingTransposer() : nullptr;
+}
+
 Transform* GameManager::CameraFollowTarget() const {
-    IFollowCameraRig* rig = rigOn(_virtualCam);
-    return rig ? rig->FollowTarget() : nullptr;
+    VirtualCamera* rig = rigOn(_virtualCam);
+    return rig ? rig->follow.get() : nullptr;
 }
 
 void GameManager::SetCameraFollowTarget(Transform* target) {
-    if (IFollowCameraRig* rig = rigOn(_virtualCam)) rig->SetFollowTarget(target);
+    if (VirtualCamera* rig = rigOn(_virtualCam)) rig->follow.reset(target);
 }
 
 bool GameManager::CameraFollowPoint(Vec3& out) const {
@@ -53,12 +55,12 @@ bool GameManager::CameraFollowPoint(Vec3& out) const {
 }
 
 float GameManager::CameraDistance() const {
-    IFollowCameraRig* rig = rigOn(_virtualCam);
-    return rig ? rig->CameraDistance() : 0.f;
+    FramingTransposer* f = PlayerCamTransposer();
+    return f ? f->cameraDistance : 0.f;
 }
 
 void GameManager::SetCameraDistance(float distance) {
-    if (IFollowCameraRig* rig = rigOn(_virtualCam)) rig->SetCameraDistance(distance);
+    if (FramingTransposer* f = PlayerCamTransposer()) f->cameraDistance = distance;
 }
 
 // ---- queueing -------------------------------------------------------------------------------------

@@ -1,3 +1,4 @@
+#include "platform/physics/ContactDelivery.h"
 #include "platform/physics/Physics2DWorld.h"
 
 #include <algorithm>
@@ -374,23 +375,7 @@ struct Physics2DWorld::Impl : b2ContactListener, b2ContactFilter {
     }
 
     template <class F>
-    static void callOn(GameObject& go, F& fn) {
-        if (!go.activeInHierarchy()) return;
-        Ref<GameObject> alive(&go);
-        for (size_t i = 0; alive && i < go.components().size(); ++i) {
-            Component* c = go.components()[i].get();
-            if (!c->destroyRequested()) fn(*c);
-        }
-    }
-
-    template <class F>
-    static void deliver(Collider2D& self, F fn) {
-        GameObject& go = self.gameObject();
-        Rigidbody2D* rb = self.attachedRigidbody();
-        Ref<GameObject> rbObject(rb && &rb->gameObject() != &go ? &rb->gameObject() : nullptr);
-        callOn(go, fn);
-        if (rbObject) callOn(*rbObject, fn);
-    }
+    static void deliver(Collider2D& self, F fn) { physics_detail::Deliver(self, std::move(fn)); }
 
     void dispatch() {
         std::vector<ContactEvent> batch;

@@ -1,3 +1,4 @@
+#include "platform/physics/ContactDelivery.h"
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
@@ -757,25 +758,7 @@ struct PhysicsWorld::Impl {
     }
 
     template <class F>
-    static void callOn(GameObject& go, F& fn) {
-        if (!go.activeInHierarchy()) return;
-        Ref<GameObject> alive(&go);
-        for (size_t i = 0; alive && i < go.components().size(); ++i) {
-            Component* c = go.components()[i].get();
-            if (!c->destroyRequested()) fn(*c);
-        }
-    }
-
-    // To the collider's object, and to its rigidbody's object when that is another one.
-    template <class F>
-    static void deliver(Collider& self, F fn) {
-        GameObject& go = self.gameObject();
-        Rigidbody* rb = self.attachedRigidbody();
-        GameObject* rbObject = rb && &rb->gameObject() != &go ? &rb->gameObject() : nullptr;
-        Ref<GameObject> keep(rbObject);
-        callOn(go, fn);
-        if (keep) callOn(*keep, fn);
-    }
+    static void deliver(Collider& self, F fn) { physics_detail::Deliver(self, std::move(fn)); }
 
     enum class Phase { Enter, Stay, Exit };
 

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/anim/Animator.h"
+#include "platform/anim/ParticleSystem.h"
 #include "platform/graphics/Shape.h"
 #include "platform/render/GlShader.h"
 #include "platform/render/ShapeMeshes.h"
@@ -13,6 +15,18 @@
 
 namespace engine::render {
 namespace {
+// An animated character bobs while any of its animator's moving parameters is on: enough to see it walk.
+float bobOffset(const GameObject& g, float time) {
+    const Animator* a = g.GetComponentInParent<Animator>();
+    if (!a || !a->isActiveAndEnabled()) return 0;
+    for (const auto& p : a->parameters()) {
+        bool on = (p.type == AnimatorControllerParameterType::Float && p.floatValue > 0.1f) ||
+                  (p.type == AnimatorControllerParameterType::Bool && p.boolValue);
+        if (on) return std::fabs(std::sin(time * 12.f)) * 0.08f;
+    }
+    return 0;
+}
+
 const char* kVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -97,25 +111,36 @@ void WorldRenderer::Draw(World& world, const ViewPose& view, int width, int heig
     glDrawArrays(GL_LINES, 0, gridCount_);
 
     glUseProgram(program_);
-    GLint uMvp = glGetUniformLocation(program_, "uMvp");
-    GLint uModel = glGetUniformLocation(program_, "uModel");
-    GLint uColor = glGetUniformLocation(program_, "uColor");
+    uMvp_ = glGetUniformLocation(program_, "uMvp");
+    uModel_ = glGetUniformLocation(program_, "uModel");
+    uColor_ = glGetUniformLocation(program_, "uColor");
+    const float now = static_cast<float>(world.time().realtimeSinceStartup);
     drawn_ = 0;
     for (Shape* s : world.FindObjectsOfType<Shape>()) {
         Transform& t = s->transform();
-        Vec3 scale = Vec3::Scale(t.lossyScale(), s->size);
         Vec3 pos = t.TransformPoint(s->center);
-        Mat4 model = Mat4::TRS(pos, t.rotation(), scale);
-        Mat4 mvp = viewProj_ * model;
-        glUniformMatrix4fv(uMvp, 1, GL_FALSE, mvp.m);
-        glUniformMatrix4fv(uModel, 1, GL_FALSE, model.m);
-        glUniform4f(uColor, s->color.r, s->color.g, s->color.b, s->color.a);
-        int k = static_cast<int>(s->kind);
-        glBindVertexArray(vao_[k]);
-        glDrawArrays(GL_TRIANGLES, 0, counts_[k]);
+        pos.y += bobOffset(s->gameObject(), now);
+        drawMesh(s->kind, Mat4::TRS(pos, t.rotation(), Vec3::Scale(t.lossyScale(), s->size)), s->color);
         ++drawn_;
     }
+    // A playing effect shows as a small flash above its object.
+    for (ParticleSystem* ps : world.FindObjectsOfType<ParticleSystem>()) {
+        if (!ps->isPlaying() || ps->particleCount() == 0) continue;
+        float pulse = 0.25f + 0.1f * std::sin(now * 20.f);
+        drawMesh(ShapeKind::Sphere, Mat4::TRS(ps->transform().position() + Vec3{0, 1.2f, 0}, Quat::identity(), Vec3{pulse, pulse, pulse}),
+                 Color(1.f, 0.92f, 0.4f, 0.9f));
+    }
     glBindVertexArray(0);
+}
+
+void WorldRenderer::drawMesh(ShapeKind kind, const Mat4& model, Color color) {
+    Mat4 mvp = viewProj_ * model;
+    glUniformMatrix4fv(uMvp_, 1, GL_FALSE, mvp.m);
+    glUniformMatrix4fv(uModel_, 1, GL_FALSE, model.m);
+    glUniform4f(uColor_, color.r, color.g, color.b, color.a);
+    int k = static_cast<int>(kind);
+    glBindVertexArray(vao_[k]);
+    glDrawArrays(GL_TRIANGLES, 0, counts_[k]);
 }
 
 }  // namespace engine::render

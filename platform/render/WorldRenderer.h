@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/graphics/Shape.h"
 #include "platform/math/Quat.h"
 #include "platform/math/Vec.h"
 #include "platform/render/Mat4.h"
@@ -33,7 +34,9 @@ public:
     int drawnShapes() const { return drawn_; }
 
 private:
+    void drawMesh(ShapeKind kind, const Mat4& model, Color color);
     uint32_t program_ = 0, gridProgram_ = 0;
+    int uMvp_ = -1, uModel_ = -1, uColor_ = -1;
     std::array<uint32_t, 6> vao_{}, vbo_{};
     std::array<int, 6> counts_{};
     uint32_t gridVao_ = 0, gridVbo_ = 0;

@@ -420,6 +420,12 @@ const AdMediationSdk::BannerState* AdMediationSdk::bannerState(const std::string
     return it == banners_.end() ? nullptr : &it->second;
 }
 
+const AdMediationSdk::BannerState* AdMediationSdk::visibleBanner() const {
+    for (auto& [unit, state] : banners_)
+        if (state.visible && state.loaded) return &state;
+    return nullptr;
+}
+
 void AdMediationSdk::clearRecord() {
     consentCalls_.clear();
     initializeCalls_ = 0;

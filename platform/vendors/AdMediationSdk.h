@@ -206,6 +206,8 @@ public:
     const std::vector<ShowCall>& showCalls() const { return showCalls_; }
     const std::vector<Impression>& impressions() const { return impressions_; }
     const BannerState* bannerState(const std::string& adUnit) const;
+    // The banner on screen, if any (the desktop draws its strip).
+    const BannerState* visibleBanner() const;
     bool isShowing() const { return showing_.has_value(); }
     void clearRecord();
 

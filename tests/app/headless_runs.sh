@@ -17,6 +17,13 @@ grep -q '"game.returningPlayer": "False"' "$dir/one.json" || fail "first run sho
 grep -q '"game.returningPlayer": "True"' "$dir/two.json" || fail "save not read back on the second run"
 grep -q '\[SEQ\] First floor loaded' "$dir/a/gorvenna.log" || fail "no first-floor line in the log"
 
+# The service layer starts every module once, and the sessions reach the analytics journal.
+"$exe" --seconds 10 --data-dir "$dir/s" > /dev/null 2>&1
+[ "$(grep -c 'All modules are initialized. Module Count: 8' "$dir/s/gorvenna.log")" = 1 ] || fail "modules not all started once"
+"$exe" --seconds 2 --data-dir "$dir/s" > /dev/null 2>&1
+grep -q '"event":"NewSession".*"sessionCount":"1"' "$dir/s/analytics.jsonl" || fail "first session not reported"
+grep -q '"event":"NewSession".*"sessionCount":"2"' "$dir/s/analytics.jsonl" || fail "second session not counted"
+
 # Same seed, script and assets: same summary (wall time aside).
 printf '0.5 pause\n1.5 resume\n2.5 quit\n' > "$dir/script.txt"
 for run in x y; do

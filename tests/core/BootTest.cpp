@@ -10,6 +10,7 @@
 #include "platform/runtime/SceneManager.h"
 #include "platform/runtime/Screen.h"
 #include "platform/runtime/Time.h"
+#include "platform/ui/Image.h"
 
 using namespace engine;
 
@@ -29,7 +30,9 @@ protected:
         auto* loader = g->AddComponent<GameLoader>();
         loader->_alphaCurve = AnimationCurve::Linear(0, 0, 1, 1);
         loader->_scaleCurve = AnimationCurve::Linear(0, 0, 1, 1);
-        loader->_logo.reset(world.CreateObject("Logo"));
+        logo = world.CreateObject("Logo")->AddComponent<Image>();
+        logo->color = Color(0.2f, 0.4f, 0.6f, 1.f);
+        loader->_logo.reset(logo);
         g->SetActive(true);
         return loader;
     }
@@ -37,6 +40,7 @@ protected:
         Scene* s = world.scenes().GetActiveScene();
         return s && s->name() == "Game";
     }
+    Image* logo = nullptr;
     // Steps until the game scene is active; answers the simulated seconds it took.
     float RunUntilGame(float readyAt, float limit = 10.f) {
         float t = 0;
@@ -117,6 +121,10 @@ TEST_F(BootTest, SplashAnimatesTheLogoScale) {
     Run(1.f, kDt);
     const float s = loader->_logo->transform().localScale().x;
     EXPECT_NEAR(s, 1.f + 0.5f * 0.2f, 0.06f);
+    // The alpha follows its curve; the colour keeps its red, green and blue.
+    EXPECT_NEAR(logo->color.a, (s - 1.f) / 0.2f, 1e-4f);
+    EXPECT_FLOAT_EQ(logo->color.r, 0.2f);
+    EXPECT_FLOAT_EQ(logo->color.b, 0.6f);
 }
 
 TEST(ResolutionLimiterTest, CapsTheWidthKeepingTheAspect) {
@@ -144,7 +152,7 @@ TEST(ResolutionLimiterTest, CapsTheWidthKeepingTheAspect) {
 TEST_F(BootTest, SceneFadesRunOnRealTimeAndLoadsReplaceTheScene) {
     resources.Write("CanvasSceneTransions", R"({"name": "CanvasSceneTransions",
         "components": [{"type": "SceneTransition", "image": "fade", "tweenDuration": 0.5}],
-        "children": [{"name": "Fade", "id": "fade"}]})");
+        "children": [{"name": "Fade", "id": "fade", "components": [{"type": "Image"}]}]})");
     SceneTransition* shown = SceneTransition::create();
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->gameObject().name(), "CanvasSceneTransition");
@@ -154,6 +162,8 @@ TEST_F(BootTest, SceneFadesRunOnRealTimeAndLoadsReplaceTheScene) {
     Run(0.6f);
     EXPECT_TRUE(called);
     EXPECT_FLOAT_EQ(shown->alpha(), 1.f);
+    ASSERT_TRUE(shown->image);
+    EXPECT_EQ(shown->image->color, Color(1, 1, 1, 1));
     Time::setTimeScale(1.f);
     shown->hideClass();
     Run(0.6f);

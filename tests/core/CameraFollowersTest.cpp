@@ -2,6 +2,8 @@
 
 #include "core/camera/Billboard.h"
 #include "core/camera/Follow.h"
+#include "core/utils/Vec3Ext.h"
+#include "platform/camera/Camera.h"
 #include "core/gamemanager/GameManager.h"
 #include "platform/runtime/MemoryPreferences.h"
 #include "platform/runtime/PlayerPrefs.h"
@@ -31,6 +33,7 @@ TEST(BillboardTest, TurnsEveryElevenFramesOrEveryFrameWhenForced) {
         g->SetActive(false);
         GameManager* gm = g->AddComponent<GameManager>();
         GameObject* cam = world.CreateObject("OverlayCamera");
+        cam->AddComponent<Camera>();
         cam->transform().setPosition({0, 10, -10});
         gm->_overlayCamera.reset(cam);
         g->SetActive(true);
@@ -61,4 +64,13 @@ TEST(BillboardTest, TurnsEveryElevenFramesOrEveryFrameWhenForced) {
         EXPECT_EQ(frames(forced, 3), (std::vector<int>{1, 2, 3}));
     }
     PlayerPrefs::SetStore(nullptr);
+}
+
+TEST(Vec3ExtTest, VisibleByCameraMeansInsideTheViewAndInFront) {
+    World world;
+    Camera* cam = world.CreateObject("Camera")->AddComponent<Camera>();
+    cam->setAspect(1.f);
+    EXPECT_TRUE(Vec3Ext::VisibleByCamera({0, 0, 10}, *cam));
+    EXPECT_FALSE(Vec3Ext::VisibleByCamera({0, 0, -10}, *cam)) << "behind the camera";
+    EXPECT_FALSE(Vec3Ext::VisibleByCamera({100, 0, 10}, *cam)) << "off to the side";
 }

@@ -6,7 +6,8 @@
 #include "CoreTestSupport.h"
 #include "core/audio/PelkAudioSource.h"
 #include "core/audio/PelkSounds.h"
-#include "core/camera/IFollowCameraRig.h"
+#include "platform/camera/VirtualCamera.h"
+#include "platform/ui/RectTransform.h"
 #include "core/floors/FloorConfig.h"
 #include "core/floors/Mall.h"
 #include "core/gamemanager/CurrentGame.h"
@@ -19,6 +20,7 @@
 #include "platform/runtime/SceneManager.h"
 #include "platform/runtime/Screen.h"
 #include "platform/runtime/Time.h"
+#include "platform/vendors/AnalyticsBackend.h"
 #include "platform/vendors/Haptics.h"
 
 using namespace engine;
@@ -38,15 +40,6 @@ struct FakePlayer : Component, IManagedPlayer {
     void ToggleHeartbeatOnTutorialArrows(bool on) override { calls.push_back(on ? "Heartbeat on" : "Heartbeat off"); }
     void ToggleMovement(bool on, const void* key, bool) override { movement.emplace_back(on, key); }
     Vec3 Velocity() const override { return velocity; }
-};
-
-struct FakeRig : Component, IFollowCameraRig {
-    Ref<Transform> follow;
-    float distance = 10.f;
-    Transform* FollowTarget() const override { return follow.get(); }
-    void SetFollowTarget(Transform* t) override { follow.reset(t); }
-    float CameraDistance() const override { return distance; }
-    void SetCameraDistance(float d) override { distance = d; }
 };
 
 struct FakeTutorial : Component, IManagedTutorial {
@@ -288,6 +281,9 @@ TEST_F(GameManagerTest, ABTestEventsAreNotRepeatedOnALaterLaunchNorSentWithoutAN
     MakeManager();
     EXPECT_EQ(analytics->Count("AB_prices_B"), 0);
     EXPECT_EQ(analytics->Count("included_in_test"), 0);
+    // The user properties are set on every launch.
+    EXPECT_EQ(world.system<AnalyticsBackend>().userProperty("exp_name"), std::optional<std::string>("prices"));
+    EXPECT_EQ(world.system<AnalyticsBackend>().userProperty("exp_variant"), std::optional<std::string>("B"));
 }
 
 TEST_F(GameManagerTest, ABTestWithoutANameSendsNothing) {
@@ -295,6 +291,7 @@ TEST_F(GameManagerTest, ABTestWithoutANameSendsNothing) {
     MakeManager();
     for (auto& e : analytics->events) EXPECT_NE(e.EventId.rfind("AB_", 0), 0u) << e.EventId;
     EXPECT_EQ(analytics->Count("included_in_test"), 0);
+    EXPECT_FALSE(world.system<AnalyticsBackend>().userProperty("exp_name").has_value());
 }
 
 TEST_F(GameManagerTest, FloorOverrideReplacesTheListUnlessBrokenOrEmpty) {
@@ -469,6 +466,32 @@ TEST_F(GameManagerTest, DragHintIsOfferedWhileTheCountIsAtMostOneAndCountsMoveme
     }
 }
 
+TEST_F(GameManagerTest, DragHintSlidesUpIntoPlaceAndBackDown) {
+    StartServices();
+    GameObject* g = world.CreateObject("GameManager");
+    g->SetActive(false);
+    GameManager* gm = g->AddComponent<GameManager>();
+    gm->_floorConfig = oneFloor();
+    GameObject* hint = world.CreateObject("Hint");
+    auto* rect = hint->AddComponent<RectTransform>();
+    rect->setAnchoredPosition({0, 300});
+    hint->SetActive(false);
+    gm->_dragTutorial.reset(hint);
+    gm->_dragTutorialTimer = 100.f;
+    g->SetActive(true);
+    Run(0.05f);  // shown once floor 0 has loaded
+    EXPECT_TRUE(hint->activeSelf());
+    EXPECT_LT(rect->anchoredPosition().y, -1000.f);
+    Run(0.15f);
+    EXPECT_GT(rect->anchoredPosition().y, -1700.f);
+    Run(0.4f);
+    EXPECT_FLOAT_EQ(rect->anchoredPosition().y, 300.f);
+    gm->ToggleDragTutorial(false);
+    Run(0.5f);
+    EXPECT_FALSE(hint->activeSelf());
+    EXPECT_FLOAT_EQ(rect->anchoredPosition().y, -1700.f);
+}
+
 TEST_F(GameManagerTest, ConsentIsOffWithoutAFinishedAuthorizedAnswer) {
     StartServices({}, /*withConsent=*/false);
     MakeManager();
@@ -503,8 +526,10 @@ protected:
         player = p->AddComponent<FakePlayer>();
         gm->_player.reset(p);
         GameObject* r = world.CreateObject("FollowCamera");
-        rig = r->AddComponent<FakeRig>();
-        rig->follow.reset(&p->transform());
+        vcam = r->AddComponent<VirtualCamera>();
+        framing = r->AddComponent<FramingTransposer>();
+        framing->cameraDistance = 10.f;
+        vcam->follow.reset(&p->transform());
         gm->_virtualCam.reset(r);
         g->SetActive(true);
         Run(0.2f);
@@ -518,8 +543,10 @@ protected:
         for (GameObject* o : world.AllObjects(true)) n += o->name() == "CameraCheckoutPivot";
         return n;
     }
+    Transform* Followed() const { return vcam->follow.get(); }
     GameManager* gm = nullptr;
-    FakeRig* rig = nullptr;
+    VirtualCamera* vcam = nullptr;
+    FramingTransposer* framing = nullptr;
 };
 }  // namespace
 
@@ -532,17 +559,17 @@ TEST_F(CameraVisitsTest, QueuedVisitsPlayInOrderAndEveryFinishIsCalled) {
     EXPECT_EQ(gm->queuedCameraVisits(), 2u);
     Run(0.7f);
     EXPECT_EQ(events, (std::vector<std::string>{"arrive A"}));
-    ASSERT_NE(rig->FollowTarget(), nullptr);
-    EXPECT_EQ(rig->FollowTarget()->position(), Vec3(10, 0, 0));
+    ASSERT_NE(Followed(), nullptr);
+    EXPECT_EQ(Followed()->position(), Vec3(10, 0, 0));
     Run(1.f);
     EXPECT_EQ(events, (std::vector<std::string>{"arrive A", "finish A"}));
-    EXPECT_NE(rig->FollowTarget(), &gm->Player()->transform()) << "no return to the player between visits";
+    EXPECT_NE(Followed(), &gm->Player()->transform()) << "no return to the player between visits";
     Run(0.6f);
     EXPECT_EQ(events.back(), "arrive B");
-    EXPECT_EQ(rig->FollowTarget()->position(), Vec3(0, 0, 10));
+    EXPECT_EQ(Followed()->position(), Vec3(0, 0, 10));
     Run(1.7f);
     EXPECT_EQ(events, (std::vector<std::string>{"arrive A", "finish A", "arrive B", "finish B"}));
-    EXPECT_EQ(rig->FollowTarget(), &gm->Player()->transform());
+    EXPECT_EQ(Followed(), &gm->Player()->transform());
     Run(0.1f);
     EXPECT_EQ(Pivots(), 0) << "every pivot is removed";
     // Blocked from the start of the first visit until the camera was back, once each way.
@@ -572,20 +599,20 @@ TEST_F(CameraVisitsTest, ZoomHoldsForTheDurationThenTheDistanceIsRestored) {
     bool finished = false;
     gm->CameraCheckout(Vec3(8, 0, 0), 0.5f, 2.f, 0.8f, [&] { finished = true; });
     Run(0.1f);
-    EXPECT_FLOAT_EQ(rig->distance, 8.f);
+    EXPECT_FLOAT_EQ(framing->cameraDistance, 8.f);
     Run(0.6f);  // the delay: the pan has not reached the point yet
-    EXPECT_LT(rig->FollowTarget()->position().x, 8.f);
+    EXPECT_LT(Followed()->position().x, 8.f);
     Run(0.5f);
-    EXPECT_EQ(rig->FollowTarget()->position(), Vec3(8, 0, 0));
+    EXPECT_EQ(Followed()->position(), Vec3(8, 0, 0));
     Run(1.8f);  // still holding
-    EXPECT_FLOAT_EQ(rig->distance, 8.f);
-    EXPECT_EQ(rig->FollowTarget()->position(), Vec3(8, 0, 0));
+    EXPECT_FLOAT_EQ(framing->cameraDistance, 8.f);
+    EXPECT_EQ(Followed()->position(), Vec3(8, 0, 0));
     Run(0.4f);
-    EXPECT_FLOAT_EQ(rig->distance, 10.f);
+    EXPECT_FLOAT_EQ(framing->cameraDistance, 10.f);
     EXPECT_FALSE(finished);
     Run(0.6f);
     EXPECT_TRUE(finished);
-    EXPECT_EQ(rig->FollowTarget(), &gm->Player()->transform());
+    EXPECT_EQ(Followed(), &gm->Player()->transform());
 }
 
 TEST_F(CameraVisitsTest, TargetVisitArrivesAfterThePanAndFinishesAfterTheReturn) {
@@ -599,7 +626,7 @@ TEST_F(CameraVisitsTest, TargetVisitArrivesAfterThePanAndFinishesAfterTheReturn)
     }
     EXPECT_NEAR(arrivedAt, 0.5f, 0.05f);
     EXPECT_NEAR(finishedAt, 0.5f + 3.f + 0.5f, 0.1f);
-    EXPECT_EQ(rig->FollowTarget(), &gm->Player()->transform());
+    EXPECT_EQ(Followed(), &gm->Player()->transform());
 }
 
 TEST_F(CameraVisitsTest, AVisitWhoseTargetIsDestroyedEndsAtOnce) {
@@ -612,6 +639,6 @@ TEST_F(CameraVisitsTest, AVisitWhoseTargetIsDestroyedEndsAtOnce) {
     Run(0.8f);
     EXPECT_FALSE(arrived);
     EXPECT_TRUE(finished);
-    EXPECT_EQ(rig->FollowTarget(), &gm->Player()->transform());
+    EXPECT_EQ(Followed(), &gm->Player()->transform());
     EXPECT_TRUE(player->movement.back().first);
 }

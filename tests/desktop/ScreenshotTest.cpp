@@ -34,7 +34,7 @@ TEST(DesktopScreenshot, ShowsTheWorldAndTheInterfaceText) {
     std::filesystem::create_directories(dir);
     std::string png = (dir / "shot.png").string();
     std::string cmd = "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 800x1400x24' " + std::string(GORVENNA_DESKTOP_EXE) +
-                      " --width 720 --height 1280 --data-dir " + (dir / "data").string() + " --screenshot " + png +
+                      " --width 720 --height 1280 --assets " + std::string(GORVENNA_TEST_FIXTURES) + "/desktop --data-dir " + (dir / "data").string() + " --screenshot " + png +
                       " --frames 5 > " + (dir / "out.txt").string() + " 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << "the desktop build failed; see " << (dir / "out.txt");
     Image img;

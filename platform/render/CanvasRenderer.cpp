@@ -1,0 +1,124 @@
+#include "platform/render/CanvasRenderer.h"
+
+#include <imgui/imgui.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ui/CanvasSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/SpriteAtlas.h"
+#include "platform/ui/Text.h"
+#include "platform/runtime/World.h"
+
+namespace engine::render {
+namespace {
+ImU32 toImColor(Color c) {
+    auto b = [](float v) { return static_cast<int>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
+    return IM_COL32(b(c.r), b(c.g), b(c.b), b(c.a));
+}
+
+// A pie slice of the rectangle for radial fills: clockwise from the top, as the fill origin says.
+void radialFill(ImDrawList* list, ImVec2 mn, ImVec2 mx, float amount, bool clockwise, int origin, ImU32 col) {
+    ImVec2 c{(mn.x + mx.x) * 0.5f, (mn.y + mx.y) * 0.5f};
+    float r = std::max(mx.x - mn.x, mx.y - mn.y) * 0.75f;
+    // Screen angles: 0 is +x, y grows downward. Origins: bottom, right, top, left.
+    const float starts[] = {kPi * 0.5f, 0.f, -kPi * 0.5f, kPi};
+    float a0 = starts[std::clamp(origin, 0, 3)];
+    float sweep = 2 * kPi * std::clamp(amount, 0.f, 1.f) * (clockwise ? 1.f : -1.f);
+    list->PushClipRect(mn, mx, true);
+    // Convex fills only: draw the slice in pieces of at most a quarter turn.
+    int pieces = static_cast<int>(std::ceil(std::fabs(sweep) / (kPi * 0.5f)));
+    for (int i = 0; i < pieces; ++i) {
+        float from = a0 + sweep * i / pieces, to = a0 + sweep * (i + 1) / pieces;
+        list->PathLineTo(c);
+        list->PathArcTo(c, r, from, to, 12);
+        list->PathFillConvex(col);
+    }
+    list->PopClipRect();
+}
+}  // namespace
+
+CanvasRenderer::CanvasRenderer(ImFont* font) : font_(font) {
+    // Layout measures texts with the font that draws them.
+    Text::SetMeasure([font](std::string_view text, int fontSize, float lineSpacing, float wrapWidth) {
+        std::string s(text);
+        ImVec2 size = font->CalcTextSizeA(static_cast<float>(fontSize), 1e9f, wrapWidth > 0 ? wrapWidth : 0.f, s.c_str());
+        return Vec2{size.x, size.y * std::max(lineSpacing, 0.1f)};
+    });
+}
+
+CanvasRenderer::~CanvasRenderer() { Text::SetMeasure({}); }
+
+void CanvasRenderer::Draw(World& world, ImDrawList* list, const Viewport& vp) {
+    drawn_ = 0;
+    UiDrawList items = world.system<CanvasSystem>().BuildDrawList();
+    // Screen pixels have their origin at the bottom left of the viewport.
+    auto toWindow = [&](Vec2 p) { return ImVec2(vp.x + p.x, vp.y + vp.h - p.y); };
+    list->PushClipRect(ImVec2(vp.x, vp.y), ImVec2(vp.x + vp.w, vp.y + vp.h), true);
+    for (const UiDrawItem& item : items) {
+        if (item.color.a <= 0.001f) continue;
+        ImVec2 mn = toWindow({item.screenRect.xMin(), item.screenRect.yMax()});
+        ImVec2 mx = toWindow({item.screenRect.xMax(), item.screenRect.yMin()});
+        if (item.clipped) {
+            list->PushClipRect(toWindow({item.clipRect.xMin(), item.clipRect.yMax()}), toWindow({item.clipRect.xMax(), item.clipRect.yMin()}), true);
+        }
+        float scale = item.canvas ? item.canvas->scaleFactor() : 1.f;
+        if (auto* img = dynamic_cast<Image*>(item.graphic)) {
+            const SpriteDef* def = img->spriteDef();
+            Color c = item.color;
+            if (def) c = c * def->color;
+            ImU32 col = toImColor(c);
+            bool filled = img->type == Image::Type::Filled && img->fillAmount < 0.999f;
+            if (filled && img->fillMethod == Image::FillMethod::Radial360) {
+                radialFill(list, mn, mx, img->fillAmount, img->fillClockwise, img->fillOrigin, col);
+            } else {
+                ImVec2 a = mn, b = mx;
+                if (filled && img->fillMethod == Image::FillMethod::Horizontal) {
+                    float w = (mx.x - mn.x) * std::clamp(img->fillAmount, 0.f, 1.f);
+                    if (img->fillOrigin == 1) a.x = mx.x - w; else b.x = mn.x + w;
+                } else if (filled && img->fillMethod == Image::FillMethod::Vertical) {
+                    float h = (mx.y - mn.y) * std::clamp(img->fillAmount, 0.f, 1.f);
+                    if (img->fillOrigin == 1) b.y = mn.y + h; else a.y = mx.y - h;
+                }
+                SpriteShape shape = def ? def->shape : SpriteShape::Rect;
+                switch (shape) {
+                    case SpriteShape::RoundedRect:
+                        list->AddRectFilled(a, b, col, std::min(def->cornerRadius * scale, (b.y - a.y) * 0.5f));
+                        break;
+                    case SpriteShape::Circle:
+                        list->AddCircleFilled(ImVec2((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f), std::min(b.x - a.x, b.y - a.y) * 0.5f, col, 40);
+                        break;
+                    case SpriteShape::Glyph: {
+                        float size = (b.y - a.y) * 0.8f;
+                        ImVec2 ts = font_->CalcTextSizeA(size, 1e9f, 0, def->glyph.c_str());
+                        Color gc = def->glyphColor;
+                        gc.a *= item.color.a;
+                        list->AddText(font_, size, ImVec2((a.x + b.x - ts.x) * 0.5f, (a.y + b.y - ts.y) * 0.5f), toImColor(gc), def->glyph.c_str());
+                        break;
+                    }
+                    default: list->AddRectFilled(a, b, col); break;
+                }
+            }
+            ++drawn_;
+        } else if (auto* txt = dynamic_cast<Text*>(item.graphic)) {
+            if (!txt->text.empty()) {
+                float size = txt->effectiveFontSize() * scale;
+                float wrap = mx.x - mn.x;
+                ImVec2 ts = font_->CalcTextSizeA(size, 1e9f, wrap, txt->text.c_str());
+                int a = static_cast<int>(txt->alignment);
+                float x = mn.x, y = mn.y;
+                if (a % 3 == 1) x = (mn.x + mx.x - ts.x) * 0.5f;
+                if (a % 3 == 2) x = mx.x - ts.x;
+                if (a / 3 == 1) y = (mn.y + mx.y - ts.y) * 0.5f;
+                if (a / 3 == 2) y = mx.y - ts.y;
+                list->AddText(font_, size, ImVec2(x, y), toImColor(item.color), txt->text.c_str(), nullptr, wrap);
+                ++drawn_;
+            }
+        }
+        if (item.clipped) list->PopClipRect();
+    }
+    list->PopClipRect();
+}
+
+}  // namespace engine::render

@@ -1,0 +1,23 @@
+#pragma once
+// How a run sets up the outside-service stand-ins, from the command line of either executable.
+#include <optional>
+#include <string>
+
+namespace engine {
+
+struct VendorSettings {
+    std::string remoteConfigFile;  // empty: <data dir>/remote-config.json
+    std::string remoteConfig;      // fetch/activation outcomes and latency, e.g. "fetch=fail,latency=2"
+    std::string ads;               // e.g. "fill=0.5,latency=1,outcome=close-early"
+    std::string analytics;         // e.g. "ready-frames=30" or "never-ready"
+    std::string social;
+    std::string gameAnalytics;
+    std::string attribution;       // e.g. "enabled-frames=60"
+    std::string secretsFile;       // the ad SDK key and attribution secret live outside the repository
+    bool journal = true;           // write <data dir>/analytics.jsonl
+
+    // Applies everything once the data directory is known. Returns the first problem, if any.
+    std::optional<std::string> Apply() const;
+};
+
+}  // namespace engine
