@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/runtime/PlayerPrefs.h"
 #include "tests/core/floors/FloorsFixture.h"
 
 using namespace engine;
@@ -126,5 +127,42 @@ TEST_F(FloorsTest, SwitchSavesTheOldMallAndRestartsInactiveIncome) {
     EXPECT_FALSE(LinesStartingWith("[PASSIVE] Passive earnings floor0").empty());
     EXPECT_TRUE(LinesStartingWith("[PASSIVE] Passive earnings floor1").empty());
 }
+
+}  // namespace
+
+namespace {
+
+const char* kCoffeeFloor = R"({"objects": [
+  {"name": "MallA", "components": [{"type": "Mall", "_id": "FirstMall"}],
+   "children": [
+     {"name": "Corridor_CoffeeShop_Construction"},
+     {"name": "Coffee_Shop_v2", "active": false}]}]})";
+
+struct MigrationCase {
+    bool oldCoffeeShop;  // "CoffeeShop_ExtraMoney" stored
+    bool migrated;       // "migration-to-1.9.1" stored
+    bool switched;
+};
+
+class CoffeeMigrationTest : public FloorsTest, public ::testing::WithParamInterface<MigrationCase> {};
+
+TEST_P(CoffeeMigrationTest, RunsOnceWhenTheOldShopIsSaved) {
+    const MigrationCase c = GetParam();
+    resources.WriteScene("FloorA", kCoffeeFloor);
+    if (c.oldCoffeeShop) PlayerPrefs::SetInt("CoffeeShop_ExtraMoney", 5);
+    if (c.migrated) PlayerPrefs::SetInt("migration-to-1.9.1", 1);
+    Start();
+    Mall* mall = gm->InitialMall();
+    ASSERT_NE(mall, nullptr);
+    EXPECT_EQ(mall->transform().Find("Corridor_CoffeeShop_Construction")->gameObject().activeSelf(), !c.switched);
+    EXPECT_EQ(mall->transform().Find("Coffee_Shop_v2")->gameObject().activeSelf(), c.switched);
+    EXPECT_EQ(HasLine("[SEQ] Detected coffee shop"), c.switched);
+    EXPECT_EQ(HasLine("[SEQ] Switched coffee shop"), c.switched);
+    EXPECT_EQ(PlayerPrefs::GetInt("migration-to-1.9.1", 0), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, CoffeeMigrationTest,
+                         ::testing::Values(MigrationCase{true, false, true}, MigrationCase{false, false, false},
+                                           MigrationCase{true, true, false}));
 
 }  // namespace
