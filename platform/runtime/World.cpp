@@ -391,8 +391,8 @@ void World::StopRoutine(const RoutineHandle& handle) {
 
 void World::StopAllRoutines(const Component& owner) {
     for (size_t i = 0; i < routines_.size(); ++i) {
-        auto s = routines_[i];
-        if (s->owner == &owner && !s->done) StopRoutine(RoutineHandle(s));
+        const RoutineState* s = routines_[i].get();  // no shared_ptr copy per entry: this runs on every deactivation
+        if (s->owner == &owner && !s->done) StopRoutine(RoutineHandle(routines_[i]));
     }
 }
 

@@ -1,14 +1,20 @@
 #include "services/consent/PrePermissionPopup.h"
 
+#include <string>
+
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Serialize.h"
-#include "platform/runtime/Time.h"
 #include "platform/runtime/World.h"
+#include "platform/tween/Tweens.h"
 #include "services/consent/TransformExtensions.h"
 #include "services/core/PelkCore.h"
 
 namespace pelk {
+
+void PrePermissionPopup::Awake() {
+    if (_spriteAtlas) engine::SpriteLibrary::Add(_spriteAtlas);
+}
 
 void PrePermissionPopup::OnEnable() {
     if (_animParent) _animParent->setLocalScale({0, 0, 0});
@@ -17,69 +23,87 @@ void PrePermissionPopup::OnEnable() {
 void PrePermissionPopup::OnDestroy() {
     _noAction = nullptr;
     _yesAction = nullptr;
-    _noBinding = nullptr;
-    _yesBinding = nullptr;
+    UnbindButtons();
 }
 
-void PrePermissionPopup::SetButtons(std::function<void()> onNo, std::function<void()> onYes, bool interactable) {
-    _noBinding = std::move(onNo);
-    _yesBinding = std::move(onYes);
+void PrePermissionPopup::SetInteractable(bool interactable) {
     _buttonsInteractable = interactable;
+    if (_noButton) _noButton->interactable = interactable;
+    if (_yesButton) _yesButton->interactable = interactable;
+}
+
+void PrePermissionPopup::BindButtons() {
+    UnbindButtons();
+    // Owned by the popup: a button that outlives it never calls into it.
+    if (_noButton) _noButton->onClick.AddOwned(this, [this] { PressNo(); });
+    if (_yesButton) _yesButton->onClick.AddOwned(this, [this] { PressYes(); });
+    _answersBound = true;
+}
+
+void PrePermissionPopup::UnbindButtons() {
+    if (_noButton) _noButton->onClick.Remove(this);
+    if (_yesButton) _yesButton->onClick.Remove(this);
+    _answersBound = false;
 }
 
 void PrePermissionPopup::Open(float duration, std::function<void()> noCallback, std::function<void()> yesCallback) {
     _noAction = std::move(noCallback);
     _yesAction = std::move(yesCallback);
     IRemoteConfigManager* remote = PelkCore::RemoteConfigManager();
-    if (remote->IsInitalized()) {
-        std::string content = remote->GetString("PrePermissionContent", "");
-        if (!content.empty() && (_text || _tmpText)) _contentText = content;
+    if (remote && remote->IsInitalized()) {
+        const std::string content = remote->GetString("PrePermissionContent", "");
+        if (!content.empty()) {
+            if (_text) _text->text = content;
+            if (_tmpText) _tmpText->text = content;
+        }
     }
-    _buttonsInteractable = false;
+    SetInteractable(false);
     _animDuration = duration;
-    StartRoutine(Animate(_openAnim, duration, [this] {
-        SetButtons([this] { Close(_noAction); }, [this] { Close(_yesAction); }, true);
-    }));
+    Animate(_openAnim, duration, [this] {
+        BindButtons();
+        SetInteractable(true);
+    });
 }
 
 void PrePermissionPopup::Close(std::function<void()> callback) {
     if (_closing) return;
     _closing = true;
-    _buttonsInteractable = false;
-    StartRoutine(Animate(_closeAnim, _animDuration * CloseDurationFactor, [this, callback] {
+    SetInteractable(false);
+    Animate(_closeAnim, _animDuration * CloseDurationFactor, [this, callback = std::move(callback)] {
         if (callback) callback();
         _noAction = nullptr;
         _yesAction = nullptr;
         engine::Destroy(&gameObject());
-    }));
+    });
 }
 
 void PrePermissionPopup::PressNo() {
-    if (_buttonsInteractable && _noBinding) {
-        auto bound = _noBinding;
-        bound();
-    }
+    if (_answersBound && _buttonsInteractable) Close(_noAction);
 }
 
 void PrePermissionPopup::PressYes() {
-    if (_buttonsInteractable && _yesBinding) {
-        auto bound = _yesBinding;
-        bound();
-    }
+    if (_answersBound && _buttonsInteractable) Close(_yesAction);
 }
 
-engine::Routine PrePermissionPopup::Animate(engine::AnimationCurve curve, float duration, std::function<void()> onEnd) {
-    // Real time: the game's time scale is 0 while the popup is up.
-    const double start = engine::Time::realtimeSinceStartup();
-    while (true) {
-        const double elapsed = engine::Time::realtimeSinceStartup() - start;
-        if (duration <= 0 || elapsed >= duration) break;
-        if (_animParent) TransformExtensions::ScaleWithCurve(*_animParent, static_cast<float>(elapsed / duration), curve);
-        co_await engine::NextFrame();
-    }
-    if (_animParent) TransformExtensions::ScaleWithCurve(*_animParent, 1.f, curve);
-    engine::Log::Info("Callback called");
-    onEnd();
+void PrePermissionPopup::Animate(const engine::AnimationCurve& curve, float duration, std::function<void()> onEnd) {
+    _animTween.Kill();
+    // The curve is the easing: the tween only supplies the elapsed fraction, linearly, on the unscaled
+    // clock, because the game's time scale is 0 while the popup is up.
+    auto shape = std::make_shared<const engine::AnimationCurve>(curve);
+    engine::Ref<engine::Transform> target = _animParent;
+    auto scale = [target, shape](float f) {
+        if (engine::Transform* t = target.get()) TransformExtensions::ScaleWithCurve(*t, f, *shape);
+    };
+    scale(0);
+    _animTween = engine::DOVirtual::Float(0, 1, duration, scale)
+                     .SetEase(engine::Ease::Linear)
+                     .SetUpdate(true)
+                     .SetTarget(this)
+                     .SetLink(this)
+                     .OnComplete([this, onEnd = std::move(onEnd)] {
+                         engine::Log::Info("Callback called");
+                         onEnd();
+                     });
 }
 
 namespace {
@@ -92,6 +116,7 @@ const bool registered = engine::RegisterComponent<PrePermissionPopup, engine::Co
     t.field("_text", &PrePermissionPopup::_text);
     t.field("_tmpText", &PrePermissionPopup::_tmpText);
     t.field("_animDuration", &PrePermissionPopup::_animDuration);
+    t.field("_spriteAtlas", &PrePermissionPopup::_spriteAtlas);
 });
 }  // namespace
 
