@@ -12,11 +12,16 @@
 #include "core/wallet/FloatingMoney.h"
 #include "core/wallet/IRewardedOffer.h"
 #include "core/wallet/MoneyAnimation.h"
+#include "core/wallet/ShopPayout.h"
+#include "items/Prop.h"
+#include "items/PropPool.h"
+#include "items/ResourceConfig.h"
 #include "platform/camera/Camera.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/PlayerPrefs.h"
 #include "platform/runtime/Random.h"
+#include "platform/runtime/Serialize.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/World.h"
 #include "platform/ui/Canvas.h"
@@ -87,9 +92,26 @@ Routine EarningsWall(Ref<GameManager> self, const int* lastEarnings, float inter
     }
 }
 
-// Seam: one banknote from the prop pool flying from `from` to _moneyFloatPos (ShopPayout::Setup with
-// explosion duration and radius factors 1 and 1).
-void SendBanknote(GameManager&, bool /*sprite*/, int /*value*/, Vec3 /*from*/, bool /*trail*/) {}
+// The banknote items are bound here, beside the money animation that flies them.
+const bool registered = RegisterComponent<GameManager, Component>("GameManager", [](auto& t) {
+    t.field("_moneyResource", &GameManager::_moneyResource);
+    t.field("_moneySpriteResource", &GameManager::_moneySpriteResource);
+});
+
+// One banknote from the prop pool, flying from `from` to the cash counter.
+void SendBanknote(GameManager& gm, bool sprite, int value, Vec3 from, bool trail) {
+    const ResourceConfigPtr& kind = sprite ? gm._moneySpriteResource : gm._moneyResource;
+    if (!kind) return;
+    if (!PropPool::IsRegistered(kind.get())) PropPool::AddNewProp(kind, 0);
+    Prop* prop = PropPool::GetProp(kind);
+    if (!prop) return;
+    ShopPayout* payout = prop->GetComponent<ShopPayout>();
+    if (!payout) {
+        prop->Release();
+        return;
+    }
+    payout->Setup(value, from, gm.MoneyFloatPos(), trail, 1.f, 1.f);
+}
 
 Routine PayEarning(Ref<GameManager> self, int amount, EarningType type, Vec3 position, float delay) {
     if (delay > 0) co_await WaitForSeconds(delay);

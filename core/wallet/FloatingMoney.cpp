@@ -21,7 +21,7 @@ const bool registered = RegisterComponent<FloatingMoney, Component>("FloatingMon
     t.field("_moneyText", &FloatingMoney::_moneyText);
     t.field("_icon", &FloatingMoney::_icon);
     t.field("_canvasGroup", &FloatingMoney::_canvasGroup);
-    t.field("_resourceIcon", &FloatingMoney::_resourceIcon);
+    t.field("_resource", &FloatingMoney::_resource);
     t.field("_animDuration", &FloatingMoney::_animDuration);
     t.field("_floatDistance", &FloatingMoney::_floatDistance);
     t.field("_scaleFactor", &FloatingMoney::_scaleFactor);
@@ -45,7 +45,7 @@ void FloatingMoney::StartFloating(int amount, Vec3 position, Camera* camera, Can
     SetUp(position, camera, canvas);
     if (Image* icon = _icon.get()) {
         icon->gameObject().SetActive(true);
-        if (!_resourceIcon.empty()) icon->sprite = _resourceIcon;
+        if (_resource && !_resource->icon.empty()) icon->sprite = _resource->icon;
     }
     if (Text* text = _moneyText.get()) text->text = "+" + Format::FormatN(amount, 0);
     _floatingRoutine = StartRoutine(Float());

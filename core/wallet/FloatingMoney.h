@@ -4,6 +4,7 @@
 // interface template per text; it destroys itself when its animation ends or when it is disabled.
 #include <string>
 
+#include "items/ResourceConfig.h"
 #include "platform/anim/AnimationCurve.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vec.h"
@@ -26,7 +27,7 @@ public:
     engine::Ref<engine::Text> _moneyText;
     engine::Ref<engine::Image> _icon;
     engine::Ref<engine::CanvasGroup> _canvasGroup;
-    std::string _resourceIcon;  // the money item's icon sprite
+    ResourceConfigPtr _resource;  // the money item, whose icon is shown
     float _animDuration = 1;
     float _floatDistance = 1;  // world units
     float _scaleFactor = 1;
