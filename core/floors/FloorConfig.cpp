@@ -3,7 +3,9 @@
 #include <stdexcept>
 
 #include "platform/runtime/AssetError.h"
+#include "platform/runtime/SceneManager.h"
 #include "platform/runtime/Serialize.h"
+#include "platform/runtime/World.h"
 
 using namespace engine;
 
@@ -46,6 +48,20 @@ std::shared_ptr<FloorConfig> FloorConfig::FromJson(const std::string& text, std:
     } catch (const std::exception& e) {
         error = e.what();
         return nullptr;
+    }
+    // A list the game could not start on, or a floor it could not load, is as broken as bad text.
+    if (config->floors.empty()) {
+        error = "the override holds no floors";
+        return nullptr;
+    }
+    if (World* world = World::Current()) {
+        for (size_t i = 0; i < config->floors.size(); ++i) {
+            const std::string& scene = config->floors[i].sceneName;
+            if (world->scenes().BuildIndexOf(scene) < 0) {
+                error = "floor " + std::to_string(i) + " names the unknown scene \"" + scene + "\"";
+                return nullptr;
+            }
+        }
     }
     return config;
 }

@@ -17,6 +17,7 @@ public:
 
     // A fresh config read from JSON by field name ({"floors": [{"floorId": ..., "sceneName": ...}]});
     // fields the text lacks keep their defaults, unknown ones are ignored. Null with the reason in
-    // `error` when the text is not valid.
+    // `error` when the text is not valid, holds no floors, or names a scene missing from the current
+    // world's build list.
     static std::shared_ptr<FloorConfig> FromJson(const std::string& json, std::string& error);
 };

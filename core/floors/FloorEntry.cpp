@@ -2,6 +2,7 @@
 #include <string>
 
 #include "core/floors/Mall.h"
+#include "core/floors/QuestFormulaLink.h"
 #include "core/gamemanager/GameManager.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Log.h"
@@ -18,8 +19,10 @@ Routine LoadFloorRoutine(GameManager::FloorEntry* entry) {
     if (!entry->_isLoaded) {
         Log::Info("[FLOORS] Loading: " + entry->sceneName);
         SceneManager& scenes = World::Get().scenes();
+        entry->_isLoading = true;
         std::shared_ptr<AsyncOperation> op = scenes.LoadSceneAsync(entry->sceneName, LoadSceneMode::Additive);
         co_await WaitFor(op);
+        entry->_isLoading = false;
         if (!op || op->failed() || !op->scene()) {
             Log::Error("[FLOORS] Could not load the floor scene '" + entry->sceneName + "'");
         } else {
@@ -61,6 +64,11 @@ int32_t GameManager::FloorEntry::unlockGoal() const {
 }
 
 void GameManager::FloorEntry::LoadFloor(std::function<void()> callback) {
+    // A second load would add the scene twice; the first load's callback still runs.
+    if (_isLoading) {
+        Log::Warning("[FLOORS] Floor " + name + " is loading already: load refused");
+        return;
+    }
     _loadCallback = std::move(callback);
     if (GameManager* gm = owner("LoadFloor")) gm->StartRoutine(LoadFloorRoutine(this));
 }
@@ -78,8 +86,7 @@ bool GameManager::FloorEntry::IsUnlocked() {
     return true;
 }
 
-// Seam: replaced when quests are built (Quests::GetIntResult of unlockFormula).
-int32_t GameManager::FloorEntry::GetUnlockProgress() { return 0; }
+int32_t GameManager::FloorEntry::GetUnlockProgress() { return QuestFormulaLink::GetIntResult(unlockFormula, ""); }
 
 std::string GameManager::FloorEntry::GetUnlockTitle() {
     try {

@@ -577,10 +577,6 @@ std::vector<UpgradeConfig*> GameManager::GetUpgrades() const { return {}; }
 
 // ---- calls into parts that are not built yet ----------------------------------------------------
 
-// Seam: replaced when price overrides are built (PriceConfig read from the JSON into
-// _priceConfigOverrides, with the "[PELK][PRICES] ..." lines).
-void GameManager::ApplyPriceConfigOverride(const std::string&) {}
-
 // The app-analytics backend is called directly for these two.
 void GameManager::SetAnalyticsUserProperty(const std::string& name, const std::string& value) {
     world().system<AnalyticsBackend>().SetUserProperty(name, value);

@@ -52,6 +52,7 @@ class ShopOverride;
 class Collectible;
 class MoneyBag;
 class Shop;
+class MallShop;
 enum class UpgradeType : int32_t;
 enum class CollectibleType : int32_t;
 namespace shop {
@@ -90,12 +91,14 @@ public:
         // Run-time.
         engine::Ref<::Mall> _mall;
         bool _isLoaded = false;
+        bool _isLoading = false;  // a load is under way; a second one is refused
         std::function<void()> _loadCallback;
         std::function<void()> _unloadCallback;
 
         bool UnderConstruction() const { return underConstruction; }
         int32_t unlockGoal() const;
         bool IsLoaded() const { return _isLoaded; }
+        bool IsLoading() const { return _isLoading; }
         ::Mall* Mall() const { return _mall.get(); }
 
         // Loads the floor's scene additively (once), makes it active and finds its mall; then calls back.
@@ -315,7 +318,8 @@ public:
     void ToggleDebugTextWall();
 
     // ---- floors ----
-    ShopOverride* GetShopPriceOverride(Shop* venue);
+    // The venue's overrides: its mall's entry by the mall's id, then the venue's by its id.
+    static const ShopOverride* GetShopPriceOverride(const MallShop* venue);
     void SwitchFloor(int floorIndex, int spawnPointIndex, std::function<void()> callback);
     void UnloadActiveFloor(std::function<void()> callback);
     void LoadLastActiveFloor(std::function<void()> callback);

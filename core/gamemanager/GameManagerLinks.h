@@ -17,6 +17,8 @@ public:
     virtual void LoadState() = 0;
     virtual void SaveState() = 0;
     virtual void UpdateStats() = 0;
+    // Empties the carried stack at once, without animation (before a floor switch).
+    virtual void ClearInventory() {}
     // The point its tutorial pointer turns toward.
     virtual void SetTutorialTarget(engine::Vec3 worldPosition) = 0;
     virtual void SetTutorialArrowMaterial(const std::string& material) = 0;

@@ -1,0 +1,58 @@
+#include "core/floors/FloorDebugKeys.h"
+
+#include <string>
+
+#include "core/floors/FloorConfig.h"
+#include "core/gamemanager/GameManager.h"
+#include "platform/input/Input.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/Serialize.h"
+#include "platform/runtime/World.h"
+
+using namespace engine;
+
+namespace {
+const bool registered = RegisterComponent<FloorDebugKeys, Component>("FloorDebugKeys");
+
+FloorConfig* Floors() {
+    GameManager* gm = GameManager::Instance();
+    return gm ? gm->floors() : nullptr;
+}
+}  // namespace
+
+void FloorDebugKeys::Awake() {
+    World& w = world();
+    w.SetSummaryValue("floors.active", [] {
+        GameManager* gm = GameManager::Instance();
+        return gm ? Format::ToText(gm->activeFloorIndex()) : std::string();
+    });
+    w.SetSummaryValue("floors.activeScene", [] {
+        GameManager* gm = GameManager::Instance();
+        FloorConfig* floors = Floors();
+        if (!gm || !floors || gm->activeFloorIndex() < 0 || gm->activeFloorIndex() >= floors->Count()) return std::string();
+        return floors->Item(gm->activeFloorIndex()).sceneName;
+    });
+    w.SetSummaryValue("floors.loaded", [] {
+        int loaded = 0;
+        if (FloorConfig* floors = Floors())
+            for (const GameManager::FloorEntry& f : floors->floors) loaded += f.IsLoaded();
+        return Format::ToText(loaded);
+    });
+}
+
+int FloorDebugKeys::NextFloorIndex() {
+    GameManager* gm = GameManager::Instance();
+    FloorConfig* floors = Floors();
+    if (!gm || !floors || floors->Count() == 0) return -1;
+    return (gm->activeFloorIndex() + 1) % floors->Count();
+}
+
+void FloorDebugKeys::Update() {
+    if (!Input::GetKeyDown(KeyCode::F)) return;
+    GameManager* gm = GameManager::Instance();
+    const int next = NextFloorIndex();
+    if (!gm || !gm->initialized() || next < 0) return;
+    Log::Info(Format::Compose("[FLOORS] Debug switch to floor {0}", next));
+    gm->SwitchFloor(next, 0, [] {});
+}
