@@ -40,8 +40,12 @@ TEST_F(WalletTest, ChangeCashRefusesBelowZeroAndClampsAtTheTop) {
     };
     for (const CashCase& c : cases) {
         // Reach the start through the wallet itself.
-        if (gm->Cash() > 0) ASSERT_TRUE(gm->ChangeCash(-gm->Cash()));
-        if (c.start > 0) ASSERT_TRUE(gm->ChangeCash(c.start));
+        if (gm->Cash() > 0) {
+            ASSERT_TRUE(gm->ChangeCash(-gm->Cash()));
+        }
+        if (c.start > 0) {
+            ASSERT_TRUE(gm->ChangeCash(c.start));
+        }
         std::vector<std::pair<int, int>> events;
         Connection conn = gm->OnCashChanged.Add([&](int cash, int change) { events.emplace_back(cash, change); });
         EXPECT_EQ(gm->ChangeCash(c.delta), c.accepted) << c.start << " + " << c.delta;
@@ -212,7 +216,9 @@ TEST(MoneyAnimationTest, AuthoredThresholdsSplitEveryAmountIntoAFewNotes) {
         const std::vector<int> notes = BanknoteSplit::All(amount, MoneyAnimation::NoteValue(amount, count));
         long long sum = 0;
         for (int n : notes) sum += n;
-        if (!notes.empty()) EXPECT_EQ(sum, amount) << amount;
+        if (!notes.empty()) {
+            EXPECT_EQ(sum, amount) << amount;
+        }
         EXPECT_LE(notes.size(), static_cast<size_t>(count) + 1) << amount;
     }
 }
