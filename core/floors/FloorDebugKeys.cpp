@@ -49,7 +49,7 @@ int FloorDebugKeys::NextFloorIndex() {
 }
 
 void FloorDebugKeys::Update() {
-    if (!Input::GetKeyDown(KeyCode::F)) return;
+    if (!enabled || !Input::GetKeyDown(KeyCode::F)) return;
     GameManager* gm = GameManager::Instance();
     const int next = NextFloorIndex();
     if (!gm || !gm->initialized() || next < 0) return;

@@ -39,12 +39,12 @@ if "$exe" --script "$dir/bad.txt" --data-dir "$dir/b" 2> "$dir/err.txt"; then fa
 grep -q "unknown command 'fly'" "$dir/err.txt" || fail "bad script message"
 # The floors' debug key F switches to the next floor; exactly one floor stays loaded.
 printf '4 key_down F\n4.1 key_up F\n' > "$dir/floor1.txt"
-"$exe" --seconds 6 --data-dir "$dir/f" --seed 5 --script "$dir/floor1.txt" --summary-json "$dir/f1.json" > /dev/null
+"$exe" --seconds 6 --data-dir "$dir/f" --seed 5 --debug-keys --script "$dir/floor1.txt" --summary-json "$dir/f1.json" > /dev/null
 grep -q '"floors.active": "1"' "$dir/f1.json" || fail "F did not switch to floor 1"
 grep -q '"floors.activeScene": "Floor1"' "$dir/f1.json" || fail "floor 1 is not the active floor"
 grep -q '"floors.loaded": "1"' "$dir/f1.json" || fail "more or less than one floor loaded after a switch"
 printf '4 key_down F\n4.1 key_up F\n5 key_down F\n5.1 key_up F\n6 key_down F\n6.1 key_up F\n7 key_down F\n7.1 key_up F\n' > "$dir/floors.txt"
-"$exe" --seconds 8 --data-dir "$dir/g" --seed 5 --script "$dir/floors.txt" --summary-json "$dir/f4.json" > /dev/null
+"$exe" --seconds 8 --data-dir "$dir/g" --seed 5 --debug-keys --script "$dir/floors.txt" --summary-json "$dir/f4.json" > /dev/null
 grep -q '"floors.active": "1"' "$dir/f4.json" || fail "four switches over three floors should end on floor 1"
 grep -q '"floors.loaded": "1"' "$dir/f4.json" || fail "more or less than one floor loaded after four switches"
 echo "headless runs: ok"
