@@ -90,10 +90,10 @@ RemoteConfigBackend::Settings& RemoteConfigBackend::DefaultSettings() {
     return s;
 }
 
-std::string RemoteConfigBackend::Configure(std::string_view spec) {
+std::string RemoteConfigBackend::Configure(std::string_view options) {
     Settings s = DefaultSettings();
     bool earlierFetch = false;
-    std::string rest(spec);
+    std::string rest(options);
     std::stringstream items(rest);
     std::string item;
     while (std::getline(items, item, ',')) {

@@ -78,7 +78,7 @@ public:
     // Applies "unconfigured,fetch=fail,fetch-error=TEXT,activate=fail,activate-error=TEXT,latency=0.5,
     // earlier-fetch" to the defaults (and to the current world's backend, if any). "earlier-fetch" makes
     // the file's values wait as if fetched by an earlier run. Empty on success, else the problem.
-    static std::string Configure(std::string_view spec);
+    static std::string Configure(std::string_view options);
     // Reads the values a fetch finds from a JSON file into the defaults (and the current world's
     // backend). A missing file means no remote keys and is no error; a broken one logs an error, leaves
     // no remote keys and returns the problem.

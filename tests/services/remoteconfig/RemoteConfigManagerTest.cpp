@@ -183,7 +183,7 @@ TEST_F(RemoteConfigTest, WithoutTheLocalAssetReadsGiveDefaultsUntilActivationThe
 
 struct OutcomeCase {
     const char* name;
-    std::string spec;
+    std::string options;
     RemoteConfigMode mode;
     int readA;  // GetInt("A", 1) afterwards
     bool lastFetchWritten;
@@ -206,7 +206,7 @@ TEST_F(RemoteConfigTest, FetchAndActivationOutcomes) {
     for (const auto& c : cases) {
         RemoteConfigBackend::DefaultSettings() = {};
         ASSERT_EQ(RemoteConfigBackend::ConfigureFromJson(kRemoteValues), "");
-        ASSERT_EQ(RemoteConfigBackend::Configure(c.spec), "") << c.name;
+        ASSERT_EQ(RemoteConfigBackend::Configure(c.options), "") << c.name;
         PlayerPrefs::SetStore(nullptr);
         World w;
         finalizedCalls = initializedRaised = 0;
