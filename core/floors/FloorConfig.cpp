@@ -30,25 +30,8 @@ GameManager::FloorEntry& FloorConfig::Item(int index) {
 }
 
 std::shared_ptr<FloorConfig> FloorConfig::FromJson(const std::string& text, std::string& error) {
-    json j = json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        error = "not valid JSON";
-        return nullptr;
-    }
-    if (!j.is_object()) {
-        error = "expected a JSON object";
-        return nullptr;
-    }
-    auto config = std::make_shared<FloorConfig>();
-    try {
-        LoadContext ctx;
-        ctx.file = "FloorConfigOverride";
-        ReadRecordFields(*TypeRegistry::Find(std::type_index(typeid(FloorConfig))), config.get(), j, ctx);
-        ctx.runFixups();
-    } catch (const std::exception& e) {
-        error = e.what();
-        return nullptr;
-    }
+    auto config = AssetFromJsonText<FloorConfig>(text, "FloorConfigOverride", error);
+    if (!config) return nullptr;
     // A list the game could not start on, or a floor it could not load, is as broken as bad text.
     if (config->floors.empty()) {
         error = "the override holds no floors";

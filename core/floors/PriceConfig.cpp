@@ -78,24 +78,7 @@ const MallOverride* PriceConfig::GetConfigByID(const std::string& id) const {
 }
 
 std::shared_ptr<PriceConfig> PriceConfig::FromJson(const std::string& text, std::string& error) {
-    json j = json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        error = "not valid JSON";
-        return nullptr;
-    }
-    if (!j.is_object()) {
-        error = "expected a JSON object";
-        return nullptr;
-    }
-    auto config = std::make_shared<PriceConfig>();
-    try {
-        LoadContext ctx;
-        ctx.file = "PriceConfigOverride";
-        ReadRecordFields(*TypeRegistry::Find(std::type_index(typeid(PriceConfig))), config.get(), j, ctx);
-        ctx.runFixups();
-    } catch (const std::exception& e) {
-        error = e.what();
-        return nullptr;
-    }
+    auto config = AssetFromJsonText<PriceConfig>(text, "PriceConfigOverride", error);
+    if (!config) return nullptr;
     return config;
 }

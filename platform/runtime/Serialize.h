@@ -405,4 +405,26 @@ T FromJson(const std::string& text, const std::string& what = "json") {
     return v;
 }
 
+// A data asset of type T read from JSON text (a remote override of an authored asset). Null, with `error`
+// saying why, when the text is not valid JSON, not an object, or has a bad field.
+template <class T>
+std::shared_ptr<T> AssetFromJsonText(const std::string& text, const std::string& what, std::string& error) {
+    json j = json::parse(text, nullptr, false);
+    if (j.is_discarded()) { error = "not valid JSON"; return nullptr; }
+    if (!j.is_object()) { error = "expected a JSON object"; return nullptr; }
+    const TypeInfo* info = TypeRegistry::Find(std::type_index(typeid(T)));
+    if (!info) { error = "type is not registered"; return nullptr; }
+    auto asset = std::make_shared<T>();
+    try {
+        LoadContext ctx;
+        ctx.file = what;
+        ReadRecordFields(*info, asset.get(), j, ctx);
+        ctx.runFixups();
+    } catch (const std::exception& e) {
+        error = e.what();
+        return nullptr;
+    }
+    return asset;
+}
+
 }  // namespace engine
