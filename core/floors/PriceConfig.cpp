@@ -78,7 +78,5 @@ const MallOverride* PriceConfig::GetConfigByID(const std::string& id) const {
 }
 
 std::shared_ptr<PriceConfig> PriceConfig::FromJson(const std::string& text, std::string& error) {
-    auto config = AssetFromJsonText<PriceConfig>(text, "PriceConfigOverride", error);
-    if (!config) return nullptr;
-    return config;
+    return AssetFromJsonText<PriceConfig>(text, "PriceConfigOverride", error);
 }
