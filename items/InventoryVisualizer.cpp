@@ -67,6 +67,17 @@ void InventoryVisualizer::finishArrival(Prop* prop) {
     OnItemAddAnimFinishedInternal(entry);
 }
 
+// One frame of a flight: along the move curve, lifted by the elevation curve.
+void InventoryVisualizer::placeInFlight(Prop& prop, Vec3 start, Vec3 end, Quat startRotation, Quat endRotation, float t,
+                                        bool fixRotation) {
+    const StackingConfig& c = GetStackingConfig();
+    float m = c.MoveCurve.Evaluate(t);
+    Vec3 p = Vec3::Lerp(start, end, m);
+    p.y += c.ElevationChange.Evaluate(t) * c.MaxElevation;
+    prop.transform().setPosition(p);
+    if (fixRotation) prop.transform().setRotation(Quat::Slerp(startRotation, endRotation, m));
+}
+
 Routine InventoryVisualizer::flyIn(Ref<Prop> prop, Ref<Transform> origin, Ref<Transform> destination, bool fixRotation) {
     Vec3 start = origin ? origin->position() : prop->transform().position();
     Quat startRotation = prop->transform().rotation();
@@ -80,13 +91,7 @@ Routine InventoryVisualizer::flyIn(Ref<Prop> prop, Ref<Transform> origin, Ref<Tr
             end = destination->position();
             endRotation = destination->rotation();
         }
-        const StackingConfig& c = GetStackingConfig();
-        float t = elapsed / duration;
-        float m = c.MoveCurve.Evaluate(t);
-        Vec3 p = Vec3::Lerp(start, end, m);
-        p.y += c.ElevationChange.Evaluate(t) * c.MaxElevation;
-        prop->transform().setPosition(p);
-        if (fixRotation) prop->transform().setRotation(Quat::Slerp(startRotation, endRotation, m));
+        placeInFlight(*prop, start, end, startRotation, endRotation, elapsed / duration, fixRotation);
         co_await NextFrame();
         elapsed += Time::deltaTime();
     }
@@ -113,13 +118,7 @@ Routine InventoryVisualizer::flyOut(Ref<Prop> prop, ItemEntry entry, Ref<Transfo
             end = destination->position();
             endRotation = destination->rotation();
         }
-        const StackingConfig& c = GetStackingConfig();
-        float t = elapsed / duration;
-        float m = c.MoveCurve.Evaluate(t);
-        Vec3 p = Vec3::Lerp(start, end, m);
-        p.y += c.ElevationChange.Evaluate(t) * c.MaxElevation;
-        prop->transform().setPosition(p);
-        if (fixRotation) prop->transform().setRotation(Quat::Slerp(startRotation, endRotation, m));
+        placeInFlight(*prop, start, end, startRotation, endRotation, elapsed / duration, fixRotation);
         co_await NextFrame();
         elapsed += Time::deltaTime();
     }

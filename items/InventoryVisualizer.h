@@ -65,6 +65,8 @@ protected:
     void finishArrival(Prop* prop);
 
 private:
+    void placeInFlight(Prop& prop, engine::Vec3 start, engine::Vec3 end, engine::Quat startRotation, engine::Quat endRotation,
+                       float t, bool fixRotation);
     engine::Routine flyIn(engine::Ref<Prop> prop, engine::Ref<engine::Transform> origin, engine::Ref<engine::Transform> destination, bool fixRotation);
     engine::Routine flyOut(engine::Ref<Prop> prop, ItemEntry entry, engine::Ref<engine::Transform> destination, bool fixRotation);
     void settleFlights();
