@@ -12,6 +12,8 @@
 namespace fs = std::filesystem;
 
 namespace engine {
+const char* Resources::BuiltInAssetsDir() { return GORVENNA_ASSETS_DIR; }
+
 namespace {
 struct TemplateEntry {
     std::vector<std::unique_ptr<GameObject>> nodes;  // root first

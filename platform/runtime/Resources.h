@@ -17,6 +17,7 @@ public:
     static void SetRoot(const std::string& dir);  // default: <assets>/resources
     static const std::string& Root();
     static std::string AssetsDir();                // the assets/ folder (scenes live beside resources)
+    static const char* BuiltInAssetsDir();         // the source tree's assets/ folder, the default
     static void SetAssetsDir(const std::string& dir);
 
     static GameObject* LoadTemplate(const std::string& path);
