@@ -3,6 +3,7 @@
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/DataDirectory.h"
 #include "platform/runtime/DateTime.h"
+#include "platform/runtime/LayerTable.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/PlayerPrefs.h"
 #include "platform/runtime/Random.h"
@@ -24,6 +25,8 @@ std::optional<std::string> Launcher::Prepare(const LaunchOptions& o) {
         if (!std::filesystem::is_directory(o.assetsDir)) return "assets folder not found: " + o.assetsDir;
         Resources::SetAssetsDir(o.assetsDir);
     }
+    // Scenes name their layers, so the table comes before any scene.
+    if (auto e = LayerTable::Load(LayerTable::PathIn(Resources::AssetsDir()))) return e;
     DataDirectory::Set(o.dataDir);
     auto dir = DataDirectory::Get();
     if (!dir) return "no usable data directory (see the log line above)";

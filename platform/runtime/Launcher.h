@@ -1,6 +1,6 @@
 #pragma once
 // Process set-up shared by the desktop and headless executables: data directory, log file, preferences,
-// wall clock and random seed; then the first scene of the build list.
+// layer table, wall clock and random seed; then the first scene of the build list.
 #include <filesystem>
 #include <memory>
 #include <optional>

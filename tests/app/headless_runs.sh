@@ -37,6 +37,11 @@ grep -q '"frames": 90' "$dir/x.json" || fail "paused second should run no frames
 printf '1 fly\n' > "$dir/bad.txt"
 if "$exe" --script "$dir/bad.txt" --data-dir "$dir/b" 2> "$dir/err.txt"; then fail "bad script accepted"; fi
 grep -q "unknown command 'fly'" "$dir/err.txt" || fail "bad script message"
+# The layer table is read before any scene; a broken one stops the launch and names the file.
+mkdir -p "$dir/broken-assets"
+printf '{"layers": {' > "$dir/broken-assets/layers.json"
+if "$exe" --assets "$dir/broken-assets" --data-dir "$dir/l" 2> "$dir/err.txt"; then fail "broken layer table accepted"; fi
+grep -q "layer table $dir/broken-assets/layers.json: is not valid JSON" "$dir/err.txt" || fail "broken layer table message"
 # The floors' debug key F switches to the next floor; exactly one floor stays loaded.
 printf '4 key_down F\n4.1 key_up F\n' > "$dir/floor1.txt"
 "$exe" --seconds 6 --data-dir "$dir/f" --seed 5 --debug-keys --script "$dir/floor1.txt" --summary-json "$dir/f1.json" > /dev/null

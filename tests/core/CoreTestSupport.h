@@ -24,6 +24,7 @@
 #include "services/contracts/IConsentManager.h"
 #include "services/contracts/IRemoteConfigManager.h"
 #include "services/core/PelkCore.h"
+#include "support/ProjectLayers.h"
 
 namespace core_test {
 namespace fs = std::filesystem;
@@ -118,6 +119,7 @@ private:
 class ServicesFixture : public ::testing::Test {
 protected:
     ServicesFixture() {
+        testsupport::UseProjectLayers();
         engine::PlayerPrefs::SetStore(std::make_shared<engine::MemoryPreferences>());
         clock = std::make_shared<engine::ManualClock>(engine::DateTime(2026, 3, 1, 9, 0, 0, engine::DateTimeKind::Utc));
         scopedClock = std::make_unique<engine::ScopedClock>(clock);

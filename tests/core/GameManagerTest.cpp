@@ -17,6 +17,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/NullMixer.h"
 #include "platform/runtime/DateTime.h"
+#include "platform/runtime/Layers.h"
 #include "platform/runtime/SceneManager.h"
 #include "platform/runtime/Screen.h"
 #include "platform/runtime/Time.h"
@@ -123,6 +124,8 @@ TEST_F(GameManagerTest, StartsOnFloorZeroAndInitializesInOrder) {
     EXPECT_EQ(gm->CurrentMall(), gm->InitialMall());
     EXPECT_EQ(world.scenes().GetActiveScene()->name(), "Floor0");
     EXPECT_EQ(gm->Cash(), 420);
+    EXPECT_EQ(gm->PlayerLayer(), LayerMask::NameToLayer("Player"));
+    EXPECT_GE(gm->PlayerLayer(), 0);
     // Spawn point 1 by default.
     EXPECT_EQ(gm->Player()->transform().position(), Vec3(5, 0, 5));
     EXPECT_FALSE(gm->initialized());

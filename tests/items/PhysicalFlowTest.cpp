@@ -16,21 +16,17 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/runtime/Layers.h"
+#include "support/ProjectLayers.h"
 
 using namespace engine;
 using namespace itemtest;
 
 namespace {
 
-constexpr int kPlayerLayer = 8;
-constexpr int kNpcLayer = 9;
-
 class PhysicalFlowTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        LayerMask::Define(kPlayerLayer, "Player");
-        LayerMask::Define(kNpcLayer, "NPC");
-    }
+    const int kPlayerLayer = testsupport::ProjectLayer("Player");
+    const int kNpcLayer = testsupport::ProjectLayer("NPC");
 
     // A type whose props stand `height` tall.
     ResourceConfigPtr MakeTallType(const std::string& name, float height) {

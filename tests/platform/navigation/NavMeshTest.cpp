@@ -8,13 +8,12 @@
 #include "platform/runtime/Log.h"
 #include "platform/runtime/ObjectReader.h"
 #include "platform/runtime/Routine.h"
+#include "support/ProjectLayers.h"
 
 using namespace engine;
 using namespace navtest;
 
 namespace {
-
-constexpr int kObstacleLayer = 9;
 
 // Whether segment a-b crosses the square |x - c.x| < h, |z - c.z| < h (seen from above).
 bool CrossesSquare(Vec3 a, Vec3 b, Vec3 c, float h) {
@@ -42,8 +41,7 @@ bool PathCrossesSquare(const NavMeshPath& p, Vec3 c, float h) {
 
 class NavMeshTest : public ::testing::Test {
 protected:
-    void SetUp() override { LayerMask::Define(kObstacleLayer, "NavMeshObstacle"); }
-    void TearDown() override { LayerMask::Define(kObstacleLayer, ""); }
+    void SetUp() override { testsupport::UseProjectLayers(); }
     World world;
 };
 
@@ -64,7 +62,7 @@ TEST_P(BlockTest, PathGoesAroundOnlyWhatBlocks) {
     Floor floor;
     if (k.height > 0) {
         GameObject* b = floor.Box({0, k.height / 2, 0}, {4, k.height, 4}, k.area);
-        if (k.onObstacleLayer) b->setLayer(kObstacleLayer);
+        if (k.onObstacleLayer) b->setLayer(LayerMask::NameToLayer("NavMeshObstacle"));
         if (k.modifier == 99) b->AddComponent<NavMeshModifier>()->ignoreFromBuild = true;
         else if (k.modifier >= 0) {
             auto* m = b->AddComponent<NavMeshModifier>();

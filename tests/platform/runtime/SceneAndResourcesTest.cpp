@@ -9,6 +9,7 @@
 #include "platform/runtime/SceneManager.h"
 #include "platform/runtime/Serialize.h"
 #include "platform/runtime/World.h"
+#include "support/ProjectLayers.h"
 
 using namespace engine;
 
@@ -64,7 +65,7 @@ protected:
     void SetUp() override {
         events.clear();
         Resources::SetAssetsDir(std::string(GORVENNA_TEST_FIXTURES) + "/assets");
-        LayerMask::Define(5, "UI");
+        testsupport::UseProjectLayers();
     }
     void TearDown() override { Resources::SetAssetsDir(GORVENNA_ASSETS_DIR); }
     World world;
