@@ -53,8 +53,19 @@ void InteractionPoint::Start() {
     if (_npcColliderProxy) subscribe(*_npcColliderProxy);
     if (_playerColliderProxy && &_playerColliderProxy->gameObject() != (_npcColliderProxy ? &_npcColliderProxy->gameObject() : nullptr))
         subscribe(*_playerColliderProxy);
-    StartRoutine(sweepLoop());
+    _started = true;
+    startSweep();
     StartInternal();
+}
+
+// Hiding the zone stops its routines; a zone shown again sweeps at once and every 2 s from then on.
+void InteractionPoint::OnEnable() {
+    if (_started) startSweep();
+}
+
+void InteractionPoint::startSweep() {
+    if (_sweep.running()) StopRoutine(_sweep);
+    _sweep = StartRoutine(sweepLoop());
 }
 
 Routine InteractionPoint::sweepLoop() {

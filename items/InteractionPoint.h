@@ -19,6 +19,7 @@ public:
     static constexpr float SweepInterval = 2.f;
     static constexpr int PhysicsBufferSize = 10;
 
+    void OnEnable() override;
     void Start() override;
 
     virtual void StartInternal() {}
@@ -41,4 +42,7 @@ public:
 
 private:
     engine::Routine sweepLoop();
+    void startSweep();
+    engine::RoutineHandle _sweep;
+    bool _started = false;
 };

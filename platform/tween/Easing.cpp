@@ -5,6 +5,9 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>  // tweeny's headers use the fixed-width types without including it
+
+#include <tweeny/easing.h>
 
 namespace engine::Easing {
 
@@ -29,16 +32,12 @@ constexpr std::array<std::string_view, static_cast<int>(Ease::INTERNAL_Custom) +
     "INTERNAL_Custom",
 };
 
-double OutBounce(double t) {
-    constexpr double k = 7.5625, d = 2.75;
-    if (t < 1 / d) return k * t * t;
-    if (t < 2 / d) { t -= 1.5 / d; return k * t * t + 0.75; }
-    if (t < 2.5 / d) { t -= 2.25 / d; return k * t * t + 0.9375; }
-    t -= 2.625 / d;
-    return k * t * t + 0.984375;
+// The Penner curves that tweeny has in the same form; Back and Elastic take parameters tweeny fixes, and the
+// flashes are not there, so those stay below.
+template <class TweenyEase>
+double Library(const TweenyEase& ease, double t) {
+    return ease.run(static_cast<float>(t), 0.f, 1.f);
 }
-
-double InBounce(double t) { return 1 - OutBounce(1 - t); }
 
 // The phase shift that makes an elastic curve start (or end) on its rest value.
 double ElasticShift(double& amplitude, double p) {
@@ -79,59 +78,39 @@ double FlashWave(double t, double count) {
     return rising ? frac : 1 - frac;
 }
 
-double InOutQuad(double t) { return t < 0.5 ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t); }
-
 double Curve(Ease ease, double t, double s, double period) {
     switch (ease) {
         case Ease::Unset: return Curve(kDefaultEase, t, s, period);
         case Ease::Linear:
         case Ease::INTERNAL_Custom: return t;
 
-        case Ease::InSine: return 1 - std::cos(t * kPiD / 2);
-        case Ease::OutSine: return std::sin(t * kPiD / 2);
-        case Ease::InOutSine: return -0.5 * (std::cos(kPiD * t) - 1);
+        case Ease::InSine: return Library(tweeny::easing::sinusoidalIn, t);
+        case Ease::OutSine: return Library(tweeny::easing::sinusoidalOut, t);
+        case Ease::InOutSine: return Library(tweeny::easing::sinusoidalInOut, t);
 
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return -t * (t - 2);
-        case Ease::InOutQuad: return InOutQuad(t);
+        case Ease::InQuad: return Library(tweeny::easing::quadraticIn, t);
+        case Ease::OutQuad: return Library(tweeny::easing::quadraticOut, t);
+        case Ease::InOutQuad: return Library(tweeny::easing::quadraticInOut, t);
 
-        case Ease::InCubic: return t * t * t;
-        case Ease::OutCubic: { double u = t - 1; return u * u * u + 1; }
-        case Ease::InOutCubic: {
-            if (t < 0.5) return 4 * t * t * t;
-            double u = 2 * t - 2;
-            return 0.5 * (u * u * u + 2);
-        }
+        case Ease::InCubic: return Library(tweeny::easing::cubicIn, t);
+        case Ease::OutCubic: return Library(tweeny::easing::cubicOut, t);
+        case Ease::InOutCubic: return Library(tweeny::easing::cubicInOut, t);
 
-        case Ease::InQuart: return t * t * t * t;
-        case Ease::OutQuart: { double u = t - 1; return 1 - u * u * u * u; }
-        case Ease::InOutQuart: {
-            if (t < 0.5) return 8 * t * t * t * t;
-            double u = 2 * t - 2;
-            return -0.5 * (u * u * u * u - 2);
-        }
+        case Ease::InQuart: return Library(tweeny::easing::quarticIn, t);
+        case Ease::OutQuart: return Library(tweeny::easing::quarticOut, t);
+        case Ease::InOutQuart: return Library(tweeny::easing::quarticInOut, t);
 
-        case Ease::InQuint: return t * t * t * t * t;
-        case Ease::OutQuint: { double u = t - 1; return u * u * u * u * u + 1; }
-        case Ease::InOutQuint: {
-            if (t < 0.5) return 16 * t * t * t * t * t;
-            double u = 2 * t - 2;
-            return 0.5 * (u * u * u * u * u + 2);
-        }
+        case Ease::InQuint: return Library(tweeny::easing::quinticIn, t);
+        case Ease::OutQuint: return Library(tweeny::easing::quinticOut, t);
+        case Ease::InOutQuint: return Library(tweeny::easing::quinticInOut, t);
 
-        case Ease::InExpo: return std::pow(2.0, 10 * (t - 1));
-        case Ease::OutExpo: return 1 - std::pow(2.0, -10 * t);
-        case Ease::InOutExpo:
-            if (t < 0.5) return 0.5 * std::pow(2.0, 10 * (2 * t - 1));
-            return 0.5 * (2 - std::pow(2.0, -10 * (2 * t - 1)));
+        case Ease::InExpo: return Library(tweeny::easing::exponentialIn, t);
+        case Ease::OutExpo: return Library(tweeny::easing::exponentialOut, t);
+        case Ease::InOutExpo: return Library(tweeny::easing::exponentialInOut, t);
 
-        case Ease::InCirc: return 1 - std::sqrt(1 - t * t);
-        case Ease::OutCirc: { double u = t - 1; return std::sqrt(1 - u * u); }
-        case Ease::InOutCirc: {
-            if (t < 0.5) return 0.5 * (1 - std::sqrt(1 - 4 * t * t));
-            double u = 2 * t - 2;
-            return 0.5 * (std::sqrt(1 - u * u) + 1);
-        }
+        case Ease::InCirc: return Library(tweeny::easing::circularIn, t);
+        case Ease::OutCirc: return Library(tweeny::easing::circularOut, t);
+        case Ease::InOutCirc: return Library(tweeny::easing::circularInOut, t);
 
         case Ease::InElastic: return InElastic(t, s, period);
         case Ease::OutElastic: return OutElastic(t, s, period);
@@ -146,16 +125,14 @@ double Curve(Ease ease, double t, double s, double period) {
             return 0.5 * (u * u * ((k + 1) * u + k) + 2);
         }
 
-        case Ease::InBounce: return InBounce(t);
-        case Ease::OutBounce: return OutBounce(t);
-        case Ease::InOutBounce:
-            if (t < 0.5) return 0.5 * InBounce(2 * t);
-            return 0.5 * OutBounce(2 * t - 1) + 0.5;
+        case Ease::InBounce: return Library(tweeny::easing::bounceIn, t);
+        case Ease::OutBounce: return Library(tweeny::easing::bounceOut, t);
+        case Ease::InOutBounce: return Library(tweeny::easing::bounceInOut, t);
 
         case Ease::Flash: return FlashWave(t, s);
         case Ease::InFlash: return FlashWave(t * t, s);
         case Ease::OutFlash: return FlashWave(t * (2 - t), s);
-        case Ease::InOutFlash: return FlashWave(InOutQuad(t), s);
+        case Ease::InOutFlash: return FlashWave(Library(tweeny::easing::quadraticInOut, t), s);
     }
     return t;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Easing curves for tweens: the Robert Penner equations on normalized time, plus flashes.
+// Easing curves for tweens: the Robert Penner equations on normalized time (tweeny's where it has the same
+// curve, our own for the parameterised Back and Elastic), plus flashes.
 #include <optional>
 #include <string_view>
 

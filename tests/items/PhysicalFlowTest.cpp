@@ -206,26 +206,71 @@ TEST_F(PhysicalFlowTest, SweepFindsAStandingNpcOnceItHeadsForTheStation) {
     EXPECT_LE(frames * 0.1f, 2.05f);
 }
 
-TEST_F(PhysicalFlowTest, SphereZoneSweepsItsRadiusAndIgnoresTheScale) {
+TEST_F(PhysicalFlowTest, SweepResumesWhenAHiddenSupplyZoneIsShownAgain) {
+    ResourceConfigPtr A = w.MakeType("A");
+    auto d = w.MakeDispenser("supply", A, -1, -1);
+    auto zone = MakeZone<SupplyZone>("SupplyZone", d, Vec3{0, 0, 0}, true);  // NPCs are found by the sweep only
+    w.Step(0.1f);
+    ASSERT_TRUE(zone->Toggle(false));
+    w.Step(0.1f, 3);
+    ASSERT_TRUE(zone->Toggle(true));
+    w.Step(0.1f);
+    DynamicInventory* npc = Body(w.MakeNpc("worker", 10, d), kNpcLayer);
+    npc->transform().setPosition(Vec3{0.5f, 0, 0.5f});
+    w.Step(0.1f, 21);
+    EXPECT_TRUE(d->HasInteraction(npc));
+}
+
+// The sweep looks at the zone's position plus the collider's centre, and does not scale its volume.
+struct SweepCase {
+    const char* name;
+    bool box;
+    Vec3 centre;
+    Vec3 inside;   // within the volume around position + centre
+    Vec3 outside;  // within the volume around the position alone, or within the scaled volume
+};
+
+class SweepVolumeTest : public PhysicalFlowTest, public ::testing::WithParamInterface<SweepCase> {};
+
+TEST_P(SweepVolumeTest, RegistersTheNpcsInsideItsVolumeOnly) {
+    const SweepCase& c = GetParam();
     ResourceConfigPtr A = w.MakeType("A");
     auto d = w.MakeDispenser("d", A, -1, -1);
     GameObject* g = w.world.CreateObject("Zone");
+    g->transform().setPosition(Vec3{1, 0, 1});
     g->transform().setLocalScale(Vec3{10, 10, 10});
-    auto sphere = g->AddComponent<SphereCollider>();
-    sphere->setIsTrigger(true);
-    sphere->setRadius(1.f);
+    engine::Collider* volume = nullptr;
+    if (c.box) {
+        auto box = g->AddComponent<BoxCollider>();
+        box->setSize(Vec3{2, 2, 2});
+        volume = box;
+    } else {
+        auto sphere = g->AddComponent<SphereCollider>();
+        sphere->setRadius(1.f);
+        volume = sphere;
+    }
+    volume->setIsTrigger(true);
+    volume->setCenter(c.centre);
     auto zone = g->AddComponent<InteractionPoint>();
     zone->relocators.emplace_back(d);
-    zone->_collider.reset(sphere);
-    DynamicInventory* near = Body(w.MakeNpc("near", 5, d), kNpcLayer);
-    near->transform().setPosition(Vec3{0.8f, 0, 0});
-    DynamicInventory* far = Body(w.MakeNpc("far", 5, d), kNpcLayer);
-    far->transform().setPosition(Vec3{3, 0, 0});
+    zone->_collider.reset(volume);
+    DynamicInventory* in = Body(w.MakeNpc("in", 5, d), kNpcLayer);
+    in->transform().setPosition(c.inside);
+    DynamicInventory* out = Body(w.MakeNpc("out", 5, d), kNpcLayer);
+    out->transform().setPosition(c.outside);
     w.Step(0.02f, 2);
     zone->SweepForNpcs();
-    EXPECT_TRUE(d->HasInteraction(near));
-    EXPECT_FALSE(d->HasInteraction(far));
+    EXPECT_TRUE(d->HasInteraction(in));
+    EXPECT_FALSE(d->HasInteraction(out));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Zones, SweepVolumeTest,
+    ::testing::Values(SweepCase{"SphereIgnoresTheScale", false, Vec3{0, 0, 0}, Vec3{1.8f, 0, 1}, Vec3{4, 0, 1}},
+                      SweepCase{"SphereAroundItsCentre", false, Vec3{4, 0, 0}, Vec3{5, 0, 1.5f}, Vec3{1, 0, 1.5f}},
+                      SweepCase{"BoxIgnoresTheScale", true, Vec3{0, 0, 0}, Vec3{1.8f, 0, 1}, Vec3{4, 0, 1}},
+                      SweepCase{"BoxAroundItsCentre", true, Vec3{4, 0, 0}, Vec3{5, 0, 1.5f}, Vec3{1, 0, 1.5f}}),
+    [](const ::testing::TestParamInfo<SweepCase>& i) { return std::string(i.param.name); });
 
 TEST_F(PhysicalFlowTest, ProxyWakesAfterItsDelay) {
     GameObject* g = w.world.CreateObject("Proxy");

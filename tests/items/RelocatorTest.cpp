@@ -83,6 +83,40 @@ TEST_F(RelocatorTest, ClampedPeriodMovesOneUnitPerFrameWithoutNaN) {
     EXPECT_FALSE(std::isnan(widget->Fill()));
 }
 
+// ---- the timer: a unit moves on the frame its period is reached --------------------------------------
+
+struct TimerCase {
+    const char* name;
+    bool player;
+    float pickupOverride;
+    float pickupDelay;
+    std::vector<int> arrivals;  // frames of 0.125 s (exact in binary) on which a unit arrives
+};
+
+class TransferTimerTest : public RelocatorTest, public ::testing::WithParamInterface<TimerCase> {};
+
+TEST_P(TransferTimerTest, MovesAUnitOnTheFrameItsPeriodIsReached) {
+    const TimerCase& c = GetParam();
+    w.host->stacking.PlayerPickupSpeedOverride = c.pickupOverride;
+    w.host->stacking._pickupDelay = c.pickupDelay;
+    auto d = w.MakeDispenser("supply", A, -1, -1, 0.5f);
+    w.Step(0.125f);  // the station's first frame
+    DynamicInventory* carrier = c.player ? w.MakePlayer(10) : w.MakeNpc("npc", 10, d);
+    ASSERT_TRUE(d->Register(carrier));
+    std::vector<int> arrivals;
+    for (int frame = 1; frame <= 14; ++frame) {
+        int before = carrier->GetAmount(A);
+        w.Step(0.125f);
+        if (carrier->GetAmount(A) != before) arrivals.push_back(frame);
+    }
+    EXPECT_EQ(arrivals, c.arrivals);
+}
+
+INSTANTIATE_TEST_SUITE_P(Timer, TransferTimerTest,
+                         ::testing::Values(TimerCase{"EveryPeriod", false, -1.f, 0.f, {4, 8, 12}},
+                                           TimerCase{"AfterThePickupDelay", true, 0.5f, 0.25f, {6, 10, 14}}),
+                         [](const ::testing::TestParamInfo<TimerCase>& i) { return std::string(i.param.name); });
+
 // ---- the dispenser: pickup delay, widget, haptics ------------------------------------------------
 
 TEST_F(RelocatorTest, PickupDelayHoldsTheFirstUnitThenOnePerPeriod) {

@@ -299,6 +299,23 @@ TEST_F(VisualizerTest, AUnitTakesItsPropFromTheStationToTheCarrier) {
 }
 
 TEST_F(VisualizerTest, UnlimitedDestinationNeverRaisesMax) {
+    // Its available space is negative, never exactly 0: the marker stays down however much arrives.
+    auto pile = w.MakeStation<ResourceDeposit>("pile", {InventoryEntry(A, -1, 0)});
+    InventoryStack* stack = AddStack(pile->Inventory(), true);
+    DynamicInventory* c = w.MakeCarrier("c", 3);
+    c->AddResource(nullptr, A, 2);
+    w.Step(0.02f);
+    ASSERT_LT(pile->Inventory()->AvailableSpace(), 0);
+    ASSERT_TRUE(pile->RelocateResource(A, c, pile->Inventory()));
+    ASSERT_TRUE(pile->RelocateResource(A, c, pile->Inventory()));
+    ASSERT_TRUE(pile->RelocateResource(A, nullptr, pile->Inventory()));
+    w.Step(0.05f, 10);
+    EXPECT_EQ(stack->ItemCount(), 3);
+    EXPECT_FALSE(stack->MaxShown());
+    EXPECT_TRUE(stack->_triggers.empty());
+}
+
+TEST_F(VisualizerTest, VoidVisualizerSwallowsWhatLandsInIt) {
     auto sink = w.MakeStation<ResourceDeposit>("sink", {InventoryEntry(A, -1, 0)});
     auto viz = sink->Inventory()->gameObject().AddComponent<VoidVisualizer>();
     DynamicInventory* c = w.MakeCarrier("c", 3);

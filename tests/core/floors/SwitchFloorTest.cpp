@@ -139,6 +139,7 @@ const char* kCoffeeFloor = R"({"objects": [
      {"name": "Coffee_Shop_v2", "active": false}]}]})";
 
 struct MigrationCase {
+    const char* name;
     bool oldCoffeeShop;  // "CoffeeShop_ExtraMoney" stored
     bool migrated;       // "migration-to-1.9.1" stored
     bool switched;
@@ -162,7 +163,9 @@ TEST_P(CoffeeMigrationTest, RunsOnceWhenTheOldShopIsSaved) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Saves, CoffeeMigrationTest,
-                         ::testing::Values(MigrationCase{true, false, true}, MigrationCase{false, false, false},
-                                           MigrationCase{true, true, false}));
+                         ::testing::Values(MigrationCase{"OldShopSwitches", true, false, true},
+                                           MigrationCase{"NoOldShopNothingToSwitch", false, false, false},
+                                           MigrationCase{"AlreadyMigrated", true, true, false}),
+                         [](const ::testing::TestParamInfo<MigrationCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
