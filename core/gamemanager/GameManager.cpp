@@ -566,14 +566,32 @@ void GameManager::LowerGraphics() {
 
 // ---- the player's upgrades --------------------------------------------------------------------
 
-// Seam: replaced when upgrades are built (PlayerConfig's upgrade of the type, up to its MaxLevel).
-void GameManager::Upgrade(UpgradeType) {}
-// Seam: replaced when upgrades are built.
-UpgradeConfig* GameManager::GetUpgrade(UpgradeType) const { return nullptr; }
-// Seam: replaced when upgrades are built.
-int GameManager::GetUpgradeLevel(UpgradeType) const { return 0; }
-// Seam: replaced when upgrades are built.
-std::vector<UpgradeConfig*> GameManager::GetUpgrades() const { return {}; }
+// The player's upgrade of the type, one level up to its MaxLevel; consumable ones are not the player's.
+void GameManager::Upgrade(UpgradeType type) {
+    UpgradeConfig* upgrade = GetUpgrade(type);
+    IManagedPlayer* player = PlayerLink();
+    if (!upgrade || upgrade->Data().Consumable || !player) return;
+    const int level = player->GetLevelForUpgrade(upgrade);
+    if (level >= upgrade->Data().MaxLevel) return;
+    player->SetLevelForUpgrade(upgrade, level + 1);
+    player->UpdateStats();
+}
+
+UpgradeConfig* GameManager::GetUpgrade(UpgradeType type) const {
+    return _playerConfig ? _playerConfig->GetUpgradeConfigByType(type) : nullptr;
+}
+
+int GameManager::GetUpgradeLevel(UpgradeType type) const {
+    IManagedPlayer* player = PlayerLink();
+    return player ? player->GetLevelForUpgrade(GetUpgrade(type)) : 0;
+}
+
+std::vector<UpgradeConfig*> GameManager::GetUpgrades() const {
+    std::vector<UpgradeConfig*> out;
+    if (_playerConfig)
+        for (const auto& u : _playerConfig->Upgrades()) out.push_back(u.get());
+    return out;
+}
 
 // ---- calls into parts that are not built yet ----------------------------------------------------
 
