@@ -1,9 +1,8 @@
 #pragma once
 // Something a character can hold in its hand. It remembers who holds it and whether it disappears
 // when let go.
+#include "characters/player/CharacterGrabbingSystem.h"
 #include "platform/runtime/Component.h"
-
-class CharacterGrabbingSystem;
 
 class HoldableObject : public engine::Component {
 public:

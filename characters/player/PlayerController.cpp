@@ -69,7 +69,7 @@ void PlayerController::Start() {
 // A remote base that would make the player run backwards, stand for ever or carry a negative pile is
 // a configuration slip: the default is kept and the slip is named.
 void PlayerController::ReadBaseValues() {
-    pelk::IRemoteConfigManager* remote = PelkCore::RemoteConfigManager();
+    pelk::IRemoteConfigManager* remote = pelk::PelkCore::RemoteConfigManager();
     const float speed = remote ? remote->GetFloat("PlayerBaseSpeed", DefaultBaseSpeed) : DefaultBaseSpeed;
     if (!std::isfinite(speed) || speed < 0.f) {
         Log::Warning("[PLAYER] Remote \"PlayerBaseSpeed\" " + Format::ToText(speed) + " is not a usable speed; using " +

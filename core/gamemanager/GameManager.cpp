@@ -11,6 +11,7 @@
 #include "core/floors/Mall.h"
 #include "core/gamemanager/CurrentGame.h"
 #include "core/gamemanager/GlobalConfig.h"
+#include "core/upgrades/PlayerConfig.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Layers.h"
 #include "platform/runtime/Log.h"
@@ -38,6 +39,7 @@ const bool registered = RegisterComponent<GameManager, Component>("GameManager",
     t.field("_floorConfig", &GameManager::_floorConfig);
     t.field("_globalConfig", &GameManager::_globalConfig);
     t.field("_stackingConfig", &GameManager::_stackingConfig);
+    t.field("_playerConfig", &GameManager::_playerConfig);
     t.field("_floatingMoneyUIPrefab", &GameManager::_floatingMoneyUIPrefab);
     t.field("_moneyFloatPos", &GameManager::_moneyFloatPos);
     t.field("_tutorialControllers", &GameManager::_tutorialControllers);
