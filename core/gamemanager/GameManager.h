@@ -374,6 +374,9 @@ public:
     float DefaultCameraDistance() const { return _defaultCameraDistance; }
 
 private:
+    // Tests install a manager without starting it and set boost state directly.
+    friend struct GameManagerTestAccess;
+
     void InternalStartUp();
     void PublishSummary();
     void OnFirstFloorLoaded();
