@@ -102,9 +102,12 @@ Vec3 PlayerController::GetNormalizedDelta(Vec2 delta, const Camera* camera) {
     Vec3 v{delta.x, 0, delta.y};
     if (camera) {
         const Vec3 forward = camera->transform().forward();
-        // Signed yaw from world forward to the camera's flattened forward (0 when it looks straight down).
-        const float yaw = std::atan2(forward.x, forward.z) * 57.29577951308232f;
-        v = Quat::AngleAxis(yaw, Vec3::up()) * v;
+        // Signed yaw from world forward to the camera's flattened forward. A camera looking straight
+        // down has no yaw; rounding must not turn it into a half turn.
+        if (forward.x * forward.x + forward.z * forward.z > 1e-10f) {
+            const float yaw = std::atan2(forward.x, forward.z) * 57.29577951308232f;
+            v = Quat::AngleAxis(yaw, Vec3::up()) * v;
+        }
     }
     return v.sqrMagnitude() > 0.f ? v.normalized() : Vec3{};
 }
