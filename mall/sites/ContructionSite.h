@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/floors/MallParts.h"
+#include "core/upgrades/IPersistent.h"
 #include "mall/sites/ConstructionTypeEnum.h"
 #include "platform/anim/AnimationCurve.h"
 #include "platform/math/Color.h"
@@ -30,7 +31,7 @@ class Text;
 }  // namespace engine
 class IRewardedOpeningArea;
 
-class ContructionSite : public MallConstructionSite {
+class ContructionSite : public MallConstructionSite, public IPersistent {
 public:
     // ConstructionCompleted (site, building, in play) is the mall-level event of the base.
     engine::Event<ContructionSite&, engine::GameObject*> ConstructionAnimationCompleted;
@@ -99,9 +100,9 @@ public:
     const std::set<std::string>& TutorialStepReqs() const override { return _tutorialStepReqs; }
 
     // ---- saving ----
-    std::string StorageKey() const;
+    std::string StorageKey() const override;
     void SaveState() override;
-    void LoadState();
+    void LoadState() override;
 
     // ---- other interfaces ----
     engine::GameObject* FinishConstruction(bool animate);

@@ -2,6 +2,7 @@
 
 #include "core/gamemanager/GameManager.h"
 #include "core/gamemanager/GameManagerLinks.h"
+#include "characters/movement/CharacterMovementSystem.h"
 #include "items/ItemFlow.h"
 #include "platform/physics/Collider.h"
 #include "platform/runtime/GameObject.h"
@@ -23,6 +24,7 @@ GameObject* PlayerOf(Collider& other) {
 }
 
 bool IsMoving(const GameObject& player) {
+    if (const CharacterMovementSystem* movement = player.GetComponent<CharacterMovementSystem>()) return movement->Moving();
     const IManagedPlayer* managed = player.GetComponent<IManagedPlayer>();
     if (!managed) return false;
     const Vec3 v = managed->Velocity();

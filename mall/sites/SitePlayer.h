@@ -1,6 +1,7 @@
 #pragma once
 // How a construction site tells the player apart and asks whether it is walking: the player is the
 // object carrying the player's controller (IPlayerCarrier), or the game manager's player object.
+// Walking is what its movement system reports (the player's velocity when it has none).
 namespace engine {
 class Collider;
 class GameObject;
