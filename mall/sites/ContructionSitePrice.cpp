@@ -1,4 +1,5 @@
 // The price rules of a construction site, run at the start of every LoadState.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -14,12 +15,14 @@ using namespace engine;
 
 namespace {
 
-// (int)(multiplier × price), truncated toward zero and kept inside the int range.
+// (int)(multiplier × price) in float arithmetic (1.55 × 1000 is 1550), truncated toward zero and kept
+// inside the int range.
 int Multiply(int price, float multiplier) {
-    const double product = std::trunc(static_cast<double>(multiplier) * price);
+    const float product = std::trunc(multiplier * static_cast<float>(price));
     if (!std::isfinite(product)) return price;
-    constexpr double lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
-    return static_cast<int>(std::clamp(product, lo, hi));
+    if (product >= 2147483520.f) return std::numeric_limits<int>::max();  // the last float below 2^31
+    if (product <= -2147483648.f) return std::numeric_limits<int>::min();
+    return static_cast<int>(product);
 }
 
 }  // namespace
