@@ -6,6 +6,8 @@
 #include "platform/camera/Camera.h"
 #include "platform/runtime/PlayerPrefs.h"
 #include "platform/runtime/Random.h"
+#include "platform/runtime/Resources.h"
+#include "characters/npc/EmojiEffect.h"
 
 using namespace engine;
 using namespace npctest;
@@ -331,6 +333,28 @@ TEST_F(NpcBaseTest, ShowCustomerTimersFollowsTheRemoteSwitchAtEveryRead) {
     EXPECT_TRUE(AIControllerBase::_showCustomerTimers());
     remote->values["ShowCustomerTimers"] = "false";
     EXPECT_FALSE(AIControllerBase::_showCustomerTimers());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EmojiTemplatesTest, TheAuthoredEffectsPlayOnceAndRemoveThemselves) {
+    World world;
+    for (const char* path : {"FX/EmojiHappy", "FX/EmojiAngry"}) {
+        GameObject* tmpl = Resources::LoadTemplate(path);
+        ASSERT_TRUE(tmpl) << path;
+        ASSERT_TRUE(tmpl->GetComponent<ParticleSystem>()) << path;
+        EXPECT_FALSE(tmpl->GetComponent<ParticleSystem>()->main.loop) << path;
+        ASSERT_TRUE(tmpl->GetComponent<EmojiEffect>()) << path;
+        GameObject* parent = world.CreateObject("Customer");
+        GameObject* fx = world.Instantiate(*tmpl, &parent->transform());
+        Ref<GameObject> alive(fx);
+        world.Run(1.f);
+        EXPECT_TRUE(alive) << path;
+        world.Run(1.f);
+        EXPECT_FALSE(alive) << path << " is gone after its lifetime";
+    }
 }
 
 }  // namespace
