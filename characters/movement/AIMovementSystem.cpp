@@ -77,8 +77,9 @@ void AIMovementSystem::Update() {
     if (Animator* animator = _character ? _character->Animator() : nullptr)
         animator->speed = _agent->speed * kAnimatorSpeedPerUnit;
 
+    // An agent that lost its mesh (the floor or the venue's mesh went away) has not arrived anywhere.
     const float remaining = _agent->remainingDistance();
-    const bool arrived = _pathHanded && std::isfinite(remaining) && !_agent->pathPending() &&
+    const bool arrived = _pathHanded && _agent->isOnNavMesh() && std::isfinite(remaining) && !_agent->pathPending() &&
                          _agent->pathStatus() == NavMeshPathStatus::PathComplete && remaining == 0.f;
     if (arrived) {
         Ref<AIMovementSystem> self(this);
@@ -134,7 +135,7 @@ void AIMovementSystem::SetMovementLocation(Vec3 point) {
 Routine AIMovementSystem::SetPathRoutine(NavMeshPath path) {
     float waited = 0;
     while (true) {
-        const bool taken = _agent && _agent->SetPath(path);
+        const bool taken = HandOverPath(path);
         if (taken) _pathHanded = true;
         co_await NextFrame();
         waited += Time::deltaTime();
@@ -147,6 +148,8 @@ Routine AIMovementSystem::SetPathRoutine(NavMeshPath path) {
         if (taken) co_return;
     }
 }
+
+bool AIMovementSystem::HandOverPath(const NavMeshPath& path) { return _agent && _agent->SetPath(path); }
 
 void AIMovementSystem::Repath(bool teleportToClosest) {
     NavMeshHit hit;

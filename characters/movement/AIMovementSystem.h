@@ -35,6 +35,10 @@ public:
     // Asks again for the last location, first warping onto the mesh when it lies within 1.5 units.
     void Repath(bool teleportToClosest);
 
+protected:
+    // Gives the agent a computed path; false when it refuses (off the mesh, disabled).
+    virtual bool HandOverPath(const engine::NavMeshPath& path);
+
 private:
     // Hands the path to the agent until it takes it; after a second without success, repaths.
     engine::Routine SetPathRoutine(engine::NavMeshPath path);
