@@ -56,6 +56,9 @@ public:
     virtual MallConstructionSite* GetConstructionSiteById(const std::string& id) const = 0;
     virtual void ToggleAllConstructionSites() = 0;
     virtual void SaveState() = 0;
+    // What the venue's workers get from its upgrades: walking speed and carrying capacity.
+    virtual float WorkerSpeed() const { return 0.f; }
+    virtual int WorkerStack() const { return 0; }
 };
 
 class MallIdleShop : public engine::Component {

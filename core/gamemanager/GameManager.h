@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "items/ItemFlow.h"
+#include "core/gamemanager/CollectibleType.h"
 #include "core/gamemanager/EarningType.h"
 #include "core/gamemanager/GameManagerLinks.h"
 #include "core/utils/PelkGameEvent.h"
@@ -54,7 +55,6 @@ class MoneyBag;
 class Shop;
 class MallShop;
 enum class UpgradeType : int32_t;
-enum class CollectibleType : int32_t;
 namespace shop {
 struct ShopOfferConfig;
 struct ShopItemConfig;
@@ -337,8 +337,8 @@ public:
                            bool result);
 
     // ---- money bags and collectibles ----
-    void SpawnMoneyBag(engine::Vec3 position, Shop* owner, std::function<void(MoneyBag*)> callback, bool forced);
-    void SpawnCollectible(CollectibleType type, engine::Vec3 position, Shop* owner,
+    void SpawnMoneyBag(engine::Vec3 position, MallShop* owner, std::function<void(MoneyBag*)> callback, bool forced);
+    void SpawnCollectible(CollectibleType type, engine::Vec3 position, MallShop* owner,
                           std::function<void(Collectible*)> callback, bool exactPosition);
     int CalculateMoneyBagReward();
 
@@ -374,6 +374,9 @@ public:
     float DefaultCameraDistance() const { return _defaultCameraDistance; }
 
 private:
+    // Tests install a manager without starting it and set boost state directly.
+    friend struct GameManagerTestAccess;
+
     void InternalStartUp();
     void PublishSummary();
     void OnFirstFloorLoaded();
@@ -457,10 +460,10 @@ private:
     // Money bags.
     engine::DateTime _lastMoneyBagTimer = engine::DateTime::MinValue;
     float _moneyBagMultiplier = 1.f;
-    std::set<const Shop*> _shopsWithMoneyBags;
-    std::set<const Shop*> _shopsWithCollectables;
-    std::map<const Collectible*, Shop*> _moneyBagOwners;
-    std::map<const Collectible*, Shop*> _collectableOwners;
+    std::set<const MallShop*> _shopsWithMoneyBags;
+    std::set<const MallShop*> _shopsWithCollectables;
+    std::map<const Collectible*, MallShop*> _moneyBagOwners;
+    std::map<const Collectible*, MallShop*> _collectableOwners;
     // Ads.
     float _periodicInterstitialTimer = 0;
     engine::RoutineHandle _periodicInterstitialRoutine;

@@ -10,8 +10,8 @@ float GameManager::MoneyBagMultiplierIncrement() {
 }
 
 // Seam: replaced when money bags are built.
-void GameManager::SpawnMoneyBag(Vec3, Shop*, std::function<void(MoneyBag*)>, bool) {}
+void GameManager::SpawnMoneyBag(Vec3, MallShop*, std::function<void(MoneyBag*)>, bool) {}
 // Seam: replaced when collectibles are built.
-void GameManager::SpawnCollectible(CollectibleType, Vec3, Shop*, std::function<void(Collectible*)>, bool) {}
+void GameManager::SpawnCollectible(CollectibleType, Vec3, MallShop*, std::function<void(Collectible*)>, bool) {}
 // Seam: replaced when money bags are built.
 int GameManager::CalculateMoneyBagReward() { return 0; }

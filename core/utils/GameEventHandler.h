@@ -7,8 +7,11 @@
 enum class GameState : int32_t { MainMenu = 0, CoreGame = 1, EndGame = 2, AdBreak = 3 };
 
 struct HitPointState {
-    int32_t currentHP = 0;
-    int32_t maxHP = 0;
+    float currentHP = 0;
+    float maxHP = 0;
+
+    HitPointState() = default;
+    HitPointState(float current, float max) : currentHP(current), maxHP(max) {}
 };
 
 class GameEventHandler {

@@ -1,0 +1,13 @@
+#include "characters/npc/EmojiEffect.h"
+
+#include "platform/runtime/Serialize.h"
+#include "platform/runtime/World.h"
+
+using namespace engine;
+
+namespace {
+const bool registered = RegisterComponent<EmojiEffect, Component>(
+    "EmojiEffect", [](auto& t) { t.field("_lifetime", &EmojiEffect::_lifetime); });
+}  // namespace
+
+void EmojiEffect::Start() { world().Destroy(&gameObject(), _lifetime); }
