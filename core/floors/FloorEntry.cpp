@@ -1,4 +1,5 @@
 // The floor entries of the game manager's floor list: loading and unloading their scenes.
+#include <memory>
 #include <string>
 
 #include "core/floors/Mall.h"
@@ -14,44 +15,45 @@
 using namespace engine;
 
 namespace {
-Routine LoadFloorRoutine(GameManager::FloorEntry* entry) {
-    Log::Info("[FLOORS] IsLoaded: " + Format::ToText(entry->_isLoaded));
-    if (!entry->_isLoaded) {
-        Log::Info("[FLOORS] Loading: " + entry->sceneName);
-        SceneManager& scenes = World::Get().scenes();
-        entry->_isLoading = true;
-        std::shared_ptr<AsyncOperation> op = scenes.LoadSceneAsync(entry->sceneName, LoadSceneMode::Additive);
-        co_await WaitFor(op);
-        entry->_isLoading = false;
-        if (!op || op->failed() || !op->scene()) {
-            Log::Error("[FLOORS] Could not load the floor scene '" + entry->sceneName + "'");
-        } else {
-            Log::Info("[FLOORS] Loaded: " + entry->sceneName);
-            scenes.SetActiveScene(op->scene());
-            for (GameObject* root : op->scene()->GetRootGameObjects()) {
-                if (Mall* mall = root->GetComponent<Mall>()) {
-                    Log::Info("Found a mall in floor " + entry->name + ": " + root->name());
-                    entry->_mall.reset(mall);
-                }
+
+// A floor's load and unload go on the moment the scene operation finishes, within the same frame, so
+// that the caller's continuation (the game's start-up, a floor switch) runs before the floor's first
+// frame, where its mall sets itself up. The handler belongs to the game manager: a destroyed manager
+// continues nothing.
+void WhenDone(const std::shared_ptr<AsyncOperation>& op, GameManager& owner, std::function<void(AsyncOperation*)> then) {
+    if (!op || op->isDone()) {
+        then(op.get());
+        return;
+    }
+    op->completed.AddOwned(&owner, [then = std::move(then)](AsyncOperation& done) { then(&done); });
+}
+
+void FinishLoad(GameManager::FloorEntry* entry, AsyncOperation* op) {
+    entry->_isLoading = false;
+    if (!op || op->failed() || !op->scene()) {
+        Log::Error("[FLOORS] Could not load the floor scene '" + entry->sceneName + "'");
+    } else {
+        Log::Info("[FLOORS] Loaded: " + entry->sceneName);
+        World::Get().scenes().SetActiveScene(op->scene());
+        for (GameObject* root : op->scene()->GetRootGameObjects()) {
+            if (Mall* mall = root->GetComponent<Mall>()) {
+                Log::Info("Found a mall in floor " + entry->name + ": " + root->name());
+                entry->_mall.reset(mall);
             }
-            entry->_isLoaded = true;
         }
+        entry->_isLoaded = true;
     }
     if (entry->_loadCallback) entry->_loadCallback();
 }
 
-Routine UnloadFloorRoutine(GameManager::FloorEntry* entry) {
-    if (entry->_isLoaded) {
-        SceneManager& scenes = World::Get().scenes();
-        std::shared_ptr<AsyncOperation> op = scenes.UnloadSceneAsync(entry->sceneName);
-        co_await WaitFor(op);
-        entry->_mall.reset();
-        entry->_isLoaded = false;
-    }
+void FinishUnload(GameManager::FloorEntry* entry) {
+    entry->_isUnloading = false;
+    entry->_mall.reset();
+    entry->_isLoaded = false;
     if (entry->_unloadCallback) entry->_unloadCallback();
 }
 
-// Floor loads run as routines of the game manager.
+// Floor loads are the game manager's.
 GameManager* owner(const char* what) {
     GameManager* gm = GameManager::Instance();
     if (!gm) Log::Error(std::string("[FLOORS] ") + what + " needs a game manager");
@@ -70,12 +72,37 @@ void GameManager::FloorEntry::LoadFloor(std::function<void()> callback) {
         return;
     }
     _loadCallback = std::move(callback);
-    if (GameManager* gm = owner("LoadFloor")) gm->StartRoutine(LoadFloorRoutine(this));
+    GameManager* gm = owner("LoadFloor");
+    if (!gm) return;
+    Log::Info("[FLOORS] IsLoaded: " + Format::ToText(_isLoaded));
+    if (_isLoaded) {
+        // Already there: call back at once, without making the scene active again.
+        if (_loadCallback) _loadCallback();
+        return;
+    }
+    Log::Info("[FLOORS] Loading: " + sceneName);
+    _isLoading = true;
+    FloorEntry* self = this;
+    WhenDone(World::Get().scenes().LoadSceneAsync(sceneName, LoadSceneMode::Additive), *gm,
+             [self](AsyncOperation* op) { FinishLoad(self, op); });
 }
 
 void GameManager::FloorEntry::UnloadFloor(std::function<void()> callback) {
+    // A second unload would find the scene going already; the first unload's callback still runs.
+    if (_isUnloading) {
+        Log::Warning("[FLOORS] Floor " + name + " is unloading already: unload refused");
+        return;
+    }
     _unloadCallback = std::move(callback);
-    if (GameManager* gm = owner("UnloadFloor")) gm->StartRoutine(UnloadFloorRoutine(this));
+    GameManager* gm = owner("UnloadFloor");
+    if (!gm) return;
+    if (!_isLoaded) {
+        if (_unloadCallback) _unloadCallback();
+        return;
+    }
+    _isUnloading = true;
+    FloorEntry* self = this;
+    WhenDone(World::Get().scenes().UnloadSceneAsync(sceneName), *gm, [self](AsyncOperation*) { FinishUnload(self); });
 }
 
 bool GameManager::FloorEntry::IsUnlocked() {

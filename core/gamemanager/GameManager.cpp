@@ -264,10 +264,16 @@ void GameManager::ApplyDefaultSpawnPoint() {
     constexpr int kDefault = 1;
     Mall* mall = InitialMall();
     if (!mall) return;
+    const int count = mall->SpawnPointCount();
     int index = remote().GetInt("DefaultSpawnIndex", kDefault);
-    if (index < 0 || index >= mall->SpawnPointCount()) {
-        Log::Warning(Format::Compose("[SEQ] DefaultSpawnIndex {0} is outside the {1} spawn points; using {2}", index,
-                                     mall->SpawnPointCount(), kDefault));
+    if (index < 0 || index >= count) {
+        // The default stands in for a remote number out of range; without that point either, the player
+        // stays where the scene put it.
+        const bool useDefault = kDefault < count;
+        Log::Warning(Format::Compose("[SEQ] DefaultSpawnIndex {0} is outside the {1} spawn points; {2}", index, count,
+                                     useDefault ? Format::Compose("using {0}", kDefault)
+                                                : std::string("leaving the player where the scene put it")));
+        if (!useDefault) return;
         index = kDefault;
     }
     Transform* point = mall->GetSpawnPoint(index);
@@ -302,7 +308,7 @@ void GameManager::InitializeGame() {
         if (auto* tutorial = TutorialLink()) tutorial->StartTutorial(0.5f);
 
     Invoke(0.1f, [this] { SetInitialized(); });
-    Invoke(2.f, [this] { CheckOfflineEarnings(); });
+    ScheduleOfflineCheck();
 
     _totalEarnings = PlayerPrefs::GetInt(TotalEarningsKey, 0);
     _totalEarningsVip = PlayerPrefs::GetInt(TotalVIPEarningsKey, 0);
@@ -427,11 +433,12 @@ void GameManager::SaveState() {
 
 void GameManager::OnApplicationPause(bool paused) {
     if (_duplicate) return;
+    // On resume the absence runs from the pause's save, taken before this save stamps the present.
+    if (!paused) ScheduleOfflineCheck();
     if (_initialized) SaveState();
     if (!paused) {
         CheckLastNotification();
         if (auto* pacing = GameManagerLinks::AdPacing()) pacing->ResetInterstitialTimer();
-        Invoke(2.f, [this] { CheckOfflineEarnings(); });
     }
     FreezeAndMuteGame(paused, false);
 }

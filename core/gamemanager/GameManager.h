@@ -91,7 +91,8 @@ public:
         // Run-time.
         engine::Ref<::Mall> _mall;
         bool _isLoaded = false;
-        bool _isLoading = false;  // a load is under way; a second one is refused
+        bool _isLoading = false;    // a load is under way; a second one is refused
+        bool _isUnloading = false;  // an unload is under way; a second one is refused
         std::function<void()> _loadCallback;
         std::function<void()> _unloadCallback;
 
@@ -99,6 +100,7 @@ public:
         int32_t unlockGoal() const;
         bool IsLoaded() const { return _isLoaded; }
         bool IsLoading() const { return _isLoading; }
+        bool IsUnloading() const { return _isUnloading; }
         ::Mall* Mall() const { return _mall.get(); }
 
         // Loads the floor's scene additively (once), makes it active and finds its mall; then calls back.
@@ -314,6 +316,7 @@ public:
     int GetPassiveEarningsForFloor(int floor, bool persistent);
     int GetTotalPassiveEarnings(bool persistent);
     void StartInactiveFloorEarnings();
+    // Measures the absence from the stored "player_lastSeen".
     void CheckOfflineEarnings();
     void ShakeMoneyUI();
     void CreateFloatingNoMoneyWarning(engine::Vec3 position);
@@ -322,7 +325,10 @@ public:
     // ---- floors ----
     // The venue's overrides: its mall's entry by the mall's id, then the venue's by its id.
     static const ShopOverride* GetShopPriceOverride(const MallShop* venue);
-    void SwitchFloor(int floorIndex, int spawnPointIndex, std::function<void()> callback);
+    // Whether the switch started. A started switch always calls back: once per venue of the new mall
+    // (its shops' randomizing), once when the new floor has no mall or could not be loaded. Refused
+    // while a floor is loading or unloading, for the active floor and for an index outside the list.
+    bool SwitchFloor(int floorIndex, int spawnPointIndex, std::function<void()> callback);
     void UnloadActiveFloor(std::function<void()> callback);
     void LoadLastActiveFloor(std::function<void()> callback);
     void ReloadFloor();
@@ -386,6 +392,10 @@ private:
     void ApplyPriceConfigOverride(const std::string& json);
     void RunCoffeeShopMigration();
     void ApplyDefaultSpawnPoint();
+    // The offline check 2 s from now, measuring from the last-seen stamp as it is stored now: saves in
+    // between (the resume's own, a periodic one) stamp the present and would hide the absence.
+    void ScheduleOfflineCheck();
+    void CheckOfflineEarningsSince(const std::optional<std::string>& lastSeenText);
     void SelectTutorial();
     void RestoreDoubleIncome();
     void SetAnalyticsUserProperty(const std::string& name, const std::string& value);

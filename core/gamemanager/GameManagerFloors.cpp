@@ -60,21 +60,28 @@ void GameManager::ApplyPriceConfigOverride(const std::string& json) {
     Log::Info("[PELK][PRICES] Price config overridden!");
 }
 
-void GameManager::SwitchFloor(int floorIndex, int spawnPointIndex, std::function<void()> callback) {
+bool GameManager::SwitchFloor(int floorIndex, int spawnPointIndex, std::function<void()> callback) {
     if (!_floorConfig || floorIndex < 0 || floorIndex >= _floorConfig->Count()) {
         Log::Warning(Format::Compose("[FLOORS] No floor {0} to switch to", floorIndex));
-        return;
+        return false;
     }
     // Loading the active floor again would find it loaded, and the unload that follows would leave none.
     if (floorIndex == _activeFloorIndex) {
         Log::Warning(Format::Compose("[FLOORS] Floor {0} is the active floor: switch refused", floorIndex));
-        return;
+        return false;
     }
-    for (const FloorEntry& f : _floorConfig->floors)
+    // A switch is under way from its load to its unload; a second one would take over the floors'
+    // callbacks and leave the first caller waiting.
+    for (const FloorEntry& f : _floorConfig->floors) {
         if (f.IsLoading()) {
             Log::Warning(Format::Compose("[FLOORS] A floor is still loading: switch to floor {0} refused", floorIndex));
-            return;
+            return false;
         }
+        if (f.IsUnloading()) {
+            Log::Warning(Format::Compose("[FLOORS] A floor is still unloading: switch to floor {0} refused", floorIndex));
+            return false;
+        }
+    }
 
     if (_player) _player->SetActive(false);
     if (IManagedPlayer* player = PlayerLink()) player->ClearInventory();
@@ -85,19 +92,31 @@ void GameManager::SwitchFloor(int floorIndex, int spawnPointIndex, std::function
     _floorConfig->Item(floorIndex).LoadFloor([self, floorIndex, spawnPointIndex, callback] {
         GameManager* gm = self.get();
         if (!gm || !gm->_floorConfig) return;
+        if (!gm->_floorConfig->Item(floorIndex).IsLoaded()) {
+            // The old floor is still there: stay on it rather than unload it for nothing.
+            Log::Error(Format::Compose("[FLOORS] Floor {0} could not be loaded: staying on floor {1}", floorIndex,
+                                       gm->_activeFloorIndex));
+            if (gm->_player) gm->_player->SetActive(true);
+            if (callback) callback();
+            return;
+        }
         gm->_floorConfig->Item(gm->_activeFloorIndex).UnloadFloor([self, floorIndex, spawnPointIndex, callback] {
             GameManager* gm = self.get();
             if (!gm) return;
             const int previous = gm->_activeFloorIndex;
             gm->_activeFloorIndex = floorIndex;
             if (gm->_player) gm->_player->SetActive(true);
-            Mall* mall = gm->CurrentMall();
-            if (mall) PlaceAt(gm->_player.get(), mall->GetSpawnPoint(spawnPointIndex));
-            if (mall) mall->RandomizeShops(callback);
+            if (Mall* mall = gm->CurrentMall()) {
+                PlaceAt(gm->_player.get(), mall->GetSpawnPoint(spawnPointIndex));
+                mall->RandomizeShops(callback);
+            } else if (callback) {
+                callback();
+            }
             gm->FloorSwitched.Invoke(previous, floorIndex);
             gm->StartInactiveFloorEarnings();
         });
     });
+    return true;
 }
 
 void GameManager::UnloadActiveFloor(std::function<void()> callback) {

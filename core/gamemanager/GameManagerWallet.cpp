@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "core/floors/FloorConfig.h"
@@ -278,10 +279,24 @@ void GameManager::StartInactiveFloorEarnings() {
     _inactiveFloorRoutine = StartRoutine(InactiveFloorIncome(Ref<GameManager>(this), cashPerSecond));
 }
 
-void GameManager::CheckOfflineEarnings() {
-    if (!PlayerPrefs::HasKey(LastSeenKey)) return;
+namespace {
+std::optional<std::string> StoredLastSeen() {
+    if (!PlayerPrefs::HasKey(GameManager::LastSeenKey)) return std::nullopt;
+    return PlayerPrefs::GetString(GameManager::LastSeenKey);
+}
+}  // namespace
+
+void GameManager::CheckOfflineEarnings() { CheckOfflineEarningsSince(StoredLastSeen()); }
+
+void GameManager::ScheduleOfflineCheck() {
+    const std::optional<std::string> lastSeen = StoredLastSeen();
+    Invoke(2.f, [this, lastSeen] { CheckOfflineEarningsSince(lastSeen); });
+}
+
+void GameManager::CheckOfflineEarningsSince(const std::optional<std::string>& lastSeenText) {
+    if (!lastSeenText) return;
     DateTime lastSeen;
-    if (!DateTime::TryParseBinaryText(PlayerPrefs::GetString(LastSeenKey), lastSeen)) return;
+    if (!DateTime::TryParseBinaryText(*lastSeenText, lastSeen)) return;
     double minutes = (DateTime::Now() - lastSeen).TotalMinutes();
     const float minDelay = _globalConfig ? _globalConfig->MinIdleEarnDelay() : 0.f;
     const float maxDuration = _globalConfig ? _globalConfig->MaxIdleEarnDuration() : 0.f;

@@ -202,10 +202,27 @@ bool NavMeshBuilder::Build(const NavMeshBuildInput& input, NavMeshData& data, st
     if (st.agentRadius < 0 || st.agentHeight <= 0 || st.agentClimb < 0)
         return fail(error, "agent radius, height or climb out of range");
 
+    // Bounds of everything, with head room above the highest surface so link ends fit in the tile.
+    Vec3 bmin{1e30f, 1e30f, 1e30f}, bmax{-1e30f, -1e30f, -1e30f};
+    auto grow = [&](Vec3 p) {
+        bmin = {std::min(bmin.x, p.x), std::min(bmin.y, p.y), std::min(bmin.z, p.z)};
+        bmax = {std::max(bmax.x, p.x), std::max(bmax.y, p.y), std::max(bmax.z, p.z)};
+    };
+    for (const auto& s : input.sources)
+        for (const Vec3& c : s.corners) grow(c);
+    for (const auto& l : input.links) {
+        grow(l.start);
+        grow(l.end);
+    }
+    // Heights on whole cells from y = 0, so floors at round heights come out exact.
+    bmin.y = std::floor(bmin.y / st.resolvedCellHeight() - 1.f) * st.resolvedCellHeight();
+    bmax.y += st.agentHeight;
+
     bool anyWalkable = std::any_of(input.sources.begin(), input.sources.end(),
                                    [](const NavMeshBuildSource& s) { return s.area != NavMesh::NotWalkableArea; });
     if (!anyWalkable) {
-        data.assign(nullptr, {}, st, {}, {});
+        if (input.sources.empty()) bmin = bmax = {};
+        data.assign(nullptr, {}, input, bmin, bmax);
         return true;
     }
 
@@ -224,21 +241,6 @@ bool NavMeshBuilder::Build(const NavMeshBuildInput& input, NavMeshData& data, st
     cfg.detailSampleDist = cfg.cs * 6.f;
     cfg.detailSampleMaxError = cfg.ch;
 
-    // Bounds of everything, with head room above the highest surface so link ends fit in the tile.
-    Vec3 bmin{1e30f, 1e30f, 1e30f}, bmax{-1e30f, -1e30f, -1e30f};
-    auto grow = [&](Vec3 p) {
-        bmin = {std::min(bmin.x, p.x), std::min(bmin.y, p.y), std::min(bmin.z, p.z)};
-        bmax = {std::max(bmax.x, p.x), std::max(bmax.y, p.y), std::max(bmax.z, p.z)};
-    };
-    for (const auto& s : input.sources)
-        for (const Vec3& c : s.corners) grow(c);
-    for (const auto& l : input.links) {
-        grow(l.start);
-        grow(l.end);
-    }
-    // Heights on whole cells from y = 0, so floors at round heights come out exact.
-    bmin.y = std::floor(bmin.y / cfg.ch - 1.f) * cfg.ch;
-    bmax.y += st.agentHeight;
     rcVcopy(cfg.bmin, &bmin.x);
     rcVcopy(cfg.bmax, &bmax.x);
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
@@ -294,7 +296,7 @@ bool NavMeshBuilder::Build(const NavMeshBuildInput& input, NavMeshData& data, st
     if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset))
         return fail(error, "contour build failed: " + ctx.firstError);
     if (cset->nconts == 0) {  // nothing walkable is left (all eroded or carved)
-        data.assign(nullptr, {}, st, bmin, bmax);
+        data.assign(nullptr, {}, input, bmin, bmax);
         return true;
     }
 
@@ -377,7 +379,7 @@ bool NavMeshBuilder::Build(const NavMeshBuildInput& input, NavMeshData& data, st
         dtFreeNavMesh(nav);
         return fail(error, "Detour mesh init failed");
     }
-    data.assign(nav, std::move(linkRefs), st, bmin, bmax);
+    data.assign(nav, std::move(linkRefs), input, bmin, bmax);
     return true;
 }
 

@@ -11,6 +11,11 @@ float NavMeshBuildSettings::resolvedCellSize() const {
     return agentRadius > 0.03f ? agentRadius / 2.f : 0.015f;
 }
 
+bool NavMeshBuildSettings::sameAgentMesh(const NavMeshBuildSettings& o) const {
+    return agentRadius == o.agentRadius && agentHeight == o.agentHeight && agentClimb == o.agentClimb &&
+           agentSlope == o.agentSlope && resolvedCellSize() == o.resolvedCellSize() && minRegionArea == o.minRegionArea;
+}
+
 void NavMeshData::Deleter::operator()(dtNavMesh* m) const { dtFreeNavMesh(m); }
 
 NavMeshData::NavMeshData() = default;
@@ -27,11 +32,12 @@ int NavMeshData::polygonCount() const {
     return n;
 }
 
-void NavMeshData::assign(dtNavMesh* mesh, std::vector<Ref<OffMeshLink>> links, const NavMeshBuildSettings& s, Vec3 bmin,
+void NavMeshData::assign(dtNavMesh* mesh, std::vector<Ref<OffMeshLink>> links, const NavMeshBuildInput& input, Vec3 bmin,
                          Vec3 bmax) {
     mesh_.reset(mesh);
     links_ = std::move(links);
-    settings_ = s;
+    settings_ = input.settings;
+    input_ = input;
     boundsMin_ = bmin;
     boundsMax_ = bmax;
     ++version_;

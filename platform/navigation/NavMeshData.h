@@ -1,5 +1,6 @@
 #pragma once
-// Built navigation data of one surface: a Detour mesh (single tile) with its baked off-mesh links.
+// Built navigation data of one surface (or of touching surfaces joined): a Detour mesh (single tile)
+// with its baked off-mesh links.
 // The object stays the same across rebuilds (UpdateNavMesh writes into it), so holders of the
 // "last built data" see the new mesh; `version()` goes up with every rebuild.
 #include <cstdint>
@@ -7,27 +8,12 @@
 #include <vector>
 
 #include "platform/math/Vec.h"
+#include "platform/navigation/NavMeshBuildInput.h"
 #include "platform/runtime/Object.h"
 
 class dtNavMesh;
 
 namespace engine {
-
-class OffMeshLink;
-
-// Recast parameters of a build, in metres and degrees.
-struct NavMeshBuildSettings {
-    float agentRadius = 0.5f;
-    float agentHeight = 2.f;
-    float agentClimb = 0.4f;
-    float agentSlope = 45.f;
-    float cellSize = 0.f;       // <= 0: a third of the agent radius
-    float minRegionArea = 2.f;  // m²; smaller islands are dropped
-
-    // Cell size and height actually used.
-    float resolvedCellSize() const;
-    float resolvedCellHeight() const { return resolvedCellSize() * 0.5f; }
-};
 
 class NavMeshData {
 public:
@@ -43,17 +29,20 @@ public:
     const NavMeshBuildSettings& settings() const { return settings_; }
     Vec3 boundsMin() const { return boundsMin_; }
     Vec3 boundsMax() const { return boundsMax_; }
+    // What the mesh was built from (empty before the first build).
+    const NavMeshBuildInput& input() const { return input_; }
 
     // Internals for the builder and the navigation system.
     dtNavMesh* mesh() const { return mesh_.get(); }
     const std::vector<Ref<OffMeshLink>>& links() const { return links_; }
-    void assign(dtNavMesh* mesh, std::vector<Ref<OffMeshLink>> links, const NavMeshBuildSettings& s, Vec3 bmin, Vec3 bmax);
+    void assign(dtNavMesh* mesh, std::vector<Ref<OffMeshLink>> links, const NavMeshBuildInput& input, Vec3 bmin, Vec3 bmax);
 
 private:
     struct Deleter { void operator()(dtNavMesh* m) const; };
     std::unique_ptr<dtNavMesh, Deleter> mesh_;
     std::vector<Ref<OffMeshLink>> links_;  // by off-mesh connection user id
     NavMeshBuildSettings settings_;
+    NavMeshBuildInput input_;
     Vec3 boundsMin_{}, boundsMax_{};
     uint64_t version_ = 0;
 };

@@ -12,6 +12,7 @@
 
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshData.h"
+#include "platform/navigation/NavMeshJoin.h"
 #include "platform/navigation/OffMeshLink.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Transform.h"
@@ -21,10 +22,13 @@ namespace engine {
 
 static_assert(sizeof(dtPolyRef) == sizeof(unsigned int), "paths store polygon refs as unsigned int");
 
-// One mesh in use: its data, the query and crowd made for the data's current version, and the agents on it.
+// One mesh in use: the data of one surface, or the joint build of touching surfaces; the query and
+// crowd made for the data's current version, and the agents on it.
 struct NavMeshRuntime {
     int id = 0;
-    std::shared_ptr<NavMeshData> data;
+    std::vector<std::shared_ptr<NavMeshData>> members;  // the surfaces' data it stands for
+    std::vector<uint64_t> memberVersions;                // as they were when it was made
+    std::shared_ptr<NavMeshData> data;                   // the only member, or the joint build
     uint64_t version = 0;
     dtNavMeshQuery* query = nullptr;
     dtCrowd* crowd = nullptr;
@@ -33,8 +37,16 @@ struct NavMeshRuntime {
     std::vector<dtPolyRef> linkPolys;         // by link user id (0 when Detour dropped the link)
     std::vector<unsigned short> linkFlags;    // flags now applied to each link
 
-    // The data was rebuilt behind the system's back (NavMeshBuilder on added data): the query is stale.
-    bool stale() const { return version != data->version(); }
+    // A member was rebuilt behind the system's back (NavMeshBuilder on added data): the query is stale.
+    bool stale() const {
+        if (version != data->version()) return true;
+        for (size_t i = 0; i < members.size(); ++i)
+            if (members[i]->version() != memberVersions[i]) return true;
+        return false;
+    }
+    bool holds(const NavMeshData* d) const {
+        return std::any_of(members.begin(), members.end(), [d](const auto& m) { return m.get() == d; });
+    }
     void release() {
         dtFreeCrowd(crowd);
         dtFreeNavMeshQuery(query);
@@ -176,7 +188,7 @@ NavigationSystem::~NavigationSystem() {
 
 NavMeshRuntime* NavigationSystem::findRuntime(const NavMeshData* data) const {
     for (auto& m : meshes_)
-        if (m->data.get() == data) return m.get();
+        if (m->holds(data)) return m.get();
     return nullptr;
 }
 
@@ -216,52 +228,119 @@ void NavigationSystem::initRuntime(NavMeshRuntime& rt) {
 }
 
 void NavigationSystem::AddData(const std::shared_ptr<NavMeshData>& data) {
-    if (!data || findRuntime(data.get())) return;
-    auto rt = std::make_unique<NavMeshRuntime>();
-    rt->id = nextMeshId_++;
-    rt->data = data;
-    initRuntime(*rt);
-    meshes_.push_back(std::move(rt));
+    if (!data || std::find(surfaces_.begin(), surfaces_.end(), data) != surfaces_.end()) return;
+    surfaces_.push_back(data);
+    regroup();
+    placeUnplaced();
+}
+
+void NavigationSystem::RemoveData(const NavMeshData* data) {
+    auto it = std::find_if(surfaces_.begin(), surfaces_.end(), [data](const auto& d) { return d.get() == data; });
+    if (it == surfaces_.end()) return;
+    surfaces_.erase(it);
+    regroup();
+}
+
+void NavigationSystem::ReplaceData(const NavMeshData* old, const std::shared_ptr<NavMeshData>& fresh) {
+    if (fresh && fresh.get() != old) std::erase(surfaces_, fresh);
+    auto it = std::find_if(surfaces_.begin(), surfaces_.end(), [old](const auto& d) { return old && d.get() == old; });
+    if (it != surfaces_.end() && fresh) {
+        *it = fresh;
+        // The agents on the old data stay with the mesh that stands for it now.
+        if (NavMeshRuntime* rt = findRuntime(old))
+            for (size_t i = 0; i < rt->members.size(); ++i)
+                if (rt->members[i].get() == old) {
+                    rt->members[i] = fresh;
+                    rt->memberVersions[i] = ~0ull;  // to be made again
+                }
+    } else if (it != surfaces_.end()) surfaces_.erase(it);
+    else if (fresh) surfaces_.push_back(fresh);
+    regroup();
+    placeUnplaced();
+}
+
+void NavigationSystem::placeUnplaced() {
     for (NavMeshAgent* a : std::vector<NavMeshAgent*>(agents_))
         if (!a->mesh_) tryPlace(*a);
 }
 
-void NavigationSystem::RemoveData(const NavMeshData* data) {
-    NavMeshRuntime* rt = findRuntime(data);
-    if (!rt) return;
-    for (NavMeshAgent* a : std::vector<NavMeshAgent*>(rt->agents)) detach(*a);
-    std::erase_if(meshes_, [rt](const std::unique_ptr<NavMeshRuntime>& m) { return m.get() == rt; });
-}
+// Makes the meshes in use match the surfaces: touching surfaces share one mesh (NavMeshJoin). A mesh
+// whose members and their versions are unchanged stays as it is; every other one is made anew, and the
+// agents on it are placed on what is there now and plan again. Agents whose ground is gone entirely
+// stand where they are, off the mesh.
+void NavigationSystem::regroup() {
+    struct Moved {
+        NavMeshAgent* agent;
+        bool hadPath;
+        std::vector<std::shared_ptr<NavMeshData>> stoodOn;
+    };
+    std::vector<Moved> moved;
+    auto takeAgents = [&moved](NavMeshRuntime& rt) {
+        for (NavMeshAgent* a : rt.agents) {
+            moved.push_back({a, a->hasPath_, rt.members});
+            a->crowdIndex_ = -1;  // the crowd goes with the old mesh
+            a->mesh_ = nullptr;
+        }
+        rt.agents.clear();
+    };
 
-void NavigationSystem::ReplaceData(const NavMeshData* old, const std::shared_ptr<NavMeshData>& fresh) {
-    NavMeshRuntime* rt = old ? findRuntime(old) : nullptr;
-    if (!rt || !fresh) {
-        if (old) RemoveData(old);
-        AddData(fresh);
-        return;
-    }
-    if (NavMeshRuntime* other = findRuntime(fresh.get()); other && other != rt) RemoveData(fresh.get());
-    rt->data = fresh;
-    refreshRuntime(*rt);
-}
+    std::vector<std::unique_ptr<NavMeshRuntime>> next;
+    auto adopt = [&](std::vector<std::shared_ptr<NavMeshData>> members, std::shared_ptr<NavMeshData> data) {
+        auto same = std::find_if(meshes_.begin(), meshes_.end(), [&](const auto& m) { return m && m->members == members; });
+        std::unique_ptr<NavMeshRuntime> rt;
+        if (same != meshes_.end()) {
+            rt = std::move(*same);  // same surfaces, rebuilt: same mesh id
+            takeAgents(*rt);
+        } else {
+            rt = std::make_unique<NavMeshRuntime>();
+            rt->id = nextMeshId_++;
+        }
+        rt->memberVersions.clear();
+        for (const auto& m : members) rt->memberVersions.push_back(m->version());
+        rt->members = std::move(members);
+        rt->data = std::move(data);
+        initRuntime(*rt);
+        next.push_back(std::move(rt));
+    };
 
-// The data's mesh changed: a new query and crowd, and every agent on it placed and planned again.
-void NavigationSystem::refreshRuntime(NavMeshRuntime& rt) {
-    std::vector<NavMeshAgent*> members = rt.agents;
-    std::vector<bool> hadPath;
-    for (NavMeshAgent* a : members) {
-        hadPath.push_back(a->hasPath_);
-        a->crowdIndex_ = -1;  // the crowd goes with the old mesh
-        a->mesh_ = nullptr;
+    for (const std::vector<size_t>& group : NavMeshJoin::Groups(surfaces_)) {
+        std::vector<std::shared_ptr<NavMeshData>> members;
+        for (size_t i : group) members.push_back(surfaces_[i]);
+        auto same = std::find_if(meshes_.begin(), meshes_.end(), [&](const auto& m) { return m && m->members == members; });
+        if (same != meshes_.end() && !(*same)->stale()) {
+            next.push_back(std::move(*same));
+            continue;
+        }
+        if (members.size() == 1) {
+            adopt(members, members.front());
+            continue;
+        }
+        auto joint = std::make_shared<NavMeshData>();
+        std::string error;
+        if (NavMeshBuilder::Build(NavMeshJoin::JointInput(members), *joint, &error)) {
+            adopt(members, joint);
+            continue;
+        }
+        Log::Error("NavMesh: touching surfaces could not be joined, each keeps its own mesh: " + error);
+        for (const auto& m : members) adopt({m}, m);
     }
-    rt.agents.clear();
-    initRuntime(rt);
-    for (size_t i = 0; i < members.size(); ++i) {
-        NavMeshAgent& a = *members[i];
-        if (a.link_ != NavMeshAgent::LinkState::None && rt.query) {
+    for (auto& old : meshes_)
+        if (old) takeAgents(*old);
+    meshes_ = std::move(next);
+
+    for (Moved& m : moved) {
+        NavMeshAgent& a = *m.agent;
+        NavMeshRuntime* successor = nullptr;
+        for (const auto& d : m.stoodOn)
+            if (!successor) successor = findRuntime(d.get());
+        if (!successor) {
+            detach(a);
+            continue;
+        }
+        if (a.link_ != NavMeshAgent::LinkState::None && successor->query) {
             // Stays on its link; the corridor is checked again when the link is completed.
-            a.mesh_ = &rt;
-            rt.agents.push_back(&a);
+            a.mesh_ = successor;
+            successor->agents.push_back(&a);
             continue;
         }
         a.link_ = NavMeshAgent::LinkState::None;
@@ -274,7 +353,7 @@ void NavigationSystem::refreshRuntime(NavMeshRuntime& rt) {
             continue;
         }
         join(a, *n.rt, n.ref, n.point);
-        if (hadPath[i]) computePath(a, a.destination_);
+        if (m.hadPath) computePath(a, a.destination_);
     }
 }
 
@@ -301,8 +380,8 @@ void NavigationSystem::runDueBuilds() {
         if (!NavMeshBuilder::Build(b.input, *b.data, &error)) {
             Log::Error("NavMesh: update failed: " + error);
             b.op->failed_ = true;
-        } else if (NavMeshRuntime* rt = findRuntime(b.data.get())) {
-            refreshRuntime(*rt);
+        } else if (findRuntime(b.data.get())) {
+            regroup();
         }
         b.op->done_ = true;
         b.op->completed.Invoke(*b.op);
@@ -310,8 +389,7 @@ void NavigationSystem::runDueBuilds() {
 }
 
 void NavigationSystem::refreshStale() {
-    for (auto& m : meshes_)
-        if (m->stale()) refreshRuntime(*m);
+    if (std::any_of(meshes_.begin(), meshes_.end(), [](const auto& m) { return m->stale(); })) regroup();
 }
 
 void NavigationSystem::applyLinkActivation() {
@@ -374,12 +452,16 @@ bool NavigationSystem::SamplePosition(Vec3 source, NavMeshHit& hit, float maxDis
 
 bool NavigationSystem::CalculatePath(Vec3 from, Vec3 to, int areaMask, NavMeshPath& path) {
     refreshStale();
-    path.corners.clear();
-    path.polys_.clear();
-    path.status = NavMeshPathStatus::PathInvalid;
     Nearest start = nearest(from, kEndExtents, areaMask);
-    if (!start.rt) return false;
-    NavMeshRuntime& rt = *start.rt;
+    if (!start.rt) {
+        path.ClearCorners();
+        return false;
+    }
+    return pathOn(*start.rt, start.ref, start.point, to, areaMask, path);
+}
+
+bool NavigationSystem::pathOn(NavMeshRuntime& rt, unsigned int startRef, Vec3 start, Vec3 to, int areaMask, NavMeshPath& path) {
+    path.ClearCorners();
     const dtQueryFilter filter = makeFilter(areaMask, areaCost_);
     dtPolyRef endRef = 0;
     float endPt[3];
@@ -387,8 +469,8 @@ bool NavigationSystem::CalculatePath(Vec3 from, Vec3 to, int areaMask, NavMeshPa
 
     dtPolyRef polys[kMaxPathPolys];
     int n = 0;
-    F3 startPt(start.point);
-    if (dtStatusFailed(rt.query->findPath(start.ref, endRef, startPt, endPt, &filter, polys, &n, kMaxPathPolys)) || n == 0)
+    F3 startPt(start);
+    if (dtStatusFailed(rt.query->findPath(startRef, endRef, startPt, endPt, &filter, polys, &n, kMaxPathPolys)) || n == 0)
         return false;
     float endPos[3];
     dtVcopy(endPos, endPt);
@@ -599,6 +681,22 @@ void NavigationSystem::writeTransform(NavMeshAgent& a, float dt) {
 
 // ---- agents: paths -----------------------------------------------------------------------------
 
+// Where the agent's paths begin on its mesh: the polygon it stands on, or the far end of its link.
+bool NavigationSystem::agentStart(NavMeshAgent& a, Vec3& pos, unsigned int& ref) {
+    NavMeshRuntime& rt = *a.mesh_;
+    const dtQueryFilter filter = makeFilter(a.areaMask, areaCost_);
+    const bool onLink = a.link_ != NavMeshAgent::LinkState::None;
+    pos = onLink ? a.linkData_.endPos : a.position_;
+    ref = onLink ? 0 : a.corridor_->getFirstPoly();
+    if (ref && rt.query->isValidPolyRef(ref, &filter)) return true;
+    float pt[3];
+    dtPolyRef found = 0;
+    rt.query->findNearestPoly(F3(pos), kEndExtents, &filter, &found, pt);
+    ref = found;
+    pos = toVec(pt);
+    return ref != 0;
+}
+
 bool NavigationSystem::computePath(NavMeshAgent& a, Vec3 target) {
     NavMeshRuntime* rt = a.mesh_;
     auto invalid = [&a] {
@@ -608,16 +706,9 @@ bool NavigationSystem::computePath(NavMeshAgent& a, Vec3 target) {
     };
     if (!rt || !rt->query) return invalid();
     const dtQueryFilter filter = makeFilter(a.areaMask, areaCost_);
-    const bool onLink = a.link_ != NavMeshAgent::LinkState::None;
-    Vec3 startPos = onLink ? a.linkData_.endPos : a.position_;
-    dtPolyRef startRef = onLink ? 0 : a.corridor_->getFirstPoly();
-    if (!startRef || !rt->query->isValidPolyRef(startRef, &filter)) {
-        float pt[3];
-        startRef = 0;
-        rt->query->findNearestPoly(F3(startPos), kEndExtents, &filter, &startRef, pt);
-        if (!startRef) return invalid();
-        startPos = toVec(pt);
-    }
+    Vec3 startPos;
+    dtPolyRef startRef = 0;
+    if (!agentStart(a, startPos, startRef)) return invalid();
     dtPolyRef endRef = 0;
     float endPt[3];
     rt->query->findNearestPoly(F3(target), kDestinationExtents, &filter, &endRef, endPt);
@@ -676,15 +767,22 @@ bool NavigationSystem::SetPath(NavMeshAgent& a, const NavMeshPath& path) {
     return true;
 }
 
+// On the agent's own mesh, from where it stands (the far end of a link it is on).
 bool NavigationSystem::CalculatePath(NavMeshAgent& a, Vec3 target, NavMeshPath& path) {
     refreshStale();
     syncFromTransform(a);
-    if (!a.mesh_) {
-        path.corners.clear();
-        path.status = NavMeshPathStatus::PathInvalid;
+    NavMeshRuntime* rt = a.mesh_;
+    if (!rt || !rt->query) {
+        path.ClearCorners();
         return false;
     }
-    return CalculatePath(a.position_, target, a.areaMask, path);
+    Vec3 start;
+    unsigned int startRef = 0;
+    if (!agentStart(a, start, startRef)) {
+        path.ClearCorners();
+        return false;
+    }
+    return pathOn(*rt, startRef, start, target, a.areaMask, path);
 }
 
 void NavigationSystem::ResetPath(NavMeshAgent& a) {

@@ -1,6 +1,8 @@
 #pragma once
 // The world's navigation: the meshes of the enabled surfaces (each with its Detour query and crowd),
-// the agents standing on them, and the queued asynchronous rebuilds.
+// the agents standing on them, and the queued asynchronous rebuilds. Surfaces built for the same agents
+// that touch, overlap or are joined by links walk as one mesh (built from all their sources together,
+// again whenever one of them is rebuilt); the others keep their own.
 //
 // Frame hooks: before Update it runs the rebuilds queued in earlier frames, places agents that are not
 // on a mesh yet and plans the destinations set in earlier frames; after Update (and routines) it
@@ -28,12 +30,13 @@ public:
     explicit NavigationSystem(World& world);
     ~NavigationSystem() override;
 
-    // Meshes in use.
+    // Surfaces' data in use.
     void AddData(const std::shared_ptr<NavMeshData>& data);
     void RemoveData(const NavMeshData* data);
     // Puts `fresh` where `old` was; the agents on it stay and plan again.
     void ReplaceData(const NavMeshData* old, const std::shared_ptr<NavMeshData>& fresh);
     bool Contains(const NavMeshData* data) const;
+    // Meshes in use: one per surface, or one for each set of joined surfaces.
     int meshCount() const { return static_cast<int>(meshes_.size()); }
     // Builds `input` into `data` at the start of a later frame; the data's mesh changes in place.
     std::shared_ptr<NavMeshBuildOperation> QueueBuild(std::shared_ptr<NavMeshData> data, NavMeshBuildInput input);
@@ -73,11 +76,13 @@ private:
 
     NavMeshRuntime* findRuntime(const NavMeshData* data) const;
     void initRuntime(NavMeshRuntime& rt);
-    void refreshRuntime(NavMeshRuntime& rt);
+    void regroup();
+    void placeUnplaced();
     void refreshStale();
     void applyLinkActivation();
     void runDueBuilds();
     Nearest nearest(Vec3 pos, const float* extents, int areaMask) const;
+    bool pathOn(NavMeshRuntime& rt, unsigned int startRef, Vec3 start, Vec3 to, int areaMask, NavMeshPath& path);
 
     void tryPlace(NavMeshAgent& a);
     void join(NavMeshAgent& a, NavMeshRuntime& rt, unsigned int ref, Vec3 point);
@@ -86,6 +91,7 @@ private:
     void addToCrowd(NavMeshAgent& a);
     void syncFromTransform(NavMeshAgent& a);
     void writeTransform(NavMeshAgent& a, float dt);
+    bool agentStart(NavMeshAgent& a, Vec3& pos, unsigned int& ref);
     bool computePath(NavMeshAgent& a, Vec3 target);
     void steer(NavMeshRuntime& rt, NavMeshAgent& a, float dt);
     void afterCrowd(NavMeshRuntime& rt, NavMeshAgent& a);
@@ -93,7 +99,8 @@ private:
     void enterLink(NavMeshRuntime& rt, NavMeshAgent& a, unsigned int linkRef);
     void crossLink(NavMeshAgent& a, float dt);
 
-    std::vector<std::unique_ptr<NavMeshRuntime>> meshes_;
+    std::vector<std::shared_ptr<NavMeshData>> surfaces_;  // the data of every enabled surface, in order
+    std::vector<std::unique_ptr<NavMeshRuntime>> meshes_;  // what agents and queries use
     int nextMeshId_ = 1;
     std::vector<NavMeshAgent*> agents_;
     std::vector<PendingBuild> builds_;

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/runtime/DataDirectory.h"
+#include "platform/runtime/Format.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/World.h"
 
@@ -205,9 +206,16 @@ RemoteConfigBackend* RemoteConfigBackend::DefaultInstance() {
     return b.settings_.configured ? &b : nullptr;
 }
 
-void RemoteConfigBackend::post(std::function<void()> fn) {
+void RemoteConfigBackend::post(std::function<void()> fn) { postAfter(settings_.latencySeconds, std::move(fn)); }
+
+void RemoteConfigBackend::postAfter(double seconds, std::function<void()> fn) {
     const TimeState& t = world().time();
-    queue_.push_back({t.frameCount + 1, t.realtimeSinceStartup + settings_.latencySeconds, std::move(fn)});
+    queue_.push_back({t.frameCount + 1, t.realtimeSinceStartup + seconds, std::move(fn)});
+}
+
+double RemoteConfigBackend::fetchTimeoutSeconds() const {
+    const RemoteConfigSettings current = settingsCalls_.empty() ? RemoteConfigSettings{} : settingsCalls_.back();
+    return static_cast<double>(current.FetchTimeoutInMilliseconds) / 1000.0;
 }
 
 void RemoteConfigBackend::OnPreUpdate() {
@@ -242,6 +250,17 @@ void RemoteConfigBackend::SetDefaultsAsync(std::map<std::string, std::string> de
 void RemoteConfigBackend::FetchAsync(TimeSpan cacheExpiration,
                                      std::function<void(const RemoteConfigTaskResult&)> done) {
     fetchCalls_.push_back(cacheExpiration);
+    // A backend slower than the fetch time-out of the settings in force fails the fetch at the time-out.
+    const double timeout = fetchTimeoutSeconds();
+    if (settings_.latencySeconds > timeout) {
+        postAfter(timeout, [timeout, done = std::move(done)] {
+            RemoteConfigTaskResult r;
+            r.success = false;
+            r.error = "Fetch timed out after " + Format::ToText(timeout) + " s.";
+            if (done) done(r);
+        });
+        return;
+    }
     post([this, done = std::move(done)] {
         RemoteConfigTaskResult r;
         if (settings_.fetchSucceeds) {

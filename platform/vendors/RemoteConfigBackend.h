@@ -7,6 +7,7 @@
 // text, objects and arrays as their JSON text), normally <data dir>/remote-config.json or the file
 // given with --remote-config; without one a fetch finds no keys. Fetch and activation results and the
 // latency of every continuation are settable. Continuations run on the main thread, on a later frame.
+// A fetch whose latency exceeds the fetch time-out of the settings in force fails at the time-out.
 //
 // One backend per world (`RemoteConfigBackend::Get()`); a new one starts from `DefaultSettings()`, which
 // the app fills from its command line through `ConfigureFromFile` and `Configure`.
@@ -123,7 +124,10 @@ public:
     void OnPreUpdate() override;
 
 private:
-    void post(std::function<void()> fn);
+    void post(std::function<void()> fn);  // after the set latency
+    void postAfter(double seconds, std::function<void()> fn);
+    // The fetch time-out of the last settings handed in (the SDK's default before any).
+    double fetchTimeoutSeconds() const;
 
     struct Call {
         int dueFrame;

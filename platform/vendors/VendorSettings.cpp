@@ -16,8 +16,10 @@ std::optional<std::string> VendorSettings::Apply() const {
         return std::string(flag) + ": " + problem;
     };
     if (!secretsFile.empty()) Secrets::SetFile(secretsFile);
-    if (auto e = check("--remote-config", remoteConfigFile.empty() ? RemoteConfigBackend::ConfigureFromDataDirectory()
-                                                                    : RemoteConfigBackend::ConfigureFromFile(remoteConfigFile)))
+    // A broken file in the data directory is the player's own (logged, the game runs without remote
+    // values); a file named on the command line was asked for, and a broken one stops the run.
+    if (remoteConfigFile.empty()) RemoteConfigBackend::ConfigureFromDataDirectory();
+    else if (auto e = check("--remote-config", RemoteConfigBackend::ConfigureFromFile(remoteConfigFile)))
         return e;
     struct Step { const char* flag; const std::string& value; std::string (*configure)(std::string_view); };
     const Step steps[] = {
@@ -31,7 +33,8 @@ std::optional<std::string> VendorSettings::Apply() const {
     for (auto& s : steps)
         if (!s.value.empty())
             if (auto e = check(s.flag, s.configure(s.value))) return e;
-    if (journal && !AnalyticsJournal::OpenInDataDirectory()) return std::string("analytics journal cannot be opened");
+    // Like the preferences, the journal degrades: the error is logged once and the run goes on without it.
+    if (journal) AnalyticsJournal::OpenInDataDirectory();
     return std::nullopt;
 }
 

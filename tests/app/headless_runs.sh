@@ -77,4 +77,28 @@ sqlite3 "$dir/p1/preferences.sqlite" "update prefs set ival=2 where key='InfoDes
 [ "$(value "$dir/p2.json" player.capacity)" = 6 ] || fail "stored Stacking level 1 should give capacity 6"
 [ "$(sqlite3 "$dir/p1/preferences.sqlite" "select ival from prefs where key='InfoDesk_Speed'")" = 2 ] ||
   fail "stored Speed level not kept"
+
+# Start-up order: floor 0's mall sets itself up after the game has started on the loaded floor.
+log="$dir/a/gorvenna.log"
+loaded=$(grep -n '\[FLOORS\] Loaded: Floor0' "$log" | head -1 | cut -d: -f1)
+first=$(grep -n '\[SEQ\] First floor loaded' "$log" | head -1 | cut -d: -f1)
+mall=$(grep -n '\[SEQ\] Mall Initialized' "$log" | head -1 | cut -d: -f1)
+[ -n "$mall" ] && [ "$loaded" -lt "$first" ] && [ "$first" -lt "$mall" ] || fail "floor 0's mall set up out of order"
+
+# The player's own broken files degrade: a malformed remote-config.json and an unopenable journal are
+# logged and the game runs; a broken file named with --remote-config stops the run.
+mkdir -p "$dir/r/analytics.jsonl"
+printf '{"ShowTutorial": tr' > "$dir/r/remote-config.json"
+"$exe" --seconds 4 --data-dir "$dir/r" --summary-json "$dir/r.json" > /dev/null 2>&1 || fail "broken data-directory files stopped the run"
+grep -q '"game.initialized": "True"' "$dir/r.json" || fail "game not initialized with broken data-directory files"
+grep -q 'remote-config.json" is not valid JSON' "$dir/r/gorvenna.log" || fail "broken remote-config.json not logged"
+[ "$(grep -c 'Cannot open the analytics journal' "$dir/r/gorvenna.log")" = 1 ] || fail "journal error not logged once"
+if "$exe" --seconds 1 --data-dir "$dir/r2" --remote-config "$dir/r/remote-config.json" 2> "$dir/err2.txt"; then
+  fail "a broken --remote-config file was accepted"
+fi
+grep -q -- '--remote-config: ' "$dir/err2.txt" || fail "broken --remote-config message"
+
+# A remote-configuration backend slower than the 60 s fetch time-out: the fetch fails at the time-out.
+"$exe" --seconds 62 --data-dir "$dir/t" --remote-config-backend latency=70 > /dev/null 2>&1
+grep -q '\[PELK\]\[REMOTE\] Fetch task faulted with: Fetch timed out after 60 s\.' "$dir/t/gorvenna.log" || fail "no fetch time-out"
 echo "headless runs: ok"

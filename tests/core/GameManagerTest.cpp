@@ -228,17 +228,29 @@ TEST_F(GameManagerTest, InstantUnlockListIsAppendedPieceByPiece) {
     EXPECT_EQ(gm->InstantUnlockSites(), (std::vector<std::string>{"authored", "a", "", "b"}));
 }
 
-TEST_F(GameManagerTest, DefaultSpawnIndexOutOfRangeFallsBackToOneWithAWarning) {
+TEST_F(GameManagerTest, DefaultSpawnIndexOutOfRangeFallsBackToOneOrLeavesThePlayer) {
+    resources.WriteScene("FloorBare", R"({"objects": [{"name": "Mall", "components": [{"type": "Mall", "_id": "bare"}]}]})");
     struct Case {
+        std::string scene;
         std::string remote;
         Vec3 position;
-        bool warns;
+        std::string warning;  // empty: none
     };
-    for (const Case& c : {Case{"", {5, 0, 5}, false}, Case{"0", {1, 0, 0}, false}, Case{"2", {-3, 0, 8}, false},
-                          Case{"3", {5, 0, 5}, true}, Case{"-1", {5, 0, 5}, true}}) {
-        SCOPED_TRACE("DefaultSpawnIndex '" + c.remote + "'");
+    const Vec3 placed{7, 0, 7};  // where the game scene put the player
+    for (const Case& c : {
+             Case{"Floor0", "", {5, 0, 5}, ""},
+             Case{"Floor0", "0", {1, 0, 0}, ""},
+             Case{"Floor0", "2", {-3, 0, 8}, ""},
+             Case{"Floor0", "3", {5, 0, 5}, "[SEQ] DefaultSpawnIndex 3 is outside the 3 spawn points; using 1"},
+             Case{"Floor0", "-1", {5, 0, 5}, "[SEQ] DefaultSpawnIndex -1 is outside the 3 spawn points; using 1"},
+             Case{"FloorBare", "", placed,
+                  "[SEQ] DefaultSpawnIndex 1 is outside the 0 spawn points; leaving the player where the scene put it"},
+             Case{"FloorBare", "0", placed,
+                  "[SEQ] DefaultSpawnIndex 0 is outside the 0 spawn points; leaving the player where the scene put it"},
+         }) {
+        SCOPED_TRACE(c.scene + " DefaultSpawnIndex '" + c.remote + "'");
         World w;
-        w.scenes().SetBuildList({"Boot", "Game", "Floor0"});
+        w.scenes().SetBuildList({"Boot", "Game", "Floor0", "FloorBare"});
         log.clear();
         GameObject* root = w.CreateObject("PelkCore");
         root->SetActive(false);
@@ -249,12 +261,14 @@ TEST_F(GameManagerTest, DefaultSpawnIndexOutOfRangeFallsBackToOneWithAWarning) {
         GameObject* g = w.CreateObject("GameManager");
         g->SetActive(false);
         GameManager* gm = g->AddComponent<GameManager>();
-        gm->_floorConfig = oneFloor();
+        gm->_floorConfig = oneFloor(c.scene);
         gm->_player.reset(w.CreateObject("Player"));
+        gm->Player()->transform().setPosition(placed);
         g->SetActive(true);
         for (int i = 0; i < 3; ++i) w.Step(1.f / 60.f);
         EXPECT_EQ(gm->Player()->transform().position(), c.position);
-        EXPECT_EQ(!LinesStartingWith("[SEQ] DefaultSpawnIndex").empty(), c.warns);
+        const std::vector<std::string> warnings = LinesStartingWith("[SEQ] DefaultSpawnIndex");
+        EXPECT_EQ(warnings, c.warning.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.warning});
     }
 }
 

@@ -2,6 +2,7 @@
 // A game manager over three floor scenes whose malls hold test venues, with the services' doubles.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -65,8 +66,10 @@ protected:
         return floors;
     }
 
-    // Starts the services and the manager and runs until the first floor is up.
-    GameManager* Start(std::map<std::string, std::string> remoteValues = {}) {
+    // Starts the services and the manager and runs until the first floor is up; `configure` sees the
+    // manager before it wakes.
+    GameManager* Start(std::map<std::string, std::string> remoteValues = {},
+                       const std::function<void(GameManager&)>& configure = {}) {
         StartServices(std::move(remoteValues));
         engine::GameObject* g = world.CreateObject("GameManager");
         g->SetActive(false);
@@ -75,6 +78,7 @@ protected:
         gm->_globalConfig = std::make_shared<GlobalConfig>();
         player = world.CreateObject("Player");
         gm->_player.reset(player);
+        if (configure) configure(*gm);
         g->SetActive(true);
         Run(0.2f);
         return gm;

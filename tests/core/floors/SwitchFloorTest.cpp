@@ -21,7 +21,7 @@ TEST_F(FloorsTest, SwitchLoadsTheTargetUnloadsTheOldOneAndReports) {
     gm->FloorSwitched.Add([&](int from, int to) { switched.emplace_back(from, to); });
     int callbacks = 0;
 
-    gm->SwitchFloor(1, 1, [&] { ++callbacks; });
+    EXPECT_TRUE(gm->SwitchFloor(1, 1, [&] { ++callbacks; }));
     EXPECT_FALSE(player->activeSelf()) << "the player hides while the floors change";
     EXPECT_EQ(analytics->Count("Switch_Floor_1"), 1);
     Run(0.2f);
@@ -44,9 +44,9 @@ TEST_F(FloorsTest, SwitchToTheActiveFloorOrPastTheListIsRefused) {
     int switched = 0;
     gm->FloorSwitched.Add([&](int, int) { ++switched; });
     log.clear();
-    gm->SwitchFloor(0, 0, [] {});
-    gm->SwitchFloor(3, 0, [] {});
-    gm->SwitchFloor(-1, 0, [] {});
+    EXPECT_FALSE(gm->SwitchFloor(0, 0, [] {}));
+    EXPECT_FALSE(gm->SwitchFloor(3, 0, [] {}));
+    EXPECT_FALSE(gm->SwitchFloor(-1, 0, [] {}));
     Run(0.2f);
     EXPECT_EQ(switched, 0);
     EXPECT_TRUE(HasLine("[FLOORS] Floor 0 is the active floor: switch refused"));
@@ -62,9 +62,9 @@ TEST_F(FloorsTest, ASecondLoadWhileLoadingIsRefused) {
     int switched = 0;
     gm->FloorSwitched.Add([&](int, int) { ++switched; });
     log.clear();
-    gm->SwitchFloor(2, 0, [] {});
-    gm->SwitchFloor(2, 0, [] {});
-    gm->SwitchFloor(1, 0, [] {});
+    EXPECT_TRUE(gm->SwitchFloor(2, 0, [] {}));
+    EXPECT_FALSE(gm->SwitchFloor(2, 0, [] {}));
+    EXPECT_FALSE(gm->SwitchFloor(1, 0, [] {}));
     int loads = 0;
     gm->floors()->Item(2).LoadFloor([&] { ++loads; });
     Run(0.2f);
@@ -76,6 +76,27 @@ TEST_F(FloorsTest, ASecondLoadWhileLoadingIsRefused) {
     EXPECT_EQ(CountLines("[FLOORS] Loading: FloorC"), 1);
     EXPECT_EQ(gm->activeFloorIndex(), 2);
     EXPECT_EQ(LoadedFloorScenes(), 1);
+}
+
+TEST_F(FloorsTest, ASwitchWhileTheOldFloorUnloadsIsRefused) {
+    Start();
+    std::vector<std::pair<int, int>> switched;
+    gm->FloorSwitched.Add([&](int from, int to) { switched.emplace_back(from, to); });
+    int first = 0, second = 0;
+    ASSERT_TRUE(gm->SwitchFloor(1, 0, [&] { ++first; }));
+    for (int i = 0; i < 30 && !gm->floors()->Item(0).IsUnloading(); ++i) Step();
+    ASSERT_TRUE(gm->floors()->Item(0).IsUnloading());
+    log.clear();
+
+    EXPECT_FALSE(gm->SwitchFloor(2, 0, [&] { ++second; }));
+    EXPECT_TRUE(HasLine("[FLOORS] A floor is still unloading: switch to floor 2 refused"));
+    Run(0.2f);
+    EXPECT_EQ(first, 3) << "the first caller hears back, once per venue of floor 1";
+    EXPECT_EQ(second, 0);
+    EXPECT_EQ(switched, (std::vector<std::pair<int, int>>{{0, 1}}));
+    EXPECT_EQ(gm->activeFloorIndex(), 1);
+    EXPECT_EQ(LoadedFloorScenes(), 1);
+    EXPECT_EQ(analytics->Count("Switch_Floor_2"), 0);
 }
 
 TEST_F(FloorsTest, SwitchingBackAndForthKeepsOneFloor) {
@@ -136,7 +157,7 @@ const char* kCoffeeFloor = R"({"objects": [
   {"name": "MallA", "components": [{"type": "Mall", "_id": "FirstMall"}],
    "children": [
      {"name": "Corridor_CoffeeShop_Construction"},
-     {"name": "Coffee_Shop_v2", "active": false}]}]})";
+     {"name": "Coffee_Shop_v2", "active": false, "components": [{"type": "TestShop", "id": "CoffeeShop"}]}]}]})";
 
 struct MigrationCase {
     const char* name;
@@ -160,6 +181,12 @@ TEST_P(CoffeeMigrationTest, RunsOnceWhenTheOldShopIsSaved) {
     EXPECT_EQ(HasLine("[SEQ] Detected coffee shop"), c.switched);
     EXPECT_EQ(HasLine("[SEQ] Switched coffee shop"), c.switched);
     EXPECT_EQ(PlayerPrefs::GetInt("migration-to-1.9.1", 0), 1);
+    // The mall sets up after the migration, so the shown venue is one of its venues.
+    auto* coffee = dynamic_cast<floors_test::TestShop*>(mall->GetShopById("CoffeeShop"));
+    EXPECT_EQ(coffee != nullptr, c.switched);
+    if (coffee) {
+        EXPECT_EQ(coffee->setups, 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Saves, CoffeeMigrationTest,
@@ -167,5 +194,37 @@ INSTANTIATE_TEST_SUITE_P(Saves, CoffeeMigrationTest,
                                            MigrationCase{"NoOldShopNothingToSwitch", false, false, false},
                                            MigrationCase{"AlreadyMigrated", true, true, false}),
                          [](const ::testing::TestParamInfo<MigrationCase>& i) { return std::string(i.param.name); });
+
+}  // namespace
+
+namespace {
+
+// A started switch calls back once even where no venue can: a floor without a mall, a floor that fails to load.
+struct NoVenueCase {
+    const char* scene;
+    int active;    // the floor the switch ends on
+    int switched;  // FloorSwitched raised
+};
+
+class SwitchCallbackTest : public FloorsTest, public ::testing::WithParamInterface<NoVenueCase> {};
+
+TEST_P(SwitchCallbackTest, AStartedSwitchAlwaysCallsBack) {
+    const NoVenueCase c = GetParam();
+    resources.WriteScene("FloorC", c.scene);
+    Start();
+    int callbacks = 0, switched = 0;
+    gm->FloorSwitched.Add([&](int, int) { ++switched; });
+    ASSERT_TRUE(gm->SwitchFloor(2, 0, [&] { ++callbacks; }));
+    Run(0.2f);
+    EXPECT_EQ(callbacks, 1);
+    EXPECT_EQ(switched, c.switched);
+    EXPECT_EQ(gm->activeFloorIndex(), c.active);
+    EXPECT_EQ(LoadedFloorScenes(), 1);
+    EXPECT_TRUE(player->activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(Floors, SwitchCallbackTest,
+                         ::testing::Values(NoVenueCase{R"({"objects": [{"name": "Hall"}]})", 2, 1},
+                                           NoVenueCase{"{broken", 0, 0}));
 
 }  // namespace

@@ -273,6 +273,21 @@ struct FakeOffer : Component, IRewardedOffer {
     }
 };
 
+// A started manager with the offline tuning given (minutes, minutes, factor) and a welcome-back prompt.
+class OfflineTest : public WalletTest {
+protected:
+    FakeOffer* StartWithWelcomeBack(float minDelay, float maxDuration, float factor) {
+        Start();
+        config->_minIdleEarnDelay = minDelay;
+        config->_maxIdleEarnDuration = maxDuration;
+        config->_idleEarnFactor = factor;
+        GameObject* popup = world.CreateObject("WelcomeBack");
+        FakeOffer* offer = popup->AddComponent<FakeOffer>();
+        gm->_welcomeBackPopup.reset(popup);
+        return offer;
+    }
+};
+
 struct OfflineCase {
     const char* lastSeen;  // nullptr: minutesAway before now; "" : no key stored
     double minutesAway;
@@ -281,14 +296,8 @@ struct OfflineCase {
     int offered;  // 0: no prompt
 };
 
-TEST_F(WalletTest, OfflineRewardNeedsTheDelayAndMoreThanOneHundred) {
-    Start();
-    config->_minIdleEarnDelay = 5;
-    config->_maxIdleEarnDuration = 60;
-    config->_idleEarnFactor = 0.5f;
-    GameObject* popup = world.CreateObject("WelcomeBack");
-    FakeOffer* offer = popup->AddComponent<FakeOffer>();
-    gm->_welcomeBackPopup.reset(popup);
+TEST_F(OfflineTest, OfflineRewardNeedsTheDelayAndMoreThanOneHundred) {
+    FakeOffer* offer = StartWithWelcomeBack(5, 60, 0.5f);
     const OfflineCase cases[] = {
         {nullptr, 4.9, 1000, 1, 0},  // shorter than the delay
         {nullptr, 5.0, 1000, 1, 0},  // the delay must be exceeded
@@ -325,14 +334,8 @@ TEST_F(WalletTest, OfflineRewardNeedsTheDelayAndMoreThanOneHundred) {
     }
 }
 
-TEST_F(WalletTest, WelcomeBackAnswerPaysOrIsRejected) {
-    Start();
-    config->_minIdleEarnDelay = 1;
-    config->_maxIdleEarnDuration = 60;
-    config->_idleEarnFactor = 1;
-    GameObject* popup = world.CreateObject("WelcomeBack");
-    FakeOffer* offer = popup->AddComponent<FakeOffer>();
-    gm->_welcomeBackPopup.reset(popup);
+TEST_F(OfflineTest, WelcomeBackAnswerPaysOrIsRejected) {
+    FakeOffer* offer = StartWithWelcomeBack(1, 60, 1);
     PlayerPrefs::SetInt(GameManager::LastMinutelyEarnings, 50);
     PlayerPrefs::SetString(GameManager::LastSeenKey, (DateTime::Now() - TimeSpan::FromMinutes(10)).ToBinaryText());
 
@@ -349,6 +352,35 @@ TEST_F(WalletTest, WelcomeBackAnswerPaysOrIsRejected) {
     EXPECT_EQ(gm->CalculatePastEarnings(60, EarningType::Offline, -1), 500);
     ASSERT_EQ(analytics->Count("IdleMoneyRewardCollected"), 1);
     EXPECT_EQ(*analytics->events.back().Parameters->Find("amount"), "500");
+}
+
+// The pause's own save stamps the last-seen time; the resume's save must not move the absence's start.
+TEST_F(OfflineTest, AResumeOffersTheEarningsOfTheTimeSinceThePause) {
+    FakeOffer* offer = StartWithWelcomeBack(5, 120, 1);
+    PlayerPrefs::SetInt("floor0-passive-income", 50);  // the best automated rate, saved with every save
+    ASSERT_TRUE(gm->initialized());
+    struct Case {
+        double minutesAway;
+        int offered;  // 0: no prompt
+    };
+    for (const Case& c : {Case{3, 0}, Case{60, 3000}}) {
+        SCOPED_TRACE(c.minutesAway);
+        offer->offers.clear();
+        world.SendApplicationPause(true);
+        clock->Advance(TimeSpan::FromMinutes(c.minutesAway));  // a paused app runs no frames
+        world.SendApplicationPause(false);
+        Run(1.9f);
+        EXPECT_TRUE(offer->offers.empty()) << "the check comes 2 s after the resume";
+        Run(0.2f);
+        if (c.offered == 0) {
+            EXPECT_TRUE(offer->offers.empty());
+        } else {
+            ASSERT_EQ(offer->offers.size(), 1u);
+            // The 2 s between the resume and the check count too: at 50 a minute, under 2 more.
+            EXPECT_GE(offer->offers[0].first, c.offered);
+            EXPECT_LE(offer->offers[0].first, c.offered + 2);
+        }
+    }
 }
 
 TEST_F(WalletTest, SaveStoresTheRateTheNextLaunchPaysFrom) {

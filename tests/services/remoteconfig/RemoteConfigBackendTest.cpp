@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "platform/runtime/DataDirectory.h"
+#include "platform/runtime/Format.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/World.h"
 #include "platform/vendors/RemoteConfigBackend.h"
@@ -81,6 +83,43 @@ TEST_F(RemoteConfigBackendTest, FetchAndActivateAnswerOnALaterFrameAndOnlyActiva
     EXPECT_EQ(b->Keys(), (std::set<std::string>{"k"}));
     EXPECT_EQ(b->GetValue("k").source(), RemoteConfigValue::Source::Remote);
     EXPECT_EQ(b->GetValue("none").source(), RemoteConfigValue::Source::Static);
+}
+
+// A backend slower than the fetch time-out in force fails the fetch at the time-out, not before.
+TEST_F(RemoteConfigBackendTest, AFetchSlowerThanTheTimeOutFailsAtTheTimeOut) {
+    struct Case {
+        double latency;
+        uint64_t timeoutMs;  // 0: no settings handed in (the SDK's 60 s)
+        bool succeeds;
+        double answeredAt;  // seconds of real time
+    };
+    for (const Case& c : {Case{70, 0, false, 60}, Case{50, 0, true, 50}, Case{20, 10000, false, 10}, Case{70, 60000, false, 60}}) {
+        SCOPED_TRACE(std::to_string(c.latency) + " s against " + std::to_string(c.timeoutMs) + " ms");
+        RemoteConfigBackend::DefaultSettings() = {};
+        ASSERT_EQ(RemoteConfigBackend::ConfigureFromJson(R"({"k": "v"})"), "");
+        ASSERT_EQ(RemoteConfigBackend::Configure("latency=" + std::to_string(c.latency)), "");
+        World w;
+        RemoteConfigBackend* b = RemoteConfigBackend::DefaultInstance();
+        ASSERT_NE(b, nullptr);
+        if (c.timeoutMs) b->SetConfigSettingsAsync({c.timeoutMs, 0}, nullptr);
+        std::optional<RemoteConfigTaskResult> result;
+        b->FetchAsync(TimeSpan::Zero, [&](const RemoteConfigTaskResult& r) { result = r; });
+        double elapsed = 0;
+        while (!result && elapsed < 200) {
+            w.Step(0.5f);
+            elapsed += 0.5;
+        }
+        ASSERT_TRUE(result.has_value());
+        EXPECT_NEAR(elapsed, c.answeredAt, 0.51);
+        EXPECT_EQ(result->success, c.succeeds);
+        if (!c.succeeds) {
+            EXPECT_EQ(result->error, "Fetch timed out after " + Format::ToText(c.answeredAt) + " s.");
+        }
+        // A timed-out fetch brings nothing to activate.
+        b->ActivateAsync(nullptr);
+        for (int i = 0; i < 300 && b->pendingCalls() > 0; ++i) w.Step(0.5f);
+        EXPECT_EQ(b->Keys().size(), c.succeeds ? 1u : 0u);
+    }
 }
 
 TEST(RemoteConfigValue, ConversionsFollowTheSdkRules) {
