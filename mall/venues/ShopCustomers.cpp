@@ -32,7 +32,6 @@ AIControllerBase* Shop::AddCustomer(bool isVip) {
     AIControllerBase* customer = CreateCustomer(isVip);
     if (!customer) return nullptr;
     _customers.emplace_back(customer);
-    VenueTally::Get().AddSpawned();
     return customer;
 }
 
