@@ -11,6 +11,7 @@
 #include "core/floors/Mall.h"
 #include "core/gamemanager/CurrentGame.h"
 #include "core/gamemanager/GlobalConfig.h"
+#include "core/upgrades/PlayerConfig.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Layers.h"
 #include "platform/runtime/Log.h"
@@ -38,6 +39,7 @@ const bool registered = RegisterComponent<GameManager, Component>("GameManager",
     t.field("_floorConfig", &GameManager::_floorConfig);
     t.field("_globalConfig", &GameManager::_globalConfig);
     t.field("_stackingConfig", &GameManager::_stackingConfig);
+    t.field("_playerConfig", &GameManager::_playerConfig);
     t.field("_floatingMoneyUIPrefab", &GameManager::_floatingMoneyUIPrefab);
     t.field("_moneyFloatPos", &GameManager::_moneyFloatPos);
     t.field("_tutorialControllers", &GameManager::_tutorialControllers);
@@ -573,14 +575,32 @@ void GameManager::LowerGraphics() {
 
 // ---- the player's upgrades --------------------------------------------------------------------
 
-// Seam: replaced when upgrades are built (PlayerConfig's upgrade of the type, up to its MaxLevel).
-void GameManager::Upgrade(UpgradeType) {}
-// Seam: replaced when upgrades are built.
-UpgradeConfig* GameManager::GetUpgrade(UpgradeType) const { return nullptr; }
-// Seam: replaced when upgrades are built.
-int GameManager::GetUpgradeLevel(UpgradeType) const { return 0; }
-// Seam: replaced when upgrades are built.
-std::vector<UpgradeConfig*> GameManager::GetUpgrades() const { return {}; }
+// The player's upgrade of the type, one level up to its MaxLevel; consumable ones are not the player's.
+void GameManager::Upgrade(UpgradeType type) {
+    UpgradeConfig* upgrade = GetUpgrade(type);
+    IManagedPlayer* player = PlayerLink();
+    if (!upgrade || upgrade->Data().Consumable || !player) return;
+    const int level = player->GetLevelForUpgrade(upgrade);
+    if (level >= upgrade->Data().MaxLevel) return;
+    player->SetLevelForUpgrade(upgrade, level + 1);
+    player->UpdateStats();
+}
+
+UpgradeConfig* GameManager::GetUpgrade(UpgradeType type) const {
+    return _playerConfig ? _playerConfig->GetUpgradeConfigByType(type) : nullptr;
+}
+
+int GameManager::GetUpgradeLevel(UpgradeType type) const {
+    IManagedPlayer* player = PlayerLink();
+    return player ? player->GetLevelForUpgrade(GetUpgrade(type)) : 0;
+}
+
+std::vector<UpgradeConfig*> GameManager::GetUpgrades() const {
+    std::vector<UpgradeConfig*> out;
+    if (_playerConfig)
+        for (const auto& u : _playerConfig->Upgrades()) out.push_back(u.get());
+    return out;
+}
 
 // ---- calls into parts that are not built yet ----------------------------------------------------
 

@@ -10,6 +10,8 @@
 #include "platform/math/Vec.h"
 #include "platform/runtime/Object.h"
 
+class UpgradeConfig;
+
 // The player's controller (on the object of GameManager::_player).
 class IManagedPlayer {
 public:
@@ -27,6 +29,10 @@ public:
     virtual void ToggleMovement(bool on, const void* blocker, bool force) = 0;
     // The character's current velocity (the drag hint watches it).
     virtual engine::Vec3 Velocity() const = 0;
+    // The level (0-based) of one of the player's upgrades; 0 for one it does not hold.
+    virtual int GetLevelForUpgrade(const UpgradeConfig* /*upgrade*/) const { return 0; }
+    // Sets it without saving and without recomputing the statistics.
+    virtual void SetLevelForUpgrade(const UpgradeConfig* /*upgrade*/, int /*level*/) {}
 };
 
 // One tutorial variant (on each object of GameManager::_tutorialControllers).
@@ -52,6 +58,8 @@ public:
     virtual ~IManagedFloatingMotion() = default;
     virtual bool HasCurve() const = 0;
     virtual void SetFollowCurve(bool on) = 0;
+    // Scales the bobbing (0 still, 1 full); the player's arrow calms down near its target.
+    virtual void SetMagnitudeFactor(float /*factor*/) {}
 };
 
 // The HUD's notification bar (on GameManager::_notificationsHUD).

@@ -1,0 +1,9 @@
+#include "characters/player/HoldableObject.h"
+
+#include "platform/runtime/Serialize.h"
+
+namespace {
+const bool registered = engine::RegisterComponent<HoldableObject, engine::Component>("HoldableObject", [](auto& t) {
+    t.field("hideOnRelease", &HoldableObject::hideOnRelease);
+});
+}  // namespace

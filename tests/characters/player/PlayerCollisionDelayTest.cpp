@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "PlayerTestSupport.h"
+#include "characters/player/PlayerCollisionDelay.h"
+#include "platform/physics/Physics.h"
+
+using namespace engine;
+using namespace playertest;
+
+namespace {
+class PlayerCollisionDelayTest : public PlayerFixture {
+protected:
+    // A 1 x 1 x 1 crate appearing at `at`; its delay starts as it is created.
+    std::pair<GameObject*, BoxCollider*> MakeCrate(Vec3 at) {
+        GameObject* g = world.CreateObject("Crate");
+        g->SetActive(false);
+        g->transform().setPosition(at + Vec3{0, 0.5f, 0});
+        BoxCollider* box = g->AddComponent<BoxCollider>();
+        box->setSize({1, 1, 1});
+        g->AddComponent<PlayerCollisionDelay>()->_collider.reset(box);
+        g->SetActive(true);
+        return {g, box};
+    }
+};
+}  // namespace
+
+TEST_F(PlayerCollisionDelayTest, ACrateOnThePlayerDoesNotPushItUntilItWalksClear) {
+    Player p = MakePlayer();
+    Steps(2);
+    auto [crate, box] = MakeCrate({0, 0, 0});
+    auto* delay = crate->GetComponent<PlayerCollisionDelay>();
+    EXPECT_TRUE(Physics::GetIgnoreCollision(*box, *p.capsule));
+    EXPECT_NEAR(delay->clearance(), std::sqrt(0.5f) + 0.4f, 1e-4f);
+    Steps(10);
+    EXPECT_LT(Flat(p.root->transform().position(), {}), 1e-4f) << "standing inside, not shoved";
+    EXPECT_TRUE(delay->watching());
+    // Walk out along +x; collisions come back once the surface is farther than the clearance.
+    InputFeed::Joystick({1, 0});
+    bool restoredEarly = false;
+    for (int i = 0; i < 120 && delay->watching(); ++i) {
+        Step(kDt);
+        const float fromSurface = p.root->transform().position().x - 0.5f;
+        if (!Physics::GetIgnoreCollision(*box, *p.capsule) && fromSurface <= delay->clearance()) restoredEarly = true;
+    }
+    EXPECT_FALSE(restoredEarly);
+    EXPECT_FALSE(delay->watching());
+    EXPECT_FALSE(Physics::GetIgnoreCollision(*box, *p.capsule));
+    // Walking back now meets the crate.
+    InputFeed::Joystick({-1, 0});
+    Steps(120);
+    EXPECT_GT(p.root->transform().position().x, 0.5f + 0.39f);
+}
+
+TEST_F(PlayerCollisionDelayTest, EitherSideGoingAwayEndsTheWatch) {
+    struct Case {
+        const char* name;
+        bool destroyCrate;
+    };
+    for (const Case c : {Case{"crate destroyed", true}, Case{"player destroyed", false}}) {
+        Player p = MakePlayer();
+        Steps(2);
+        auto [crate, box] = MakeCrate({0, 0, 0});
+        auto* delay = crate->GetComponent<PlayerCollisionDelay>();
+        Steps(3);
+        world.Destroy(c.destroyCrate ? crate : p.root);
+        Steps(3);
+        if (!c.destroyCrate) {
+            EXPECT_FALSE(delay->watching()) << c.name;
+            world.Destroy(crate);
+        } else {
+            world.Destroy(p.root);
+        }
+        Steps(1);
+    }
+}
+
+TEST_F(PlayerCollisionDelayTest, WithoutAPlayerNothingIsIgnored) {
+    auto [crate, box] = MakeCrate({0, 0, 0});
+    EXPECT_FALSE(crate->GetComponent<PlayerCollisionDelay>()->watching());
+}
