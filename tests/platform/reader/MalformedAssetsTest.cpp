@@ -93,7 +93,6 @@ protected:
     void SetUp() override {
         fs::copy(fs::path(Resources::BuiltInAssetsDir()) / "resources", assets.dir() / "resources",
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        Log::SetMinStderrLevel(LogLevel::Error);
         Log::SetStderr(false);  // thousands of expected error lines
     }
     void TearDown() override { Log::SetStderr(true); }
