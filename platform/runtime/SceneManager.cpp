@@ -206,7 +206,7 @@ Scene* SceneManager::activate(Pending& p) {
                 if (!objs->is_array()) ctx.fail("\"objects\" is not a list");
                 for (auto& e : *objs) roots.push_back(reader.Read(e, nullptr));
             }
-            reader.Finish();
+            WithAssetErrors(ctx, [&] { reader.Finish(); });
         } catch (const AssetError& e) {
             Log::Error(e.what());
             p.op->failed_ = true;
@@ -214,6 +214,7 @@ Scene* SceneManager::activate(Pending& p) {
             roots.clear();
         }
     }
+    if (p.op->failed_) return failActivation(p, scene);
     scene->loaded_ = true;
     if (p.mode == LoadSceneMode::Single || !active_) SetActiveScene(scene);
     for (Transform* r : std::vector<Transform*>(scene->roots_)) world_.runCreation(r->gameObject());
@@ -223,6 +224,17 @@ Scene* SceneManager::activate(Pending& p) {
     sceneLoaded.Invoke(*scene, p.mode);
     p.op->completed.Invoke(*p.op);
     return scene;
+}
+
+Scene* SceneManager::failActivation(Pending& p, Scene* scene) {
+    // A scene whose file is broken is neither loaded nor active; the world keeps a scene to put objects in.
+    std::erase_if(scenes_, [scene](const std::unique_ptr<Scene>& s) { return s.get() == scene; });
+    activeScenePtr();
+    p.op->scene_ = nullptr;
+    p.op->progress_ = 1.f;
+    p.op->done_ = true;
+    p.op->completed.Invoke(*p.op);
+    return nullptr;
 }
 
 void SceneManager::processPending() {

@@ -88,6 +88,7 @@ private:
     std::shared_ptr<AsyncOperation> enqueue(const std::string& name, LoadSceneMode mode, bool immediate);
     bool parse(Pending& p);
     Scene* activate(Pending& p);
+    Scene* failActivation(Pending& p, Scene* scene);
     void unload(Scene& s);
     std::string nameOf(int buildIndex);
 
