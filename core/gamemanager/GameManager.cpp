@@ -86,6 +86,9 @@ const bool registered = RegisterComponent<GameManager, Component>("GameManager",
     t.field("UIOpenSound", &GameManager::UIOpenSound);
     t.field("UIPurchaseSound", &GameManager::UIPurchaseSound);
     t.field("MoneySound", &GameManager::MoneySound);
+    t.field("TableUnlockSound", &GameManager::TableUnlockSound);
+    t.field("ShelfUnlockSound", &GameManager::ShelfUnlockSound);
+    t.field("SectionUnlockSound", &GameManager::SectionUnlockSound);
     t.field("defaultRenderPipeline", &GameManager::defaultRenderPipeline);
     t.field("lowQualityRenderPipeline", &GameManager::lowQualityRenderPipeline);
 });

@@ -201,6 +201,8 @@ public:
     // Sound clips by name, played once on the shared effects source.
     std::string IdleShopCashSound, StackingSound, FoodServeSound, ShelfDropSound, moneyBagSound,
         WheelOfFortuneSpinSound, UIOpenSound, UIPurchaseSound, MoneySound;
+    // Played when a construction site of that kind is built.
+    std::string TableUnlockSound, ShelfUnlockSound, SectionUnlockSound;
     // Render settings: quality level names.
     std::string defaultRenderPipeline = "High";
     std::string lowQualityRenderPipeline = "Low";

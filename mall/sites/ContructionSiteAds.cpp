@@ -1,0 +1,110 @@
+// Opening a construction site by an advertisement: the site follows the ads facade's availability and
+// the upgrade area where the player stands, and is built when the advertisement succeeds.
+#include <memory>
+
+#include "core/gamemanager/GameManagerLinks.h"
+#include "items/ItemFlow.h"
+#include "mall/sites/ContructionSite.h"
+#include "mall/sites/IRewardedOpeningArea.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "services/contracts/IAdManager.h"
+#include "services/core/PelkCore.h"
+
+using namespace engine;
+
+namespace {
+constexpr const char* kFreeLabel = "免费";
+// The label's 0.35-unit type on a canvas drawn at 0.01 units per canvas unit.
+constexpr int kFreeLabelFontSize = 35;
+constexpr float kFailShakeLife = 1.5f;
+constexpr float kFailShakeFrequency = 0.1f;
+}  // namespace
+
+IRewardedOpeningArea* ContructionSite::UpgradeArea() const {
+    GameObject* area = _upgradeArea.get();
+    return area ? area->GetComponent<IRewardedOpeningArea>() : nullptr;
+}
+
+void ContructionSite::BindAdOpening() {
+    UnbindAds();
+    if (Image* icon = _icon.get()) icon->gameObject().SetActive(false);
+    if (Text* label = inventoryAmountText.get()) {
+        label->text = kFreeLabel;
+        label->resizeTextForBestFit = false;
+        label->fontSize = kFreeLabelFontSize;
+    }
+    if (pelk::IAdManager* ads = pelk::PelkCore::AdManager()) {
+        if (UseIntInsteadOfRewarded()) {
+            OnRewardedVideoAvailabilityChanged(ads->IsInterstitialAvailable());
+            _adConnections.push_back(Listen(ads->InterstitialReady(), [this] { OnInterstitialReady(); }));
+        } else {
+            OnRewardedVideoAvailabilityChanged(ads->IsRewardedAvailable());
+            _adConnections.push_back(
+                Listen(ads->RewardedVideoAvailabilityChanged(), [this](bool available) { OnRewardedVideoAvailabilityChanged(available); }));
+        }
+    }
+    if (IRewardedOpeningArea* area = UpgradeArea()) {
+        _adConnections.push_back(Listen(area->ProgressChanged(), [this](float fill) { OnRewardProgress(fill); }));
+        _adConnections.push_back(Listen(area->PlayerExited(), [this] { OnRewardProgressInterrupted(); }));
+        _adConnections.push_back(Listen(area->Opened(), [this] { TriggerRewardedVideo(); }));
+    }
+}
+
+void ContructionSite::UnbindAds() {
+    for (Connection& c : _adConnections) c.Disconnect();
+    _adConnections.clear();
+}
+
+void ContructionSite::OnRewardedVideoAvailabilityChanged(bool available) {
+    if (GameObject* icon = _rewardedAdIcon.get()) icon->SetActive(available);
+    if (GameObject* pending = _pendingIcon.get()) pending->SetActive(!available);
+    if (IRewardedOpeningArea* area = UpgradeArea()) area->SetAreaEnabled(available);
+    if (!available) UpdateProgress(0.f);
+}
+
+void ContructionSite::OnInterstitialReady() { OnRewardedVideoAvailabilityChanged(true); }
+
+void ContructionSite::OnRewardProgress(float fill) { UpdateProgress(fill); }
+
+void ContructionSite::OnRewardProgressInterrupted() { UpdateProgress(0.f); }
+
+void ContructionSite::TriggerRewardedVideo() {
+    if (_constructed) return;
+    Ref<ContructionSite> self(this);
+    // An advertisement's result reaches the site once, whichever path reports it.
+    auto reported = std::make_shared<bool>(false);
+    const bool interstitial = UseIntInsteadOfRewarded();
+    auto report = [self, reported, interstitial](bool success) {
+        if (*reported) return;
+        *reported = true;
+        if (ContructionSite* site = self.get()) site->OnAdResult(success, interstitial);
+    };
+    if (interstitial) {
+        if (IInterstitialPacing* pacing = ItemFlow::InterstitialPacing()) {
+            pacing->showInterstitial(true, true, "const_int", report);
+            return;
+        }
+        // Without the pacing layer the facade shows it and tells the result through its close event.
+        pelk::IAdManager* ads = pelk::PelkCore::AdManager();
+        if (!ads) return report(false);
+        ads->InterstitialClosed().AddOnce(report);
+        ads->ShowInterstitial("const_int", {});
+        return;
+    }
+    pelk::IAdManager* ads = pelk::PelkCore::AdManager();
+    if (!ads) return report(false);
+    ads->ShowRewardedVideo("const_rewarded", report);
+}
+
+void ContructionSite::OnAdResult(bool success, bool interstitial) {
+    if (_constructed) return;  // a second success builds nothing
+    if (!success) {
+        UpdateProgress(0.f);
+        ShakeConstructionSite(true, false, kFailShakeLife, kFailShakeFrequency);
+        return;
+    }
+    FinishConstruction(true);
+    if (interstitial)
+        if (IManagedAdPacing* pacing = GameManagerLinks::AdPacing()) pacing->ResetInterstitialTimer();
+}
