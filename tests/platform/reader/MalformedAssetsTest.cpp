@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "ReaderFixture.h"
+#include "support/ProjectLayers.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/ObjectReader.h"
 #include "platform/runtime/Resources.h"
@@ -66,7 +67,7 @@ std::vector<std::string> Variants(const std::string& text) {
 }
 
 // A scene file's objects read into detached nodes: the reader alone, without the game's lifecycle calls.
-bool ReadSceneText(const std::string& text) {
+bool ReadSceneText(const std::string& text, std::string* error = nullptr) {
     json j = json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) return false;
     std::vector<std::unique_ptr<GameObject>> nodes;
@@ -83,7 +84,8 @@ bool ReadSceneText(const std::string& text) {
         for (auto& e : *objs) reader.Read(e, nullptr);
         reader.Finish();
         return true;
-    } catch (const AssetError&) {
+    } catch (const AssetError& e) {
+        if (error) *error = e.what();
         return false;
     }
 }
@@ -93,6 +95,7 @@ protected:
     void SetUp() override {
         fs::copy(fs::path(Resources::BuiltInAssetsDir()) / "resources", assets.dir() / "resources",
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        testsupport::UseProjectLayers();  // scenes name their layers
         Log::SetStderr(false);  // thousands of expected error lines
     }
     void TearDown() override { Log::SetStderr(true); }
@@ -101,7 +104,8 @@ protected:
     void Run(const std::string& source, const std::function<bool(const std::string&)>& read) {
         std::string text = ReadText(source);
         ASSERT_FALSE(text.empty()) << source;
-        ASSERT_TRUE(read(text)) << source << " should load as authored";
+        lastError.clear();
+        ASSERT_TRUE(read(text)) << source << " should load as authored: " << lastError;
         int accepted = 0, refused = 0;
         for (auto& v : Variants(text)) {
             bool ok = false;
@@ -113,15 +117,16 @@ protected:
     }
 
     TempAssets assets;
+    std::string lastError;  // the reader's message for the latest refusal, where the reader gives one
 };
 }  // namespace
 
 TEST_F(MalformedAssets, ScenesNeverAbortTheReader) {
     for (const char* scene : {"ItemsDemo", "Game", "Boot"}) {
         SCOPED_TRACE(scene);
-        Run(std::string(Resources::BuiltInAssetsDir()) + "/scenes/" + scene + ".json", [](const std::string& t) {
+        Run(std::string(Resources::BuiltInAssetsDir()) + "/scenes/" + scene + ".json", [this](const std::string& t) {
             Resources::UnloadAll();
-            return ReadSceneText(t);
+            return ReadSceneText(t, &lastError);
         });
     }
 }
