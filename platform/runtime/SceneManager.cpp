@@ -114,7 +114,7 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene* scene) {
     Pending p;
     p.op = op;
     p.unload = true;
-    p.target = scene;
+    p.target = scene->handle();
     pending_.push_back(std::move(p));
     return op;
 }
@@ -122,6 +122,12 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene* scene) {
 Scene* SceneManager::GetSceneByName(const std::string& name) const {
     for (auto& s : scenes_)
         if (s->name() == name) return s.get();
+    return nullptr;
+}
+
+Scene* SceneManager::byHandle(int handle) const {
+    for (auto& s : scenes_)
+        if (s->handle() == handle) return s.get();
     return nullptr;
 }
 
@@ -188,9 +194,10 @@ void SceneManager::unload(Scene& s) {
 
 Scene* SceneManager::activate(Pending& p) {
     if (p.mode == LoadSceneMode::Single) {
-        std::vector<Scene*> old;
-        for (auto& s : scenes_) old.push_back(s.get());
-        for (Scene* s : old) unload(*s);
+        std::vector<int> old;  // by handle: an OnDestroy run by one unload may take another scene first
+        for (auto& s : scenes_) old.push_back(s->handle());
+        for (int h : old)
+            if (Scene* s = byHandle(h)) unload(*s);
     }
     auto owned = std::make_unique<Scene>(p.name, BuildIndexOf(p.name));
     Scene* scene = owned.get();
@@ -245,7 +252,10 @@ void SceneManager::processPending() {
     pending_.clear();
     for (auto& p : list) {
         if (p.unload) {
-            if (p.target && p.target->isLoaded()) unload(*p.target);
+            // A scene already gone (a single load freed it, or an OnDestroy asked while its scene went) is skipped.
+            Scene* s = byHandle(p.target);
+            if (s && s->isLoaded()) unload(*s);
+            else p.op->failed_ = true;
             p.op->progress_ = 1.f;
             p.op->done_ = true;
             p.op->completed.Invoke(*p.op);
