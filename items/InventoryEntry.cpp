@@ -5,8 +5,8 @@
 namespace {
 const bool registered = engine::RegisterRecord<InventoryEntry>("InventoryEntry", [](auto& t) {
     t.field("_resConf", &InventoryEntry::_resConf);
-    t.field("_capacity", &InventoryEntry::_capacity);
-    t.field("_amount", &InventoryEntry::_amount);
+    t.field("_capacity", &InventoryEntry::_capacity, engine::FieldRange{-1, 100000});
+    t.field("_amount", &InventoryEntry::_amount, engine::FieldRange{-1, 100000});
 });
 }  // namespace
 

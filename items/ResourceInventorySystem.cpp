@@ -10,9 +10,9 @@ using namespace engine;
 
 namespace {
 const bool sizeRegistered = RegisterRecord<GridSize>("GridSize", [](auto& t) {
-    t.field("x", &GridSize::x);
-    t.field("y", &GridSize::y);
-    t.field("z", &GridSize::z);
+    t.field("x", &GridSize::x, engine::FieldRange{0, 100});
+    t.field("y", &GridSize::y, engine::FieldRange{0, 100});
+    t.field("z", &GridSize::z, engine::FieldRange{0, 100});
 });
 const bool registered = RegisterComponent<ResourceInventorySystem, InventoryBase>("ResourceInventorySystem", [](auto& t) {
     t.field("resourceSize", &ResourceInventorySystem::resourceSize);

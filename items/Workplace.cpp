@@ -4,7 +4,7 @@
 
 namespace {
 const bool registered = engine::RegisterComponent<Workplace, engine::Component>("Workplace", [](auto& t) {
-    t.field("_workerCapacity", &Workplace::_workerCapacity);
+    t.field("_workerCapacity", &Workplace::_workerCapacity, engine::FieldRange{0, 1000});
     t.field("_priority", &Workplace::_priority);
 });
 }  // namespace

@@ -25,6 +25,15 @@ void PlayerMovementSystem::SetPlaybackSpeed(float value) {
         if (Animator* a = c->Animator()) a->speed = value / 5.f;
 }
 
+void PlayerMovementSystem::FeedAnimator(float disposition) {
+    Character* c = GetCharacter();
+    const void* animator = c ? c->Animator() : nullptr;
+    if (animator == _fedAnimator && disposition == _fedDisposition) return;
+    _fedAnimator = animator;
+    _fedDisposition = disposition;
+    SetAnimator(disposition);
+}
+
 void PlayerMovementSystem::SetMaxSpeed(float value) {
     CharacterMovementSystem::SetMaxSpeed(value);
     SetPlaybackSpeed(value);
@@ -44,7 +53,7 @@ void PlayerMovementSystem::Move() {
     if (!_isActivated || !_blockers.empty()) {
         _speed = 0;
         _moving = false;
-        SetAnimator(0);
+        FeedAnimator(0);
         return;
     }
     if (_direction.sqrMagnitude() > 0.1f) {
@@ -57,7 +66,7 @@ void PlayerMovementSystem::Move() {
         _speed = 0;
         _moving = false;
     }
-    SetAnimator(_speed > 0 ? WalkingDisposition : 0.f);
+    FeedAnimator(_speed > 0 ? WalkingDisposition : 0.f);
 }
 
 void PlayerMovementSystem::WarpTo(Vec3 position) {
@@ -76,7 +85,7 @@ Routine PlayerMovementSystem::AutomatedMoveRoutine(Vec3 target, Vec3 lookAtAfter
     const Vec3 start = transform().position();
     // A walk that cannot get anywhere (speed 0 or less) would never end: it arrives at once instead.
     const float duration = speed > 0.f && std::isfinite(speed) ? groundDistance(start, target) / speed : 0.f;
-    SetAnimator(WalkingDisposition);
+    FeedAnimator(WalkingDisposition);
     float elapsed = 0;
     while (elapsed < duration) {
         transform().setPosition(start + (target - start) * std::clamp(elapsed / duration, 0.f, 1.f));
@@ -84,7 +93,7 @@ Routine PlayerMovementSystem::AutomatedMoveRoutine(Vec3 target, Vec3 lookAtAfter
         elapsed += Time::deltaTime();
     }
     transform().setPosition(target);
-    SetAnimator(0);
+    FeedAnimator(0);
     const Vec3 facing{lookAtAfter.x, 0, lookAtAfter.z};
     if (facing.sqrMagnitude() > 0.f) transform().setForward(facing);
 }

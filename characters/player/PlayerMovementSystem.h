@@ -31,7 +31,12 @@ public:
 private:
     engine::Routine AutomatedMoveRoutine(engine::Vec3 target, engine::Vec3 lookAtAfter, float speed);
     void SetPlaybackSpeed(float value);
+    // SetAnimator, skipped when this animator was already fed this value: the animator records every
+    // change, and a standing or running player would otherwise grow that record each frame.
+    void FeedAnimator(float disposition);
 
     engine::Ref<engine::CharacterController> _characterController;
     engine::RoutineHandle _automatedMoveRoutine;
+    const void* _fedAnimator = nullptr;
+    float _fedDisposition = -1;
 };

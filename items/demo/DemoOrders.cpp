@@ -13,7 +13,7 @@ namespace {
 const bool registered = RegisterComponent<DemoOrders, Component>("DemoOrders", [](auto& t) {
     t.field("_table", &DemoOrders::_table);
     t.field("_order", &DemoOrders::_order);
-    t.field("_orderAmount", &DemoOrders::_orderAmount);
+    t.field("_orderAmount", &DemoOrders::_orderAmount, engine::FieldRange{0, 10000});
     t.field("_eatTime", &DemoOrders::_eatTime);
     t.field("_shelfStock", &DemoOrders::_shelfStock);
     t.field("_sellInterval", &DemoOrders::_sellInterval);

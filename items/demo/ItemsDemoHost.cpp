@@ -12,7 +12,7 @@ namespace {
 const bool registered = RegisterComponent<ItemsDemoHost, Component>("ItemsDemoHost", [](auto& t) {
     t.field("_stackingConfig", &ItemsDemoHost::_stackingConfig);
     t.field("_itemTypes", &ItemsDemoHost::_itemTypes);
-    t.field("_prewarm", &ItemsDemoHost::_prewarm);
+    t.field("_prewarm", &ItemsDemoHost::_prewarm, engine::FieldRange{0, 1000});
     t.field("_player", &ItemsDemoHost::_player);
 });
 }  // namespace

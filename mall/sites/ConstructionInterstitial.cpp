@@ -21,7 +21,8 @@ Routine DelayedInterstitialTrigger(Ref<ContructionSite> site) {
     Connection once;
     if (ContructionSite* s = site.get())
         once = s->ConstructionAnimationCompleted.AddOnce([revealed](ContructionSite&, GameObject*) { *revealed = true; });
-    co_await WaitUntil([revealed, site] { return *revealed || !site; });
+    // Checked once a frame (a plain loop: no capturing temporaries inside the co_await).
+    while (!*revealed && site) co_await NextFrame();
     once.Disconnect();
     Slot().reset();
     if (!*revealed) co_return;

@@ -152,14 +152,14 @@ const bool registered = [] {
         t.field("duration", &ParticleSystemMainModule::duration);
         t.field("loop", &ParticleSystemMainModule::loop);
         t.field("startLifetime", &ParticleSystemMainModule::startLifetime);
-        t.field("maxParticles", &ParticleSystemMainModule::maxParticles);
-        t.field("simulationSpeed", &ParticleSystemMainModule::simulationSpeed);
+        t.field("maxParticles", &ParticleSystemMainModule::maxParticles, FieldRange{0, 100000});
+        t.field("simulationSpeed", &ParticleSystemMainModule::simulationSpeed, FieldRange{0, 100});
         t.field("useUnscaledTime", &ParticleSystemMainModule::useUnscaledTime);
     });
     RegisterRecord<ParticleSystemEmissionModule>("ParticleSystemEmissionModule", [](auto& t) {
         t.field("enabled", &ParticleSystemEmissionModule::enabled);
-        t.field("rateOverTime", &ParticleSystemEmissionModule::rateOverTime);
-        t.field("burstCount", &ParticleSystemEmissionModule::burstCount);
+        t.field("rateOverTime", &ParticleSystemEmissionModule::rateOverTime, FieldRange{0, 100000});
+        t.field("burstCount", &ParticleSystemEmissionModule::burstCount, FieldRange{0, 100000});
     });
     RegisterComponent<ParticleSystem, Component>("ParticleSystem", [](auto& t) {
         t.field("main", &ParticleSystem::main);

@@ -65,7 +65,8 @@ public:
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
-    // Routines are owned by this component: stopped with it, and when its object goes inactive.
+    // Routines are owned by this component: stopped with it, and when its object goes inactive; disabling only
+    // the component leaves them running, as in the usual engine (OnDisable stops them where the game wants it).
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(RoutineHandle& handle);
     void StopRoutine(const RoutineHandle& handle);

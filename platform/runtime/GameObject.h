@@ -109,6 +109,7 @@ private:
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
     size_t worldSlot_ = 0;  // index in the world's object list
+    bool tearingDown_ = false;  // its destroy is running (OnDisable/OnDestroy): that destroy frees it
 };
 
 template <class T>

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <stdexcept>
@@ -19,11 +21,12 @@ const std::map<std::string, int>& commandTable() {
     return t;
 }
 
+// A finite decimal number and nothing else ("nan" and "inf" are not times or coordinates).
 bool parseNumber(const std::string& s, double& out) {
     const char* b = s.data();
     const char* e = b + s.size();
     auto r = std::from_chars(b, e, out);
-    return r.ec == std::errc() && r.ptr == e;
+    return r.ec == std::errc() && r.ptr == e && std::isfinite(out);
 }
 }  // namespace
 
@@ -64,6 +67,8 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
             for (auto& a : c.args) {
                 double v;
                 if (!parseNumber(a, v)) fail("'" + a + "' is not a number");
+                // Arguments are handed out as floats.
+                if (std::fabs(v) > std::numeric_limits<float>::max()) fail("'" + a + "' is out of range");
             }
         }
         s.commands_.push_back(std::move(c));

@@ -58,7 +58,10 @@ bool Launcher::LoadFirstScene(World& world) {
         Log::Error("The build list is empty: " + Resources::AssetsDir() + "/scenes/build.json");
         return false;
     }
-    return scenes.LoadSceneNow(firstScene.empty() ? scenes.BuildList().front() : firstScene) != nullptr;
+    const std::string name = firstScene.empty() ? scenes.BuildList().front() : firstScene;
+    if (scenes.LoadSceneNow(name)) return true;
+    Log::Error("The first scene '" + name + "' could not be loaded");
+    return false;
 }
 
 void Launcher::Shutdown(World& world) {

@@ -26,7 +26,8 @@ public:
     virtual void setName(std::string n) { name_ = std::move(n); }
     uint64_t instanceId() const { return id_; }
     const std::shared_ptr<LifeToken>& lifeToken() const { return life_; }
-    // True once Destroy was called on it (the object itself goes at the end of the frame).
+    // True once Destroy was called on it or on an object above it (the object itself goes at the end of the
+    // frame, with whatever is under the destroyed object then).
     bool destroyRequested() const { return destroyRequested_; }
 
 protected:
@@ -38,6 +39,7 @@ private:
     std::string name_;
     uint64_t id_;
     bool destroyRequested_ = false;
+    bool destroyTarget_ = false;  // Destroy was called on this object itself, not only above it
     std::shared_ptr<LifeToken> life_;
 };
 

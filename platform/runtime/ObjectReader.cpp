@@ -30,8 +30,11 @@ void ObjectReader::readTransform(GameObject& g, const json& e) {
     }
     if (auto it = e.find("layer"); it != e.end()) {
         ctx_.field = "layer";
-        if (it->is_number_integer()) g.setLayer(it->get<int>());
-        else if (it->is_string()) {
+        if (it->is_number()) {
+            int l = ReadNumber<int>(*it, ctx_);
+            if (l < 0 || l > 31) ctx_.fail("layer " + std::to_string(l) + " is outside 0..31");
+            g.setLayer(l);
+        } else if (it->is_string()) {
             int l = LayerMask::NameToLayer(it->get<std::string>());
             if (l < 0) ctx_.fail("unknown layer '" + it->get<std::string>() + "'");
             g.setLayer(l);
@@ -61,8 +64,17 @@ void ObjectReader::readComponents(GameObject& g, const json& list, bool override
 }
 
 GameObject* ObjectReader::Read(const json& e, Transform* parent) {
+    return WithAssetErrors(ctx_, [&] { return readEntry(e, parent); });
+}
+
+GameObject* ObjectReader::readEntry(const json& e, Transform* parent) {
+    NestingLevel level(ctx_);  // children in children, templates in templates
     if (!e.is_object()) ctx_.fail("object entry is not a JSON object");
-    std::string name = e.value("name", std::string());
+    std::string name;
+    if (auto n = e.find("name"); n != e.end()) {
+        if (!n->is_string()) { ctx_.field = "name"; ctx_.fail("expected a text"); }
+        name = n->get<std::string>();
+    }
     GameObject* g = nullptr;
     if (auto tpl = e.find("template"); tpl != e.end()) {
         if (!tpl->is_string()) { ctx_.field = "template"; ctx_.fail("expected a template path"); }
@@ -89,7 +101,7 @@ GameObject* ObjectReader::Read(const json& e, Transform* parent) {
     if (auto a = e.find("active"); a != e.end() && a->is_boolean() && !a->get<bool>()) g->SetActive(false);
     if (auto ch = e.find("children"); ch != e.end()) {
         if (!ch->is_array()) { ctx_.field = "children"; ctx_.fail("expected a list"); }
-        for (auto& c : *ch) Read(c, &g->transform());
+        for (auto& c : *ch) readEntry(c, &g->transform());
     }
     return g;
 }

@@ -24,6 +24,7 @@ public:
     GameObject* FindId(const std::string& refText) const;
 
 private:
+    GameObject* readEntry(const json& entry, Transform* parent);
     void readTransform(GameObject& g, const json& e);
     void readComponents(GameObject& g, const json& list, bool overrideExisting);
 

@@ -96,28 +96,34 @@ GameObject* Resources::LoadTemplate(const std::string& rawPath) {
         Log::Error(file + ": template refers to itself");
         return nullptr;
     }
+    // The guard is lowered however the load ends, so a later load of a broken template is not taken for a cycle.
+    struct LoadingMark {
+        std::map<std::string, bool>& loading;
+        std::string path;
+        ~LoadingMark() { loading.erase(path); }
+    } mark{c.loading, path};
     c.loading[path] = true;
     auto entry = std::make_shared<TemplateEntry>();
     LoadContext ctx;
     ctx.file = file;
     try {
         json j = readJsonFile(file, ctx);
-        if (j.contains("type")) ctx.fail("is a data asset, not a template");
-        const json& root = j.contains("object") ? j["object"] : j;
-        NodeFactory make = [&](const std::string& name, Transform* parent) {
-            entry->nodes.push_back(GameObject::CreateDetached(name, parent));
-            return entry->nodes.back().get();
-        };
-        ObjectReader reader(make, ctx);
-        GameObject* g = reader.Read(root, nullptr);
-        if (!j.contains("object") && !root.contains("name")) g->setName(fs::path(path).filename().string());
-        reader.Finish();
+        WithAssetErrors(ctx, [&] {
+            if (j.contains("type")) ctx.fail("is a data asset, not a template");
+            const json& root = j.contains("object") ? j["object"] : j;
+            NodeFactory make = [&](const std::string& name, Transform* parent) {
+                entry->nodes.push_back(GameObject::CreateDetached(name, parent));
+                return entry->nodes.back().get();
+            };
+            ObjectReader reader(make, ctx);
+            GameObject* g = reader.Read(root, nullptr);
+            if (!j.contains("object") && !root.contains("name")) g->setName(fs::path(path).filename().string());
+            reader.Finish();
+        });
     } catch (const AssetError& e) {
-        c.loading[path] = false;
         Log::Error(e.what());
         return nullptr;
     }
-    c.loading[path] = false;
     c.templates[path] = entry;
     return entry->nodes.front().get();
 }
@@ -142,8 +148,11 @@ std::shared_ptr<Asset> Resources::LoadAsset(const std::string& rawPath) {
         c.assets[path] = a;  // cached before its fields, so assets may refer to each other
         ctx.object = a->name();
         try {
-            ReadObjectFields(*info, *a, j, ctx);
-            ctx.runFixups();
+            NestingLevel level(ctx);  // assets whose fields load further assets
+            WithAssetErrors(ctx, [&] {
+                ReadObjectFields(*info, *a, j, ctx);
+                ctx.runFixups();
+            });
         } catch (...) {
             c.assets.erase(path);
             throw;

@@ -114,7 +114,7 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene* scene) {
     Pending p;
     p.op = op;
     p.unload = true;
-    p.target = scene;
+    p.target = scene->handle();
     pending_.push_back(std::move(p));
     return op;
 }
@@ -122,6 +122,12 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene* scene) {
 Scene* SceneManager::GetSceneByName(const std::string& name) const {
     for (auto& s : scenes_)
         if (s->name() == name) return s.get();
+    return nullptr;
+}
+
+Scene* SceneManager::byHandle(int handle) const {
+    for (auto& s : scenes_)
+        if (s->handle() == handle) return s.get();
     return nullptr;
 }
 
@@ -188,9 +194,10 @@ void SceneManager::unload(Scene& s) {
 
 Scene* SceneManager::activate(Pending& p) {
     if (p.mode == LoadSceneMode::Single) {
-        std::vector<Scene*> old;
-        for (auto& s : scenes_) old.push_back(s.get());
-        for (Scene* s : old) unload(*s);
+        std::vector<int> old;  // by handle: an OnDestroy run by one unload may take another scene first
+        for (auto& s : scenes_) old.push_back(s->handle());
+        for (int h : old)
+            if (Scene* s = byHandle(h)) unload(*s);
     }
     auto owned = std::make_unique<Scene>(p.name, BuildIndexOf(p.name));
     Scene* scene = owned.get();
@@ -206,7 +213,7 @@ Scene* SceneManager::activate(Pending& p) {
                 if (!objs->is_array()) ctx.fail("\"objects\" is not a list");
                 for (auto& e : *objs) roots.push_back(reader.Read(e, nullptr));
             }
-            reader.Finish();
+            WithAssetErrors(ctx, [&] { reader.Finish(); });
         } catch (const AssetError& e) {
             Log::Error(e.what());
             p.op->failed_ = true;
@@ -214,6 +221,7 @@ Scene* SceneManager::activate(Pending& p) {
             roots.clear();
         }
     }
+    if (p.op->failed_) return failActivation(p, scene);
     scene->loaded_ = true;
     if (p.mode == LoadSceneMode::Single || !active_) SetActiveScene(scene);
     for (Transform* r : std::vector<Transform*>(scene->roots_)) world_.runCreation(r->gameObject());
@@ -225,6 +233,17 @@ Scene* SceneManager::activate(Pending& p) {
     return scene;
 }
 
+Scene* SceneManager::failActivation(Pending& p, Scene* scene) {
+    // A scene whose file is broken is neither loaded nor active; the world keeps a scene to put objects in.
+    std::erase_if(scenes_, [scene](const std::unique_ptr<Scene>& s) { return s.get() == scene; });
+    activeScenePtr();
+    p.op->scene_ = nullptr;
+    p.op->progress_ = 1.f;
+    p.op->done_ = true;
+    p.op->completed.Invoke(*p.op);
+    return nullptr;
+}
+
 void SceneManager::processPending() {
     // Operations finish in order; a load held at 0.9 holds back the loads after it, not unloads.
     std::vector<Pending> keep;
@@ -233,7 +252,10 @@ void SceneManager::processPending() {
     pending_.clear();
     for (auto& p : list) {
         if (p.unload) {
-            if (p.target && p.target->isLoaded()) unload(*p.target);
+            // A scene already gone (a single load freed it, or an OnDestroy asked while its scene went) is skipped.
+            Scene* s = byHandle(p.target);
+            if (s && s->isLoaded()) unload(*s);
+            else p.op->failed_ = true;
             p.op->progress_ = 1.f;
             p.op->done_ = true;
             p.op->completed.Invoke(*p.op);

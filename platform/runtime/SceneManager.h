@@ -83,12 +83,14 @@ private:
         bool immediate = false;
         bool parsed = false;
         nlohmann::json content;
-        Scene* target = nullptr;
+        int target = 0;  // the scene's handle: an earlier single load may have freed it
     };
     std::shared_ptr<AsyncOperation> enqueue(const std::string& name, LoadSceneMode mode, bool immediate);
     bool parse(Pending& p);
     Scene* activate(Pending& p);
+    Scene* failActivation(Pending& p, Scene* scene);
     void unload(Scene& s);
+    Scene* byHandle(int handle) const;
     std::string nameOf(int buildIndex);
 
     World& world_;

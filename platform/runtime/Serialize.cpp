@@ -1,5 +1,8 @@
 #include "platform/runtime/Serialize.h"
 
+#include <algorithm>
+
+#include "platform/runtime/Format.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/World.h"
 
@@ -20,19 +23,37 @@ void LoadContext::runFixups() {
     for (auto& f : list) f();
 }
 
+namespace {
+thread_local int nesting = 0;
+}
+
+NestingLevel::NestingLevel(const LoadContext& ctx) {
+    if (nesting >= kMaxAssetNesting) ctx.fail("nested deeper than " + std::to_string(kMaxAssetNesting) + " levels");
+    ++nesting;
+}
+NestingLevel::~NestingLevel() { --nesting; }
+
+double ClampToFieldRange(double value, const FieldRange& range, const LoadContext& ctx) {
+    double kept = std::clamp(value, range.min, range.max);
+    if (kept != value)
+        Log::Warning(ctx.where() + ": " + Format::ToText(value) + " is outside " + Format::ToText(range.min) + ".." +
+                     Format::ToText(range.max) + ", using " + Format::ToText(kept));
+    return kept;
+}
+
 void ReadFloats(const json& j, float* out, int n, LoadContext& ctx) {
     if (j.is_object()) {
         static const char* names[] = {"x", "y", "z", "w"};
         for (int i = 0; i < n; ++i) {
             auto it = j.find(names[i]);
-            out[i] = (it != j.end() && it->is_number()) ? it->get<float>() : 0.f;
+            out[i] = (it != j.end() && it->is_number()) ? ReadNumber<float>(*it, ctx) : 0.f;
         }
         return;
     }
     if (!j.is_array() || static_cast<int>(j.size()) != n) ctx.fail("expected a list of " + std::to_string(n) + " numbers");
     for (int i = 0; i < n; ++i) {
         if (!j[i].is_number()) ctx.fail("expected a list of " + std::to_string(n) + " numbers");
-        out[i] = j[i].get<float>();
+        out[i] = ReadNumber<float>(j[i], ctx);
     }
 }
 
@@ -70,6 +91,7 @@ void readFields(const TypeInfo& info, Obj& o, const json& j, LoadContext& ctx, C
 }  // namespace
 
 void ReadRecordFields(const TypeInfo& info, void* obj, const json& j, LoadContext& ctx) {
+    NestingLevel level(ctx);  // records may hold lists of their own kind
     std::string outerField = ctx.field;
     for (const FieldBase* f : [&] { std::vector<const FieldBase*> v; for (auto& x : info.fields) v.push_back(x.get()); return v; }()) {
         auto it = j.find(f->name);

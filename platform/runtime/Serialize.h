@@ -11,11 +11,16 @@
 // Field values in JSON: numbers, bools, strings, enums (number or registered name), vectors as arrays
 // ([x,y,z]), colours ([r,g,b,a] or "#RRGGBB"), curves, lists, nested records (objects), references to objects
 // of the same file ("id" or "id/Child/Path"), templates and assets ("res:Path/In/Resources").
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -51,6 +56,62 @@ struct LoadContext {
     std::string where() const;
     void runFixups();
 };
+
+// Deepest nesting a load may reach, counted over objects in objects, templates in templates, assets that
+// load assets and records in records together: one count for the whole call stack of a load.
+inline constexpr int kMaxAssetNesting = 256;
+
+// One level of nesting for as long as it lives; deeper than kMaxAssetNesting is an asset error.
+class NestingLevel {
+public:
+    explicit NestingLevel(const LoadContext& ctx);
+    ~NestingLevel();
+    NestingLevel(const NestingLevel&) = delete;
+    NestingLevel& operator=(const NestingLevel&) = delete;
+};
+
+// Runs a read, turning a JSON library error (a value of the wrong type reached by code that did not check
+// it) into an AssetError that says where it happened.
+template <class F>
+decltype(auto) WithAssetErrors(LoadContext& ctx, F&& read) {
+    try {
+        return read();
+    } catch (const nlohmann::json::exception& e) {
+        ctx.fail(std::string("malformed value: ") + e.what());
+    }
+}
+
+// An authored number as T. Values T cannot hold (beyond its range, not finite) are asset errors rather
+// than a conversion with an undefined result; fractions are cut towards zero for integer types.
+template <class T>
+T ReadNumber(const json& j, LoadContext& ctx) {
+    static_assert(std::is_arithmetic_v<T>);
+    if (j.is_boolean()) return static_cast<T>(j.get<bool>());
+    if (!j.is_number()) ctx.fail("expected a number");
+    auto outOfRange = [&]() { ctx.fail("number " + j.dump() + " is out of range"); };
+    if constexpr (std::is_integral_v<T>) {
+        using L = std::numeric_limits<T>;
+        if (j.is_number_unsigned()) {
+            uint64_t u = j.get<uint64_t>();
+            if (u > static_cast<uint64_t>(L::max())) outOfRange();
+            return static_cast<T>(u);
+        }
+        if (j.is_number_integer()) {
+            int64_t i = j.get<int64_t>();
+            if (!std::in_range<T>(i)) outOfRange();
+            return static_cast<T>(i);
+        }
+        double d = std::trunc(j.get<double>());
+        const double upper = std::ldexp(1.0, L::digits);  // max + 1, exact in a double
+        const double lower = L::is_signed ? -upper : 0.0;
+        if (!std::isfinite(d) || d < lower || d >= upper) outOfRange();
+        return static_cast<T>(d);
+    } else {
+        double d = j.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max())) outOfRange();
+        return static_cast<T>(d);
+    }
+}
 
 // Loads through the resource cache (implemented by Resources).
 GameObject* LoadTemplateForField(const std::string& path, const LoadContext& ctx);
@@ -117,8 +178,7 @@ struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> || std::is_same_v
             else if (j.is_number()) v = j.get<double>() != 0;
             else ctx.fail("expected a bool");
         } else if constexpr (std::is_arithmetic_v<T>) {
-            if (!j.is_number() && !j.is_boolean()) ctx.fail("expected a number");
-            v = j.is_boolean() ? static_cast<T>(j.get<bool>()) : j.get<T>();
+            v = ReadNumber<T>(j, ctx);
         } else {
             if (!j.is_string()) ctx.fail("expected a text");
             v = j.get<std::string>();
@@ -131,7 +191,7 @@ struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> || std::is_same_v
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
     static void read(T& v, const json& j, LoadContext& ctx) {
-        if (j.is_number()) { v = static_cast<T>(j.get<long long>()); return; }
+        if (j.is_number()) { v = static_cast<T>(ReadNumber<std::underlying_type_t<T>>(j, ctx)); return; }
         if (j.is_string()) {
             auto& t = EnumNames<T>::table();
             auto it = t.find(j.get<std::string>());
@@ -177,7 +237,7 @@ struct FieldTraits<Color> {
             float f[4] = {0, 0, 0, 1};
             for (size_t i = 0; i < j.size(); ++i) {
                 if (!j[i].is_number()) ctx.fail("expected colour channels as numbers");
-                f[i] = j[i].get<float>();
+                f[i] = ReadNumber<float>(j[i], ctx);
             }
             c = Color(f[0], f[1], f[2], f[3]);
             return;
@@ -192,20 +252,21 @@ struct FieldTraits<Color> {
 template <>
 struct FieldTraits<AnimationCurve> {
     static void read(AnimationCurve& c, const json& j, LoadContext& ctx) {
-        if (!j.is_object() || !j.contains("keys") || !j["keys"].is_array()) ctx.fail("expected {\"keys\": [[t, v, in, out], ...]}");
+        auto keyList = j.is_object() ? j.find("keys") : j.end();
+        if (keyList == j.end() || !keyList->is_array()) ctx.fail("expected {\"keys\": [[t, v, in, out], ...]}");
         std::vector<Keyframe> keys;
-        for (auto& k : j["keys"]) {
+        for (auto& k : *keyList) {
             float f[4] = {0, 0, 0, 0};
             if (!k.is_array() || k.size() < 2 || k.size() > 4) ctx.fail("a curve key is [time, value, inTangent, outTangent]");
             for (size_t i = 0; i < k.size(); ++i) {
                 if (!k[i].is_number()) ctx.fail("a curve key holds numbers");
-                f[i] = k[i].get<float>();
+                f[i] = ReadNumber<float>(k[i], ctx);
             }
             keys.push_back(Keyframe{f[0], f[1], f[2], f[3]});
         }
         c.SetKeys(keys);
-        if (j.contains("preWrapMode")) FieldTraits<WrapMode>::read(c.preWrapMode, j["preWrapMode"], ctx);
-        if (j.contains("postWrapMode")) FieldTraits<WrapMode>::read(c.postWrapMode, j["postWrapMode"], ctx);
+        if (auto m = j.find("preWrapMode"); m != j.end()) FieldTraits<WrapMode>::read(c.preWrapMode, *m, ctx);
+        if (auto m = j.find("postWrapMode"); m != j.end()) FieldTraits<WrapMode>::read(c.postWrapMode, *m, ctx);
     }
     static void write(const AnimationCurve& c, ordered_json& out) {
         out = ordered_json::object();
@@ -304,13 +365,27 @@ struct FieldTraits<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset,
 };
 
 // ---- field binders ---------------------------------------------------------------------------
+
+// The sane span of an authored number that sizes a loop or an allocation (a pool's prewarm, a capacity).
+// A value outside it is clamped into it, with a warning naming the file, object and field.
+struct FieldRange {
+    double min;
+    double max;
+};
+// Clamps `value` into `range`, warning when it had to; gives the value to keep.
+double ClampToFieldRange(double value, const FieldRange& range, const LoadContext& ctx);
+
 template <class Owner, class M>
 class MemberField : public FieldBase {
 public:
-    MemberField(std::string n, M Owner::*m) : FieldBase(std::move(n)), member_(m) {}
+    MemberField(std::string n, M Owner::*m, std::optional<FieldRange> range = {})
+        : FieldBase(std::move(n)), member_(m), range_(range) {}
     void read(void* obj, const json& value, LoadContext& ctx) const override {
         ctx.field = name;
-        FieldTraits<M>::read(static_cast<Owner*>(obj)->*member_, value, ctx);
+        M& v = static_cast<Owner*>(obj)->*member_;
+        FieldTraits<M>::read(v, value, ctx);
+        if constexpr (std::is_arithmetic_v<M> && !std::is_same_v<M, bool>)
+            if (range_) v = static_cast<M>(ClampToFieldRange(static_cast<double>(v), *range_, ctx));
     }
     void write(const void* obj, ordered_json& out) const override {
         ordered_json v;
@@ -323,6 +398,7 @@ public:
 
 private:
     M Owner::*member_;
+    std::optional<FieldRange> range_;
 };
 
 template <class T>
@@ -334,6 +410,14 @@ public:
         static_assert(std::is_base_of_v<Owner, T> || std::is_same_v<Owner, T>);
         // Fields of a base class are bound on the base's own record.
         info_.fields.push_back(std::make_unique<MemberField<T, M>>(name, static_cast<M T::*>(member)));
+        return *this;
+    }
+    // A number field kept within `range` (see FieldRange).
+    template <class Owner, class M>
+    TypeBuilder& field(const std::string& name, M Owner::*member, FieldRange range) {
+        static_assert(std::is_base_of_v<Owner, T> || std::is_same_v<Owner, T>);
+        static_assert(std::is_arithmetic_v<M> && !std::is_same_v<M, bool>, "a range bounds a number field");
+        info_.fields.push_back(std::make_unique<MemberField<T, M>>(name, static_cast<M T::*>(member), range));
         return *this;
     }
 
@@ -400,8 +484,10 @@ T FromJson(const std::string& text, const std::string& what = "json") {
     json j = json::parse(text, nullptr, false);
     if (j.is_discarded()) ctx.fail("not valid JSON");
     T v{};
-    FieldTraits<T>::read(v, j, ctx);
-    ctx.runFixups();
+    WithAssetErrors(ctx, [&] {
+        FieldTraits<T>::read(v, j, ctx);
+        ctx.runFixups();
+    });
     return v;
 }
 

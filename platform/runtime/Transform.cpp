@@ -116,8 +116,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     } else {
         changed();
     }
-    if (World* w = gameObject().world(); w && !gameObject().isTemplate())
+    if (World* w = gameObject().world(); w && !gameObject().isTemplate()) {
+        w->parentChanged(gameObject());
         w->activeStateMayHaveChanged(gameObject(), wasActive);
+    }
 }
 
 Transform* Transform::Find(const std::string& path) const {

@@ -64,6 +64,8 @@ void World::registerObject(std::unique_ptr<GameObject> go, Scene* scene, Transfo
     if (parent) {
         g.transform_->parent_ = parent;
         parent->children_.push_back(g.transform_);
+        ++hierarchyChanges_;
+        refreshDestroyMarks(g);  // made under a destroyed object: it goes with it
     } else {
         scene->roots_.push_back(g.transform_);
     }
@@ -154,6 +156,7 @@ GameObject* World::Find(const std::string& name) const {
 // ---- lifecycle -------------------------------------------------------------------------------
 
 void World::componentAttached(Component& c) {
+    if (c.gameObject().destroyRequested()) c.markDestroyRequested();  // added to an object on its way out
     if (lifecycleHold_ > 0) return;
     if (c.gameObject().activeInHierarchy()) awakeAndEnable(c);
 }
@@ -220,6 +223,11 @@ void World::activeStateMayHaveChanged(GameObject& go, bool wasActive) {
             StopAllRoutines(*c);  // routines end when their object goes inactive
         }
     }
+}
+
+void World::parentChanged(GameObject& go) {
+    ++hierarchyChanges_;
+    refreshDestroyMarks(go);
 }
 
 void World::componentEnabledChanged(Component& c) {
@@ -370,9 +378,11 @@ void World::resumeRoutine(RoutineState* s) {
     s->running = false;
     if (s->handle.done() || s->stopRequested) {
         s->done = true;
+        auto nested = std::move(s->wait.nested);  // stopped itself at a nested wait: the nested one goes too
         s->wait = RoutineWait{};
         s->handle.destroy();
         s->handle = {};
+        if (nested) StopRoutine(RoutineHandle(nested));
     }
 }
 
@@ -384,9 +394,11 @@ void World::StopRoutine(const RoutineHandle& handle) {
         return;
     }
     s->done = true;
+    auto nested = std::move(s->wait.nested);  // the routine it waits on runs for it alone: it stops too
     s->wait = RoutineWait{};
     if (s->handle) s->handle.destroy();
     s->handle = {};
+    if (nested) StopRoutine(RoutineHandle(nested));
 }
 
 void World::StopAllRoutines(const Component& owner) {
@@ -430,7 +442,6 @@ void World::resumeRoutines(bool endOfFrame) {
 
 void World::Invoke(Component& owner, float delay, float rate, std::function<void()> fn) {
     auto e = std::make_shared<InvokeEntry>();
-    e->owner = &owner;
     e->token = owner.lifeToken();
     e->due = time_.time + std::max(0.f, delay);
     e->rate = rate;
@@ -440,12 +451,12 @@ void World::Invoke(Component& owner, float delay, float rate, std::function<void
 
 void World::CancelInvoke(const Component& owner) {
     for (auto& e : invokes_)
-        if (e->owner == &owner) e->cancelled = true;
+        if (e->token == owner.lifeToken()) e->cancelled = true;
 }
 
 bool World::IsInvoking(const Component& owner) const {
     for (auto& e : invokes_)
-        if (e->owner == &owner && !e->cancelled) return true;
+        if (e->token == owner.lifeToken() && !e->cancelled) return true;
     return false;
 }
 
@@ -465,28 +476,35 @@ void World::runInvokes() {
 // ---- destruction -----------------------------------------------------------------------------
 
 void World::Destroy(Object* target, float delay) {
-    if (!target) return;
+    if (!target || refuseDestroy(*target)) return;
     if (auto* c = dynamic_cast<Component*>(target); c && dynamic_cast<Transform*>(c)) {
         Log::Error("Destroying the Transform component is not allowed; destroy the game object instead");
         return;
     }
     if (delay <= 0) {
-        if (auto* g = dynamic_cast<GameObject*>(target)) {
-            std::vector<GameObject*> sub;
-            collectSubtree(*g, sub);
-            for (GameObject* x : sub) {
-                x->markDestroyRequested();
-                for (auto& c : x->components_) c->markDestroyRequested();
-            }
-        } else {
-            target->markDestroyRequested();
-        }
+        // Marked now; what goes at the end of the frame is what is under it then, and the marks follow re-parents.
+        target->destroyTarget_ = true;
+        if (auto* g = dynamic_cast<GameObject*>(target)) refreshDestroyMarks(*g);
+        else target->markDestroyRequested();
     }
     destroyQueue_.push_back({target->lifeToken(), time_.time + std::max(0.f, delay)});
 }
 
+// Templates (Resources, detached nodes) are not in this world: their world slot is some other object's.
+bool World::refuseDestroy(const Object& target) const {
+    const auto* c = dynamic_cast<const Component*>(&target);
+    const GameObject* g = c ? c->gameObject_ : dynamic_cast<const GameObject*>(&target);
+    if (!c && !g) return false;  // assets: nothing to free here
+    if (g && g->world_ == this) return false;
+    std::string name = g ? g->name() : target.name();
+    std::string what = g && !g->world_ ? "the template '" + name + "'" : "'" + name + "'";
+    Log::Error(std::string(c ? "Destroying a component of " : "Destroying ") + what +
+               " is not allowed: it is not in the world");
+    return true;
+}
+
 void World::DestroyImmediate(Object* target) {
-    if (!target) return;
+    if (!target || refuseDestroy(*target)) return;
     if (auto* g = dynamic_cast<GameObject*>(target)) destroyNow(*g);
     else if (auto* c = dynamic_cast<Component*>(target)) destroyComponentNow(*c);
 }
@@ -508,7 +526,7 @@ void World::processDestroys() {
 }
 
 void World::destroyComponentNow(Component& c) {
-    if (dynamic_cast<Transform*>(&c)) return;
+    if (dynamic_cast<Transform*>(&c) || c.gameObject().tearingDown_) return;  // the object's destroy frees it
     c.markDestroyRequested();
     disable(c);
     StopAllRoutines(c);
@@ -516,6 +534,7 @@ void World::destroyComponentNow(Component& c) {
     if (c.awoken_) c.OnDestroy();
     for (auto& conn : c.connections_) conn.Disconnect();
     c.killLifeToken();
+    unqueue(c);
     GameObject& g = c.gameObject();
     for (auto it = g.components_.begin(); it != g.components_.end(); ++it) {
         if (it->get() == &c) {
@@ -527,41 +546,64 @@ void World::destroyComponentNow(Component& c) {
 }
 
 void World::destroyNow(GameObject& root) {
-    std::vector<GameObject*> sub;
-    collectSubtree(root, sub);
-    for (GameObject* g : sub) {
-        g->markDestroyRequested();
-        for (auto& c : g->components_) c->markDestroyRequested();
-    }
-    // OnDisable then OnDestroy, parents before children.
-    for (GameObject* g : sub)
-        for (auto& c : g->components_) {
-            disable(*c);
-            StopAllRoutines(*c);
-            CancelInvoke(*c);
+    if (root.tearingDown_) return;  // its destroy is running already (a DestroyImmediate from an OnDestroy)
+    // What is under the root goes with it, objects made or parented under it by its own OnDisable or OnDestroy
+    // included; one moved out by them goes too (it has had its OnDestroy).
+    std::vector<GameObject*> sub, batch;
+    collectSubtree(root, batch);
+    for (int guard = 0; guard < 64 && !batch.empty(); ++guard) {
+        for (GameObject* g : batch) {
+            g->tearingDown_ = true;
+            g->destroyTarget_ = true;  // stays marked wherever an OnDestroy moves it
+            g->markDestroyRequested();
+            for (auto& c : g->components_) c->markDestroyRequested();
         }
-    for (GameObject* g : sub)
-        for (auto& c : g->components_)
-            if (c->awoken_) c->OnDestroy();
-    forEachSystem([&](WorldSystem& s) {
-        for (GameObject* g : sub) s.OnObjectDestroyed(*g);
-    });
-    // Unlink the root from its parent or scene.
-    Transform* t = root.transform_;
-    if (t->parent_) std::erase(t->parent_->children_, t);
-    else if (root.scene_) std::erase(root.scene_->roots_, t);
+        uint64_t changes = hierarchyChanges_;
+        // OnDisable then OnDestroy, parents before children. By index: a handler may add components.
+        for (GameObject* g : batch)
+            for (size_t i = 0; i < g->components_.size(); ++i) {
+                Component& c = *g->components_[i];
+                disable(c);
+                StopAllRoutines(c);
+                CancelInvoke(c);
+            }
+        for (GameObject* g : batch)
+            for (size_t i = 0; i < g->components_.size(); ++i)
+                if (g->components_[i]->awoken_) g->components_[i]->OnDestroy();
+        forEachSystem([&](WorldSystem& s) {
+            for (GameObject* g : batch) s.OnObjectDestroyed(*g);
+        });
+        sub.insert(sub.end(), batch.begin(), batch.end());
+        batch.clear();
+        if (hierarchyChanges_ == changes) break;
+        // The tree changed under the handlers: pick up what is now under the root or an object moved out.
+        std::function<void(GameObject&)> collectNew = [&](GameObject& g) {
+            if (!g.tearingDown_) batch.push_back(&g);
+            for (Transform* c : g.transform_->children_) collectNew(c->gameObject());
+        };
+        for (size_t i = 0, n = sub.size(); i < n; ++i)
+            if (Transform* p = sub[i]->transform_->parent_; !p || !p->gameObject().tearingDown_)
+                collectNew(*sub[i]);
+    }
+    // Unlink from what stays: the root's parent or scene, and wherever a handler moved an object to.
+    for (GameObject* g : sub) {
+        Transform* t = g->transform_;
+        if (t->parent_) {
+            if (!t->parent_->gameObject().tearingDown_) std::erase(t->parent_->children_, t);
+        } else if (g->scene_) {
+            std::erase(g->scene_->roots_, t);
+        }
+    }
     for (GameObject* g : sub) {
         for (auto& c : g->components_) {
             for (auto& conn : c->connections_) conn.Disconnect();
             c->killLifeToken();
+            unqueue(*c);
         }
         g->killLifeToken();
         g->transform_->children_.clear();
     }
     for (GameObject* g : sub) {
-        for (size_t i = 0; i < startQueue_.size(); ++i)
-            for (auto& c : g->components_)
-                if (startQueue_[i] == c.get()) startQueue_[i] = nullptr;
         size_t slot = g->worldSlot_;
         std::unique_ptr<GameObject> doomed = std::move(objects_[slot]);
         if (slot != objects_.size() - 1) {
@@ -572,9 +614,59 @@ void World::destroyNow(GameObject& root) {
     }
 }
 
+// Destroy marks: an object is marked while it, or an object above it, waits for its end-of-frame destroy;
+// its components with it. Recomputed for `go`'s subtree from its parent's mark.
+void World::refreshDestroyMarks(GameObject& go) {
+    Transform* p = go.transform_->parent_;
+    std::vector<Ref<Component>> revived;
+    markSubtree(go, p && p->gameObject().destroyRequested(), revived);
+    for (auto& r : revived)
+        if (Component* c = r.get()) revive(*c);
+}
+
+void World::markSubtree(GameObject& g, bool doomedAbove, std::vector<Ref<Component>>& revived) {
+    bool doomed = doomedAbove || g.destroyTarget_;
+    if (g.destroyRequested_ == doomed) return;  // the marks below already follow this one
+    g.destroyRequested_ = doomed;
+    for (auto& c : g.components_) {
+        bool was = c->destroyRequested_;
+        c->destroyRequested_ = doomed || c->destroyTarget_;
+        if (was && !c->destroyRequested_) revived.emplace_back(c.get());
+    }
+    for (Transform* t : g.transform_->children_) markSubtree(t->gameObject(), doomed, revived);
+}
+
+// A component moved out from under a destroyed object catches up on what it missed while marked.
+void World::revive(Component& c) {
+    if (lifecycleHold_ > 0 || !c.gameObject().activeInHierarchy()) return;
+    awakeAndEnable(c);
+    if (c.enabledCalled_ && !c.started_ && !c.startQueued_) {  // the frame's starts passed over it
+        c.startQueued_ = true;
+        startQueue_.push_back(&c);
+    }
+}
+
+// A component about to be freed leaves the per-frame lists, which hold raw pointers.
+void World::unqueue(Component& c) {
+    if (c.updateSlot_ >= 0) {
+        updatables_[c.updateSlot_] = nullptr;
+        c.updateSlot_ = -1;
+        updatablesDirty_ = true;
+    }
+    if (c.startQueued_) {
+        std::replace(startQueue_.begin(), startQueue_.end(), &c, static_cast<Component*>(nullptr));
+        c.startQueued_ = false;
+    }
+}
+
 void World::destroyScene(Scene& scene) {
-    auto roots = scene.roots_;
-    for (Transform* r : roots) destroyNow(r->gameObject());
+    // Until empty: an OnDestroy may make new objects in the scene that is going.
+    for (int guard = 0; guard < 64 && !scene.roots_.empty(); ++guard) {
+        std::vector<Ref<GameObject>> roots;  // a root's OnDestroy may take another root with it
+        for (Transform* r : scene.roots_) roots.emplace_back(&r->gameObject());
+        for (auto& r : roots)
+            if (GameObject* g = r.get()) destroyNow(*g);
+    }
 }
 
 // ---- shortcuts -------------------------------------------------------------------------------

@@ -108,6 +108,8 @@ public:
     void componentAttached(Component& c);
     void activeStateMayHaveChanged(GameObject& go, bool wasActive);
     void componentEnabledChanged(Component& c);
+    // After a re-parent: destroy marks follow the new place (a child moved out of a destroyed object survives).
+    void parentChanged(GameObject& go);
     // While held, new objects and components get no lifecycle calls (used while cloning or loading).
     struct LifecycleHold {
         World& w;
@@ -128,6 +130,11 @@ private:
     void disable(Component& c);
     void destroyNow(GameObject& go);
     void destroyComponentNow(Component& c);
+    bool refuseDestroy(const Object& target) const;
+    void refreshDestroyMarks(GameObject& go);
+    void markSubtree(GameObject& g, bool doomedAbove, std::vector<Ref<Component>>& revived);
+    void revive(Component& c);
+    void unqueue(Component& c);
     void collectSubtree(GameObject& go, std::vector<GameObject*>& out);
     void processStarts();
     void runUpdate(void (Component::*fn)());
@@ -148,8 +155,7 @@ private:
     std::vector<Component*> startQueue_;
     std::vector<std::shared_ptr<RoutineState>> routines_;
     struct InvokeEntry {
-        Component* owner;
-        std::shared_ptr<LifeToken> token;
+        std::shared_ptr<LifeToken> token;  // the owner's: identifies it, and tells when it is gone
         double due;
         float rate;  // < 0: once
         std::function<void()> fn;
@@ -165,6 +171,7 @@ private:
     std::vector<WorldSystem*> systemOrder_;
     std::map<std::string, std::function<std::string()>> summary_;
     int lifecycleHold_ = 0;
+    uint64_t hierarchyChanges_ = 0;  // objects created under a parent or re-parented
     bool quitting_ = false;
     bool paused_ = false;
     World* previous_ = nullptr;

@@ -42,6 +42,15 @@ mkdir -p "$dir/broken-assets"
 printf '{"layers": {' > "$dir/broken-assets/layers.json"
 if "$exe" --assets "$dir/broken-assets" --data-dir "$dir/l" 2> "$dir/err.txt"; then fail "broken layer table accepted"; fi
 grep -q "layer table $dir/broken-assets/layers.json: is not valid JSON" "$dir/err.txt" || fail "broken layer table message"
+# A broken first scene ends the run with an error, never with a half-loaded world.
+cp -r "$(dirname "$0")/../../assets" "$dir/broken-scene"
+for broken in '{"objects": [{"name": 5}]}' '{"objects": [{"name": "B", "children": [{"template": "Nowhere/Missing"}]}]}'; do
+  printf '%s' "$broken" > "$dir/broken-scene/scenes/Boot.json"
+  rm -rf "$dir/c"
+  if "$exe" --seconds 1 --assets "$dir/broken-scene" --data-dir "$dir/c" > /dev/null 2> "$dir/err.txt"; then fail "broken first scene accepted: $broken"; fi
+  grep -q "the first scene could not be loaded" "$dir/err.txt" || fail "no error line for a broken first scene: $broken"
+  grep -q "The first scene 'Boot' could not be loaded" "$dir/c/gorvenna.log" || fail "broken first scene not named in the log"
+done
 # The floors' debug key F switches to the next floor; exactly one floor stays loaded.
 printf '4 key_down F\n4.1 key_up F\n' > "$dir/floor1.txt"
 "$exe" --seconds 6 --data-dir "$dir/f" --seed 5 --debug-keys --script "$dir/floor1.txt" --summary-json "$dir/f1.json" > /dev/null
@@ -52,6 +61,31 @@ printf '4 key_down F\n4.1 key_up F\n5 key_down F\n5.1 key_up F\n6 key_down F\n6.
 "$exe" --seconds 8 --data-dir "$dir/g" --seed 5 --debug-keys --script "$dir/floors.txt" --summary-json "$dir/f4.json" > /dev/null
 grep -q '"floors.active": "1"' "$dir/f4.json" || fail "four switches over three floors should end on floor 1"
 grep -q '"floors.loaded": "1"' "$dir/f4.json" || fail "more or less than one floor loaded after four switches"
+
+# Start-up order: floor 0's mall sets itself up after the game has started on the loaded floor.
+log="$dir/a/gorvenna.log"
+loaded=$(grep -n '\[FLOORS\] Loaded: Floor0' "$log" | head -1 | cut -d: -f1)
+first=$(grep -n '\[SEQ\] First floor loaded' "$log" | head -1 | cut -d: -f1)
+mall=$(grep -n '\[SEQ\] Mall Initialized' "$log" | head -1 | cut -d: -f1)
+[ -n "$mall" ] && [ "$loaded" -lt "$first" ] && [ "$first" -lt "$mall" ] || fail "floor 0's mall set up out of order"
+
+# The player's own broken files degrade: a malformed remote-config.json and an unopenable journal are
+# logged and the game runs; a broken file named with --remote-config stops the run.
+mkdir -p "$dir/r/analytics.jsonl"
+printf '{"ShowTutorial": tr' > "$dir/r/remote-config.json"
+"$exe" --seconds 4 --data-dir "$dir/r" --summary-json "$dir/r.json" > /dev/null 2>&1 || fail "broken data-directory files stopped the run"
+grep -q '"game.initialized": "True"' "$dir/r.json" || fail "game not initialized with broken data-directory files"
+grep -q 'remote-config.json" is not valid JSON' "$dir/r/gorvenna.log" || fail "broken remote-config.json not logged"
+[ "$(grep -c 'Cannot open the analytics journal' "$dir/r/gorvenna.log")" = 1 ] || fail "journal error not logged once"
+if "$exe" --seconds 1 --data-dir "$dir/r2" --remote-config "$dir/r/remote-config.json" 2> "$dir/err2.txt"; then
+  fail "a broken --remote-config file was accepted"
+fi
+grep -q -- '--remote-config: ' "$dir/err2.txt" || fail "broken --remote-config message"
+
+# A remote-configuration backend slower than the 60 s fetch time-out: the fetch fails at the time-out.
+"$exe" --seconds 62 --data-dir "$dir/t" --remote-config-backend latency=70 > /dev/null 2>&1
+grep -q '\[PELK\]\[REMOTE\] Fetch task faulted with: Fetch timed out after 60 s\.' "$dir/t/gorvenna.log" || fail "no fetch time-out"
+
 # The player: on floor 0 at spawn 1, the joystick walks it forward (away from the camera) for 1 s and right
 # for 0.5 s; at acceleration 40 and top speed 4 it stops about 3.8 forward and 1.8 right of where it stood.
 value() { sed -n "s/.*\"$2\": \"\\([^\"]*\\)\".*/\\1/p" "$1"; }
@@ -77,30 +111,12 @@ sqlite3 "$dir/p1/preferences.sqlite" "update prefs set ival=2 where key='InfoDes
 [ "$(value "$dir/p2.json" player.capacity)" = 6 ] || fail "stored Stacking level 1 should give capacity 6"
 [ "$(sqlite3 "$dir/p1/preferences.sqlite" "select ival from prefs where key='InfoDesk_Speed'")" = 2 ] ||
   fail "stored Speed level not kept"
+# A drag on the joystick area steers the player too (screen y grows upward): 1.4 s forward.
+printf '3 pointer_down 540 900\n3.1 pointer_move 540 1000\n3.2 pointer_move 540 1100\n4.5 pointer_up 540 1100\n' > "$dir/drag.txt"
+"$exe" --seconds 6 --data-dir "$dir/p3" --seed 2 --script "$dir/drag.txt" --summary-json "$dir/p3.json" > /dev/null 2>&1
+awk -v b="$(value "$dir/p3.json" player.position)" 'BEGIN { split(b, e, ","); exit !(e[3] > 4.5 && e[1] > -0.1 && e[1] < 0.1) }' ||
+  fail "a joystick drag did not walk the player forward: $(value "$dir/p3.json" player.position)"
 
-# Start-up order: floor 0's mall sets itself up after the game has started on the loaded floor.
-log="$dir/a/gorvenna.log"
-loaded=$(grep -n '\[FLOORS\] Loaded: Floor0' "$log" | head -1 | cut -d: -f1)
-first=$(grep -n '\[SEQ\] First floor loaded' "$log" | head -1 | cut -d: -f1)
-mall=$(grep -n '\[SEQ\] Mall Initialized' "$log" | head -1 | cut -d: -f1)
-[ -n "$mall" ] && [ "$loaded" -lt "$first" ] && [ "$first" -lt "$mall" ] || fail "floor 0's mall set up out of order"
-
-# The player's own broken files degrade: a malformed remote-config.json and an unopenable journal are
-# logged and the game runs; a broken file named with --remote-config stops the run.
-mkdir -p "$dir/r/analytics.jsonl"
-printf '{"ShowTutorial": tr' > "$dir/r/remote-config.json"
-"$exe" --seconds 4 --data-dir "$dir/r" --summary-json "$dir/r.json" > /dev/null 2>&1 || fail "broken data-directory files stopped the run"
-grep -q '"game.initialized": "True"' "$dir/r.json" || fail "game not initialized with broken data-directory files"
-grep -q 'remote-config.json" is not valid JSON' "$dir/r/gorvenna.log" || fail "broken remote-config.json not logged"
-[ "$(grep -c 'Cannot open the analytics journal' "$dir/r/gorvenna.log")" = 1 ] || fail "journal error not logged once"
-if "$exe" --seconds 1 --data-dir "$dir/r2" --remote-config "$dir/r/remote-config.json" 2> "$dir/err2.txt"; then
-  fail "a broken --remote-config file was accepted"
-fi
-grep -q -- '--remote-config: ' "$dir/err2.txt" || fail "broken --remote-config message"
-
-# A remote-configuration backend slower than the 60 s fetch time-out: the fetch fails at the time-out.
-"$exe" --seconds 62 --data-dir "$dir/t" --remote-config-backend latency=70 > /dev/null 2>&1
-grep -q '\[PELK\]\[REMOTE\] Fetch task faulted with: Fetch timed out after 60 s\.' "$dir/t/gorvenna.log" || fail "no fetch time-out"
 # The restaurant on floor 0: the joystick walks the player to the burger supply (-3, 3.2), then along the
 # tables' front (z 6.3) and back, over and over. Customers arrive from the door every 4 s; at least three
 # are served within 30 s, and the cash is a multiple of the restaurant's sell price (12).

@@ -28,6 +28,11 @@ TEST(InputScript, BadLinesNameTheLine) {
         {"1 pointer_down a 2", "s:1: 'a' is not a number"},
         {"1 key_down", "s:1: key_down takes one key name"},
         {"-1 quit", "s:1: expected a time"},
+        {"nan quit", "s:1: expected a time"},
+        {"0.5 quit\ninf quit", "s:2: expected a time"},
+        {"1 joystick nan 0", "s:1: 'nan' is not a number"},
+        {"1 pointer_down 5 -infinity", "s:1: '-infinity' is not a number"},
+        {"1 pointer_move 1e300 0", "s:1: '1e300' is out of range"},
     };
     for (auto& c : cases) {
         try {

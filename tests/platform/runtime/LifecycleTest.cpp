@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/runtime/Log.h"
 #include "platform/runtime/World.h"
 
 using namespace engine;
@@ -19,6 +22,21 @@ struct Probe : Component {
     void LateUpdate() override { calls.push_back(id + ".LateUpdate"); }
     void OnDisable() override { calls.push_back(id + ".OnDisable"); }
     void OnDestroy() override { calls.push_back(id + ".OnDestroy"); }
+};
+
+// Runs a hook from inside the frame (after the frame's starts), as game code does.
+struct Hook : Component {
+    std::function<void()> onUpdate;
+    void Update() override {
+        if (auto f = std::exchange(onUpdate, nullptr)) f();
+    }
+};
+
+// Makes a copy of a template under its own object while that object is being destroyed.
+struct SpawnsOnDestroy : Component {
+    const GameObject* original = nullptr;
+    Ref<GameObject>* spawned = nullptr;
+    void OnDestroy() override { *spawned = world().Instantiate(*original, &transform()); }
 };
 
 Probe* addProbe(GameObject* g, const std::string& id) {
@@ -93,4 +111,146 @@ TEST_F(LifecycleTest, InstantiateCopiesTreeAndRunsAwakeAtOnce) {
     EXPECT_EQ(calls.size(), 2u);  // Awake + OnEnable of the copied probe
     ASSERT_EQ(copy->transform().childCount(), 1u);
     EXPECT_EQ(copy->transform().GetChild(0)->position(), (Vec3{6, 2, 3}));
+}
+
+TEST_F(LifecycleTest, AComponentDestroyedBeforeItsFirstStartLeavesEveryQueue) {
+    // A prop that gains a rigidbody and is released in the same frame: the new component never starts.
+    struct Case { const char* name; std::function<void(World&, Probe*)> destroy; };
+    const Case cases[] = {
+        {"deferred component", [](World&, Probe* p) { Destroy(p); }},
+        {"immediate component", [](World& w, Probe* p) { w.DestroyImmediate(p); }},
+        {"deferred object", [](World&, Probe* p) { Destroy(&p->gameObject()); }},
+        {"immediate object", [](World& w, Probe* p) { w.DestroyImmediate(&p->gameObject()); }},
+    };
+    for (auto& c : cases) {
+        calls.clear();
+        World w;
+        Hook* hook = w.CreateObject("hook")->AddComponent<Hook>();
+        GameObject* prop = w.CreateObject("prop");
+        w.Step(0.016f);  // the hook starts
+        hook->onUpdate = [&] {
+            Probe* p = addProbe(prop, "p");
+            p->Invoke(0.02f, [] { calls.push_back("invoked"); });
+            c.destroy(w, p);
+        };
+        w.Step(0.016f);
+        w.Step(0.016f);
+        w.Step(0.016f);
+        for (auto& line : calls)
+            EXPECT_TRUE(line != "p.Start" && line != "p.Update" && line != "invoked") << c.name << ": " << line;
+    }
+    // Destroyed outside a frame, before the frame's starts run.
+    calls.clear();
+    Probe* p = addProbe(world.CreateObject("q"), "q");
+    world.DestroyImmediate(p);
+    world.Step(0.016f);
+    EXPECT_EQ(calls, (std::vector<std::string>{".Awake", ".OnEnable", "q.OnDisable", "q.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, DestroyTakesWhatIsUnderTheObjectAtTheEndOfTheFrame) {
+    GameObject* parent = world.CreateObject("p");
+    GameObject* leaving = world.CreateObject("leaving", &parent->transform());
+    GameObject* staying = world.CreateObject("staying", &parent->transform());
+    GameObject* joining = world.CreateObject("joining");
+    addProbe(leaving, "l");
+    addProbe(joining, "j");
+    Ref<GameObject> pr(parent), sr(staying), lr(leaving), jr(joining);
+    world.Step(0.016f);
+    Destroy(parent);
+    EXPECT_EQ(world.Find("leaving"), nullptr);
+    EXPECT_EQ(leaving->GetComponent<Probe>(), nullptr);
+    leaving->transform().SetParent(nullptr);  // re-parented out before the frame ends: survives
+    joining->transform().SetParent(&parent->transform());  // parented in: goes with the parent
+    EXPECT_EQ(world.Find("leaving"), leaving);
+    EXPECT_NE(leaving->GetComponent<Probe>(), nullptr);
+    EXPECT_EQ(world.Find("joining"), nullptr);
+    EXPECT_EQ(joining->GetComponent<Probe>(), nullptr);
+    calls.clear();
+    world.Step(0.016f);
+    EXPECT_FALSE(pr);
+    EXPECT_FALSE(sr);
+    EXPECT_FALSE(jr);
+    ASSERT_TRUE(lr);
+    EXPECT_FALSE(leaving->destroyRequested());
+    EXPECT_EQ(world.Find("leaving"), leaving);
+    EXPECT_EQ(calls, (std::vector<std::string>{"l.Update", "l.LateUpdate", "j.OnDisable", "j.OnDestroy"}));
+    world.DestroyImmediate(leaving);
+
+    // A child that missed its Start (and its Awake) while marked gets them once it is out.
+    GameObject* p2 = world.CreateObject("p2");
+    Hook* hook = world.CreateObject("hook")->AddComponent<Hook>();
+    world.Step(0.016f);
+    GameObject* kid = world.CreateObject("kid", &p2->transform());
+    addProbe(kid, "k");
+    Destroy(p2);
+    GameObject* late = world.CreateObject("late", &p2->transform());  // created under a doomed object
+    EXPECT_TRUE(late->destroyRequested());
+    calls.clear();
+    addProbe(late, "late");
+    EXPECT_TRUE(calls.empty());
+    hook->onUpdate = [&] {
+        kid->transform().SetParent(nullptr);
+        late->transform().SetParent(nullptr);
+    };
+    world.Step(0.016f);  // the frame's starts pass over the marked probe; the hook moves it out
+    world.Step(0.016f);
+    ASSERT_NE(world.Find("kid"), nullptr);
+    ASSERT_NE(world.Find("late"), nullptr);
+    EXPECT_EQ(calls, (std::vector<std::string>{"late.Awake", "late.OnEnable", "k.Start", "late.Start", "k.Update",
+                                               "late.Update", "k.LateUpdate", "late.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ObjectsMadeUnderADyingObjectGoWithIt) {
+    GameObject* tmpl = world.CreateObject("bit");
+    addProbe(tmpl, "b");
+    GameObject* host = world.CreateObject("host");
+    Ref<GameObject> spawned;
+    auto* spawner = host->AddComponent<SpawnsOnDestroy>();
+    spawner->original = tmpl;
+    spawner->spawned = &spawned;
+    world.Step(0.016f);
+    Destroy(host);
+    world.Step(0.016f);
+    EXPECT_FALSE(spawned);
+    EXPECT_EQ(world.Find("bit(Clone)"), nullptr);
+
+    // The same when the object goes at once, and when a child is moved out from an OnDestroy.
+    GameObject* host2 = world.CreateObject("host2");
+    auto* spawner2 = host2->AddComponent<SpawnsOnDestroy>();
+    spawner2->original = tmpl;
+    spawner2->spawned = &spawned;
+    world.DestroyImmediate(host2);
+    EXPECT_FALSE(spawned);
+    struct MovesChildOut : Component {
+        Transform* child = nullptr;
+        void OnDestroy() override { child->SetParent(nullptr); }
+    };
+    GameObject* host3 = world.CreateObject("host3");
+    GameObject* kid = world.CreateObject("kid", &host3->transform());
+    host3->AddComponent<MovesChildOut>()->child = &kid->transform();
+    world.DestroyImmediate(host3);  // the kid was under it when its destroy began: it goes too
+    EXPECT_EQ(world.Find("kid"), nullptr);
+    world.Step(0.016f);
+    EXPECT_EQ(world.AllObjects(true).size(), 1u);  // only "bit" is left
+}
+
+TEST_F(LifecycleTest, DestroyingATemplateOutsideTheWorldIsRefused) {
+    auto tmpl = GameObject::CreateDetached("Template", nullptr);
+    auto part = GameObject::CreateDetached("Part", &tmpl->transform());
+    GameObject* live = world.CreateObject("live");
+    Ref<GameObject> tr(tmpl.get()), lr(live);
+    using DestroyFn = void (*)(World&, GameObject*);
+    const DestroyFn ways[] = {[](World& w, GameObject* g) { w.Destroy(g); },
+                              [](World& w, GameObject* g) { w.DestroyImmediate(g); }};
+    for (DestroyFn destroy : ways) {
+        LogCapture log;
+        destroy(world, tmpl.get());
+        world.Step(0.016f);
+        EXPECT_TRUE(log.contains("Destroying the template 'Template' is not allowed: it is not in the world"));
+        EXPECT_TRUE(tr);
+        EXPECT_TRUE(lr);
+        EXPECT_FALSE(tmpl->destroyRequested());
+        EXPECT_EQ(tmpl->transform().childCount(), 1u);
+        EXPECT_EQ(world.Find("live"), live);
+    }
 }

@@ -40,6 +40,12 @@ struct Runner : Component {
         co_await Child();
         marks.push_back(11);
     }
+    Routine StopsItselfBeforeNesting() {
+        co_await NextFrame();
+        StopRoutine(self);
+        co_await Child();  // its next wait: the routine ends here, and the nested one with it
+        marks.push_back(12);
+    }
     Routine StopsItself() {
         co_await NextFrame();  // `self` is set once StartRoutine has returned
         marks.push_back(20);
@@ -119,4 +125,37 @@ TEST_F(RoutineTest, EveryWayOfStopping) {
     frames(3);
     EXPECT_EQ(r->marks, (std::vector<int>{20, 21}));
     EXPECT_FALSE(r->self.running());
+}
+
+TEST_F(RoutineTest, StoppingARoutineStopsTheRoutineItWaitsOn) {
+    RoutineHandle h = r->StartRoutine(r->Parent());
+    frames(1);
+    r->StopRoutine(h);
+    frames(10);
+    EXPECT_EQ(r->marks, (std::vector<int>{9}));
+    EXPECT_EQ(world.routineCount(), 0u);
+
+    r->marks.clear();
+    r->self = r->StartRoutine(r->StopsItselfBeforeNesting());
+    frames(10);
+    EXPECT_TRUE(r->marks.empty());
+    EXPECT_EQ(world.routineCount(), 0u);
+}
+
+TEST_F(RoutineTest, DisablingTheComponentKeepsItsRoutinesDeactivatingTheObjectStopsThem) {
+    // The engine's usual rule: routines belong to the object's activity, not the component's enabled flag
+    // (game code that must stop them when disabled does it in its OnDisable).
+    RoutineHandle h = r->StartRoutine(r->Seconds(0.05f));
+    r->setEnabled(false);
+    RoutineHandle late = r->StartRoutine(r->Realtime(0.05f));  // a disabled component may start one too
+    ASSERT_TRUE(late.running());
+    frames(10);
+    EXPECT_EQ(r->marks, (std::vector<int>{1, 2, 3}));
+    r->marks.clear();
+    h = r->StartRoutine(r->Seconds(0.05f));
+    r->gameObject().SetActive(false);
+    EXPECT_FALSE(h.running());
+    r->gameObject().SetActive(true);
+    frames(10);
+    EXPECT_EQ(r->marks, (std::vector<int>{1}));
 }

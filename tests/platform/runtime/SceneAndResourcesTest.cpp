@@ -138,6 +138,56 @@ TEST_F(SceneTest, AdditiveLoadsUnloadsAndKeepAcrossLoads) {
     EXPECT_NE(world.Find("Keeper"), nullptr);
 }
 
+TEST_F(SceneTest, PendingOperationsSkipScenesThatAreGone) {
+    // An unload queued behind a single load of the same frame: the load has already unloaded the scene.
+    world.scenes().LoadSceneNow("Boot");
+    world.scenes().LoadScene("Game");
+    auto op = world.scenes().UnloadSceneAsync("Boot");
+    world.Step(0.016f);
+    EXPECT_TRUE(op->isDone());
+    EXPECT_TRUE(op->failed());
+    ASSERT_NE(world.scenes().GetActiveScene(), nullptr);
+    EXPECT_EQ(world.scenes().GetActiveScene()->name(), "Game");
+    EXPECT_NE(world.Find("Shop"), nullptr);
+
+    // An OnDestroy that asks to unload its own scene while a single load replaces it.
+    struct UnloadsItsScene : Component {
+        std::shared_ptr<AsyncOperation>* op = nullptr;
+        void OnDestroy() override { *op = world().scenes().UnloadSceneAsync(gameObject().scene()); }
+    };
+    std::shared_ptr<AsyncOperation> own;
+    world.CreateObject("Asker")->AddComponent<UnloadsItsScene>()->op = &own;
+    world.scenes().LoadScene("Boot");
+    world.Step(0.016f);
+    ASSERT_TRUE(own);
+    world.Step(0.016f);
+    EXPECT_TRUE(own->isDone());
+    EXPECT_TRUE(own->failed());
+    EXPECT_EQ(world.scenes().GetActiveScene()->name(), "Boot");
+    EXPECT_NE(world.Find("Root"), nullptr);
+}
+
+TEST_F(SceneTest, DestroyingAResourcesTemplateIsRefused) {
+    world.scenes().LoadSceneNow("Boot");
+    GameObject* customer = Resources::LoadTemplate("Templates/Customer");
+    ASSERT_NE(customer, nullptr);
+    Ref<GameObject> root(world.Find("Root"));
+    LogCapture log;
+    Destroy(customer);
+    world.DestroyImmediate(customer->GetComponent<Probe>());
+    world.Step(0.016f);
+    EXPECT_EQ(log.count("Destroying the template 'Customer' is not allowed: it is not in the world"), 1);
+    EXPECT_EQ(log.count("Destroying a component of the template 'Customer' is not allowed: it is not in the world"), 1);
+    EXPECT_EQ(Resources::LoadTemplate("Templates/Customer"), customer);
+    EXPECT_NE(customer->GetComponent<Probe>(), nullptr);
+    EXPECT_EQ(customer->transform().childCount(), 1u);
+    EXPECT_TRUE(root);
+    EXPECT_EQ(world.Find("Root"), root.get());
+    GameObject* copy = world.Instantiate(*customer);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetComponent<Probe>()->target.get(), &copy->transform().GetChild(0)->gameObject());
+}
+
 TEST_F(SceneTest, BrokenAssetsNameTheFileObjectAndField) {
     struct Case { std::string what; std::function<void()> load; std::string expect; };
     const std::vector<Case> cases = {

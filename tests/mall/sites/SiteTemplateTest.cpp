@@ -1,0 +1,52 @@
+// The shipped site template works as authored: a priced label, a trigger, and a table to build.
+#include <fstream>
+#include <sstream>
+
+#include "platform/runtime/Resources.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "tests/mall/sites/SiteFixture.h"
+
+using namespace engine;
+using namespace sites_test;
+
+namespace {
+
+std::string Shipped(const std::string& path) {
+    std::ifstream f(std::string(GORVENNA_ASSETS_DIR) + "/resources/" + path + ".json");
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+TEST_F(SiteTest, ShippedTemplateShowsPriceAndBuildsItsTable) {
+    for (const char* path : {"Sites/ConstructionSite", "Sites/Buildings/Table"}) resources.Write(path, Shipped(path));
+    StartGame({{"ShowProgressOnConstructionSites", "true"}});
+    SetCash(1000);
+    GameObject* tmpl = Resources::LoadTemplate("Sites/ConstructionSite");
+    ASSERT_NE(tmpl, nullptr);
+    GameObject* g = Instantiate(*tmpl, &MallRoot("m"));
+    ContructionSite* site = g->GetComponent<ContructionSite>();
+    ASSERT_NE(site, nullptr);
+    ASSERT_NE(site->inventoryAmountText.get(), nullptr);
+    ASSERT_NE(site->_indicatorTrigger.get(), nullptr);
+    site->Initialize("Restaurant");
+    EXPECT_EQ(site->inventoryAmountText->text, "100");
+    EXPECT_FLOAT_EQ(site->_progress->fillAmount, 0.f);
+
+    StandOn(*site);
+    Run(1.f, 0.05f);
+    EXPECT_LT(site->GetRemainingAmount(), 100);
+    EXPECT_GT(site->_progress->fillAmount, 0.f);
+    EXPECT_EQ(site->inventoryAmountText->text, std::to_string(site->GetRemainingAmount()));
+    Run(6.f, 0.05f);
+    ASSERT_TRUE(site->Constructed());
+    GameObject* table = nullptr;
+    for (Transform* child : MallRoot("m").children())
+        if (child->gameObject().name().rfind("Table", 0) == 0) table = &child->gameObject();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(gm->Cash(), 900);
+}
+
+}  // namespace
