@@ -1,0 +1,173 @@
+// The venue base: storage keys, the spawn loop's timing and its single run, hiring, the rush interval.
+#include <cmath>
+#include <limits>
+
+#include "VenueFixture.h"
+#include "platform/runtime/PlayerPrefs.h"
+
+using namespace engine;
+using namespace venues_test;
+
+namespace {
+
+class ShopTest : public VenueFixture {};
+
+struct KeyCase {
+    const char* name;
+    const char* mallId;
+    const char* prefix;
+};
+
+class StorageKeyTest : public ShopTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(StorageKeyTest, LevelsAreStoredUnderTheVenueKeyAndReadBack) {
+    Restaurant* venue = MakeVenue(GetParam().mallId);
+    venue->SetupShop();
+    venue->Upgrade(UpgradeType::Speed);
+    venue->HireExtraWorker();  // refused (no template), but bought
+    venue->SaveState();
+    const std::string prefix = GetParam().prefix;
+    EXPECT_EQ(venue->StorageKey() + "_", prefix);
+    EXPECT_EQ(PlayerPrefs::GetInt(prefix + "WorkerSpeed", -1), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt(prefix + "HireEmployee", -1), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt(prefix + "ExtraWorker", -1), 1);
+
+    venue->Upgrade(UpgradeType::Speed);  // maxed out at level 1: only logged
+    EXPECT_TRUE(HasLine("Upgraded Speed for Restaurant is maxed out"));
+    PlayerPrefs::SetInt(prefix + "ExtraMoney", 2);
+    venue->LoadState();
+    EXPECT_EQ(venue->GetUpgradeLevel(UpgradeType::Speed), 1);
+    EXPECT_EQ(venue->BonusMoney(), 4);
+    EXPECT_FLOAT_EQ(venue->WorkerSpeed(), 3.f);
+    EXPECT_EQ(venue->WorkerCount(), 1);  // the bought hire-me worker counts
+}
+
+INSTANTIATE_TEST_SUITE_P(Malls, StorageKeyTest,
+                         ::testing::Values(KeyCase{"FirstMall", "FirstMall", "Restaurant_"},
+                                           KeyCase{"OtherMall", "SecondMall", "SecondMall_Restaurant_"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ShopTest, AStoredLevelOutsideTheUpgradeReadsAsTheNearestEnd) {
+    PlayerPrefs::SetInt("Restaurant_HireEmployee", 99);
+    PlayerPrefs::SetInt("Restaurant_WorkerSpeed", -4);
+    Restaurant* venue = MakeVenue();
+    venue->LoadState();
+    EXPECT_EQ(venue->GetUpgradeLevel(UpgradeType::HireEmployee), 3);
+    EXPECT_EQ(venue->GetUpgradeLevel(UpgradeType::Speed), 0);
+}
+
+TEST_F(ShopTest, FirstCustomerAndWorkersComeTwoSpawnDelaysAfterSetUp) {
+    PlayerPrefs::SetInt("Restaurant_HireEmployee", 1);
+    Restaurant* venue = MakeVenue();
+    venue->_debugWorkerPrefab.reset(WorkerTemplate());
+    AddPosts(3);
+    venue->SetupShop();
+    AddTable(Vec3{-3, 0, 3});
+    AddTable(Vec3{3, 0, 3});
+    Run(1.9f);
+    EXPECT_TRUE(venue->NavMeshReady());
+    EXPECT_EQ(venue->CustomerCount(), 0);
+    EXPECT_EQ(venue->WorkerNumber(), 0);
+    Run(0.2f);
+    EXPECT_EQ(venue->CustomerCount(), 1);
+    EXPECT_EQ(venue->WorkerNumber(), 1);
+    EXPECT_TRUE(gm->WorkerHired);
+    EXPECT_EQ(venue->GetIdleWorkerPost(venue->GetWorker(0)), venue->_workerPosts[1].get());
+    EXPECT_EQ(venue->GetWorker(1), nullptr);
+    // The next customer one interval later.
+    Run(3.7f);
+    EXPECT_EQ(venue->CustomerCount(), 1);
+    Run(0.5f);
+    EXPECT_EQ(venue->CustomerCount(), 2);
+}
+
+TEST_F(ShopTest, SetUpAndTheTutorialStartOneSpawnLoop) {
+    Restaurant* venue = MakeVenue();
+    venue->SetupShop();
+    for (int i = 0; i < 6; ++i) AddTable(Vec3{-6.f + 2.5f * i, 0, 3});
+    venue->ToggleCustomerCreation(true);
+    venue->ToggleCustomerCreation(true);
+    EXPECT_TRUE(HasLine("[TUTORIAL] toggling customer creation: True"));
+    Run(10.f);
+    // One loop started at once: customers at 0, 4 and 8 s.
+    EXPECT_EQ(VenueTally::Get().spawned(), 3);
+    EXPECT_EQ(CountLines("[TUTORIAL] Adding 0 workers"), 1);
+    venue->ToggleCustomerCreation(false);
+    Run(8.f);
+    EXPECT_EQ(VenueTally::Get().spawned(), 3);
+    EXPECT_TRUE(venue->SpawnLoopRunning());
+}
+
+TEST_F(ShopTest, HiringStopsAtTheLastPostOrWithoutATemplate) {
+    PlayerPrefs::SetInt("Restaurant_HireEmployee", 3);
+    Restaurant* venue = MakeVenue();
+    venue->_debugWorkerPrefab.reset(WorkerTemplate());
+    AddPosts(3);  // hire-me place and two workers
+    venue->SetupShop();
+    AddTable(Vec3{0, 0, 3});
+    Run(2.1f);
+    EXPECT_EQ(venue->WorkerNumber(), 2);
+    EXPECT_EQ(LinesStartingWith("[VENUES] Restaurant cannot hire worker 3").size(), 1u);
+    EXPECT_EQ(venue->CustomerCount(), 1);  // the loop goes on to its customers
+    venue->HireExtraWorker();
+    venue->HireExtraWorker();
+    EXPECT_TRUE(venue->ExtraWorkerBought());
+    EXPECT_EQ(venue->WorkerNumber(), 2);
+}
+
+TEST_F(ShopTest, HireExtraWorkerTwiceHiresOne) {
+    Restaurant* venue = MakeVenue();
+    venue->_debugWorkerPrefab.reset(WorkerTemplate());
+    AddPosts(4);
+    venue->SetupShop();
+    venue->HireExtraWorker();
+    venue->HireExtraWorker();
+    EXPECT_EQ(venue->WorkerNumber(), 1);
+    EXPECT_EQ(venue->WorkerCount(), 1);
+    // An upgrade hires at once once the mesh is ready; before, the spawn loop does it.
+    venue->Upgrade(UpgradeType::HireEmployee);
+    EXPECT_EQ(venue->WorkerNumber(), 1);
+    Run(2.1f);
+    EXPECT_EQ(venue->WorkerNumber(), 2);
+    venue->Upgrade(UpgradeType::HireEmployee);
+    EXPECT_EQ(venue->WorkerNumber(), 3);
+    EXPECT_TRUE(HasLine("Upgraded HireEmployee for Restaurant"));
+}
+
+struct RushCase {
+    const char* name;
+    float multiplier;
+    float interval;
+};
+
+class RushIntervalTest : public ShopTest, public ::testing::WithParamInterface<RushCase> {};
+
+TEST_P(RushIntervalTest, TheRushDividesTheIntervalByAPositiveMultiplierOnly) {
+    Restaurant* venue = MakeVenue();
+    config->_customerRushMultiplier = GetParam().multiplier;
+    EXPECT_FLOAT_EQ(venue->CurrentSpawnInterval(), 4.f);
+    GameManagerTestAccess::SetCustomerRush(*gm, true);
+    EXPECT_FLOAT_EQ(venue->CurrentSpawnInterval(), GetParam().interval);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Multipliers, RushIntervalTest,
+    ::testing::Values(RushCase{"Two", 2.f, 2.f}, RushCase{"Zero", 0.f, 4.f}, RushCase{"Negative", -1.f, 4.f},
+                      RushCase{"NotANumber", std::numeric_limits<float>::quiet_NaN(), 4.f},
+                      RushCase{"Infinite", std::numeric_limits<float>::infinity(), 4.f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ShopTest, SetUpRunsOnceAndSupplyKindsAreOffered) {
+    Restaurant* venue = MakeVenue("FirstMall", {burger, MakeKind("Fries", 3)});
+    venue->SetupShop();
+    venue->SetupShop();
+    EXPECT_EQ(venue->AvailableResources().size(), 2u);
+    EXPECT_EQ(venue->GetSupplyZoneForResource(burger.get())->AvailableResource(), burger);
+    EXPECT_TRUE(PropPool::IsRegistered(burger.get()));
+    venue->HideAllSupplies();
+    EXPECT_TRUE(venue->AvailableResources().empty());
+    venue->RevealSupplyZone(burger);
+    EXPECT_EQ(venue->AvailableResources(), std::vector<ResourceConfigPtr>{burger});
+}
+
+}  // namespace
