@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include "core/floors/FloorDebugKeys.h"
+#include "store/debug/AdDebugKeys.h"
 
 using namespace engine;
 
@@ -11,7 +12,10 @@ void AddCommonOptions(CLI::App& app, CommonOptions& o) {
     app.add_option("--assets", o.launch.assetsDir, "assets folder");
     app.add_option_function<int>("--seed", [&o](int s) { o.launch.seed = s; }, "random seed");
     app.add_option("--now", o.launch.now, "the wall clock's start, ISO-8601");
-    app.add_flag_callback("--debug-keys", [] { FloorDebugKeys::enabled = true; }, "debugging keys: F switches to the next floor");
+    app.add_flag_callback("--debug-keys", [] {
+        FloorDebugKeys::enabled = true;
+        AdDebugKeys::enabled = true;
+    }, "debugging keys: F switches to the next floor, I asks for an interstitial");
     app.add_option("--scene", o.launch.firstScene, "start in this scene of the build list (e.g. ItemsDemo)");
     app.add_option_function<std::string>("--opened-from-notification", [&o](const std::string& d) { o.launch.openedFromNotification = d; },
                                          "start as if opened from a notification with this data");
@@ -22,6 +26,7 @@ void AddCommonOptions(CLI::App& app, CommonOptions& o) {
     app.add_option("--social", o.vendors.social, "social network stand-in");
     app.add_option("--game-analytics", o.vendors.gameAnalytics, "game analytics stand-in");
     app.add_option("--attribution", o.vendors.attribution, "attribution stand-in, e.g. enabled-frames=60");
+    app.add_option("--billboards", o.vendors.billboards, "billboard ad stand-in, e.g. playback-after=2,aspect=1.6x0.9");
     app.add_option("--secrets", o.vendors.secretsFile, "settings file with the ad SDK key and attribution secret");
 }
 

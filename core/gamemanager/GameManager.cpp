@@ -24,6 +24,7 @@
 #include "platform/tween/Tweens.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/vendors/AnalyticsBackend.h"
+#include "platform/vendors/BillboardAdSdk.h"
 #include "platform/vendors/Haptics.h"
 #include "platform/vendors/LocalNotifications.h"
 #include "services/core/PelkCore.h"
@@ -612,8 +613,7 @@ void GameManager::SetAnalyticsUserProperty(const std::string& name, const std::s
     world().system<AnalyticsBackend>().SetUserProperty(name, value);
 }
 
-// Seam: replaced when billboard ads are built (the billboard SDK's consent switch).
-void GameManager::SetBillboardConsent(bool) {}
+void GameManager::SetBillboardConsent(bool consent) { world().system<BillboardAdSdk>().SetConsent(consent); }
 
 // Seam: replaced when the store is built (ShopController::PurchaseAttemptEvent to OnPurchaseAttempt).
 void GameManager::SubscribeStoreGrants() {}

@@ -3,6 +3,7 @@
 #include "platform/vendors/AdMediationSdk.h"
 #include "platform/vendors/AnalyticsBackend.h"
 #include "platform/vendors/AttributionSdk.h"
+#include "platform/vendors/BillboardAdSdk.h"
 #include "platform/vendors/GameAnalyticsSdk.h"
 #include "platform/vendors/RemoteConfigBackend.h"
 #include "platform/vendors/Secrets.h"
@@ -29,6 +30,7 @@ std::optional<std::string> VendorSettings::Apply() const {
         {"--social", social, &SocialSdk::Configure},
         {"--game-analytics", gameAnalytics, &GameAnalyticsSdk::Configure},
         {"--attribution", attribution, &AttributionSdk::Configure},
+        {"--billboards", billboards, &BillboardAdSdk::Configure},
     };
     for (auto& s : steps)
         if (!s.value.empty())

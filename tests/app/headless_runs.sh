@@ -175,4 +175,37 @@ printf '8 key_down F\n8.1 key_up F\n10 key_down F\n10.1 key_up F\n12 key_down F\
 [ "$(value "$dir/vr.json" venues.Restaurant.tables)" = 4 ] || fail "the restaurant's tables are not back"
 [ "$(value "$dir/vr.json" venues.customers)" -ge 1 ] || fail "no customers in the restaurant after the round of floors"
 [ "$(grep -c '\[TUTORIAL\] Adding' "$dir/vr/gorvenna.log")" = 2 ] || fail "the spawn loop should start once per visit of floor 0"
+# Promotions: with the remote switch on and a short timer, the first closed interstitial (asked for with
+# the I debug key, shown by the ad stand-in) shows promotion 0 and stores its index and date; the
+# ad-engagement counter counts it.
+printf '{"IAPPromotions": true, "TimerForPromotion": 5, "AnzuEnabled": true}' > "$dir/promo-rc.json"
+printf '8 key_down I\n8.1 key_up I\n' > "$dir/promo.txt"
+"$exe" --seconds 14 --data-dir "$dir/p" --debug-keys --script "$dir/promo.txt" --remote-config "$dir/promo-rc.json" \
+  --summary-json "$dir/p.json" > /dev/null 2>&1
+grep -q '\[PROMOTIONS\] Showing promotion 0: StarterBundlePromotion' "$dir/p/gorvenna.log" || fail "no promotion after an interstitial"
+grep -q '"promotions.showing": "StarterBundlePromotion"' "$dir/p.json" || fail "promotion popup not on screen"
+pref() { sqlite3 "$1/preferences.sqlite" "SELECT coalesce(ival, fval, sval) FROM prefs WHERE key='$2'" 2>/dev/null; }
+[ "$(pref "$dir/p" last-shown-promotion)" = 0 ] || fail "last-shown-promotion not stored"
+[ -n "$(pref "$dir/p" last-promotion-date)" ] || fail "last-promotion-date not stored"
+[ "$(pref "$dir/p" skan_int_impression_count)" = 1 ] || fail "closed interstitial not counted"
+grep -q '\[SKAN\] Checking Ad events. Int: 1, Rewarded: 0' "$dir/p/gorvenna.log" || fail "no ad-tier check"
+
+# The frame-rate measurement: once per install, after a minute of play; 15 frames a second lowers graphics.
+"$exe" --seconds 70 --data-dir "$dir/fps" > /dev/null 2>&1
+"$exe" --seconds 70 --data-dir "$dir/fps" > /dev/null 2>&1
+[ "$(grep -c '"provider":"firebase","event":"FPS_60"' "$dir/fps/analytics.jsonl")" = 1 ] || fail "FPS_60 not sent exactly once over two launches"
+grep -q 'AVG FPS: 6' "$dir/fps/gorvenna.log" || fail "no AVG FPS line"
+[ "$(pref "$dir/fps" fps_event_sent)" = 1 ] || fail "fps_event_sent not stored"
+"$exe" --seconds 70 --fps 15 --data-dir "$dir/slow" > /dev/null 2>&1
+grep -q '"event":"FPS_20"' "$dir/slow/analytics.jsonl" || fail "slow frame rate not reported as FPS_20"
+[ "$(pref "$dir/slow" use-low-graphics)" = 1 ] || fail "slow frame rate did not lower graphics"
+
+# Billboards: switched on remotely, the stand-in plays an ad on floor 0's billboard and its frame is fitted.
+"$exe" --seconds 8 --data-dir "$dir/bb" --remote-config "$dir/promo-rc.json" --billboards "playback-after=2,aspect=1.6x0.9" \
+  --summary-json "$dir/bb.json" > /dev/null 2>&1
+grep -q '"billboards.active": "1"' "$dir/bb.json" || fail "billboard not active"
+grep -q '"billboards.playing": "1"' "$dir/bb.json" || fail "billboard ad not playing"
+grep -q '\[ANZU\] Billboard Billboard fitted to its ad: 1.76 x 1.04' "$dir/bb/gorvenna.log" || fail "billboard frame not fitted"
+"$exe" --seconds 4 --data-dir "$dir/bb0" --summary-json "$dir/bb0.json" > /dev/null 2>&1
+grep -q '"billboards.active": "0"' "$dir/bb0.json" || fail "billboard active without the remote switch"
 echo "headless runs: ok"

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -127,13 +128,16 @@ protected:
     ~ServicesFixture() override { engine::PlayerPrefs::SetStore(nullptr); }
 
     // Creates the root with its doubles; `remoteValues` are in place before anything reads them.
-    void StartServices(std::map<std::string, std::string> remoteValues = {}, bool withConsent = true) {
+    // `addDoubles` puts further doubles on the root before it starts.
+    void StartServices(std::map<std::string, std::string> remoteValues = {}, bool withConsent = true,
+                       const std::function<void(engine::GameObject&)>& addDoubles = {}) {
         engine::GameObject* root = world.CreateObject("PelkCore");
         root->SetActive(false);
         remote = root->AddComponent<TestRemoteConfig>();
         remote->values = std::move(remoteValues);
         analytics = root->AddComponent<TestAnalytics>();
         if (withConsent) consent = root->AddComponent<TestConsent>();
+        if (addDoubles) addDoubles(*root);
         core = root->AddComponent<pelk::PelkCore>();
         root->SetActive(true);
     }

@@ -1,0 +1,89 @@
+#include "store/promotions/PromotionPopup.h"
+
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/Serialize.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/PersistentCall.h"
+
+using namespace engine;
+
+namespace {
+const bool registered = RegisterComponent<PromotionPopup, Component>("PromotionPopup", [](auto& t) {
+    t.field("insideRect", &PromotionPopup::insideRect);
+    t.field("closeButton", &PromotionPopup::closeButton);
+    t.field("noThanksText", &PromotionPopup::noThanksText);
+});
+const bool bundleRegistered = RegisterComponent<BundlePromotionPopup, PromotionPopup>("BundlePromotionPopup", [](auto& t) {
+    t.field("bundleTitleText", &BundlePromotionPopup::bundleTitleText);
+    t.field("bundleContentText", &BundlePromotionPopup::bundleContentText);
+});
+const bool actionsRegistered = [] {
+    UiActions::Register<PromotionPopup>("PromotionPopup", "hide", &PromotionPopup::hide);
+    UiActions::Register<BundlePromotionPopup>("BundlePromotionPopup", "OnCloseButtonClicked", &BundlePromotionPopup::OnCloseButtonClicked);
+    return true;
+}();
+
+Tween AnchorY(RectTransform& r, float to, float duration) {
+    return Tweens::To(&r, [p = &r] { return p->anchoredPosition().y; },
+                      [p = &r](float y) { p->setAnchoredPosition({p->anchoredPosition().x, y}); }, to, duration);
+}
+}  // namespace
+
+void PromotionPopup::OnEnable() {
+    if (RectTransform* r = insideRect.get()) _initialAnchoredPosition = r->anchoredPosition();
+}
+
+void PromotionPopup::OnDisable() {
+    KillTweens();
+    if (RectTransform* r = insideRect.get()) r->setAnchoredPosition(_initialAnchoredPosition);
+}
+
+void PromotionPopup::KillTweens() {
+    _slide.Kill();
+    _reveal.Kill();
+    _fade.Kill();
+}
+
+void PromotionPopup::SetCloseControlsActive(bool on) {
+    if (Button* b = closeButton.get()) b->gameObject().SetActive(on);
+    if (Text* t = noThanksText.get()) t->gameObject().SetActive(on);
+}
+
+void PromotionPopup::show() {
+    PreShow();
+    gameObject().SetActive(true);
+    KillTweens();
+    if (RectTransform* r = insideRect.get()) {
+        r->setAnchoredPosition(_initialAnchoredPosition - Vec2{0, SlideInOffset});
+        _slide = AnchorY(*r, _initialAnchoredPosition.y, SlideInDuration).SetEase(Ease::OutBack).SetUpdate(true).SetLink(this);
+    }
+    SetCloseControlsActive(false);
+    _reveal = DOVirtual::DelayedCall(CloseButtonDelay, [this] {
+                  SetCloseControlsActive(true);
+                  Text* t = noThanksText.get();
+                  if (!t) return;
+                  Color c = t->color;
+                  c.a = 0;
+                  t->color = c;
+                  _fade = Tweens::To(t, [t] { return t->color.a; }, [t](float a) { t->color.a = a; }, 1.f, NoThanksFadeDuration)
+                              .SetUpdate(true)
+                              .SetLink(this);
+              }).SetLink(this);
+}
+
+void PromotionPopup::hide() {
+    KillTweens();
+    RectTransform* r = insideRect.get();
+    if (!r) {
+        gameObject().SetActive(false);
+        return;
+    }
+    _slide = AnchorY(*r, HiddenY, SlideOutDuration)
+                 .SetEase(Ease::OutCubic)
+                 .SetUpdate(true)
+                 .SetLink(this)
+                 .OnComplete([this] {
+                     if (RectTransform* rect = insideRect.get()) rect->setAnchoredPosition(_initialAnchoredPosition);
+                     gameObject().SetActive(false);
+                 });
+}
