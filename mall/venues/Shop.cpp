@@ -4,6 +4,7 @@
 
 #include "characters/npc/AIControllerBase.h"
 #include "characters/player/PlayerController.h"
+#include "characters/workers/WorkerTally.h"
 #include "core/floors/Mall.h"
 #include "core/gamemanager/GameManager.h"
 #include "mall/sites/ContructionSite.h"
@@ -47,7 +48,10 @@ const bool registered = RegisterComponent<Shop, Component>("Shop", [](auto& t) {
 
 }  // namespace
 
-void Shop::Awake() { VenueTally::Get().Track(*this); }
+void Shop::Awake() {
+    VenueTally::Get().Track(*this);
+    WorkerTally::Get();  // the workers' summary values show from the first venue on, before any hire
+}
 
 void Shop::OnDestroy() {
     _tutorialConnection.Disconnect();

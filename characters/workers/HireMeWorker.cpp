@@ -1,0 +1,37 @@
+#include "characters/workers/HireMeWorker.h"
+
+#include "core/gamemanager/GameManager.h"
+#include "core/wallet/IRewardedOffer.h"
+#include "mall/venues/Shop.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/Serialize.h"
+#include "platform/runtime/World.h"
+
+using namespace engine;
+
+namespace {
+const bool registered = RegisterComponent<HireMeWorker, Component>("HireMeWorker", [](auto& t) {
+    t.field("owner", &HireMeWorker::owner);
+});
+}  // namespace
+
+void HireMeWorker::TriggerPopup() {
+    GameManager* gm = GameManager::Instance();
+    GameObject* popup = gm ? gm->HireMeWorkerPopup() : nullptr;
+    IRewardedOffer* offer = popup ? popup->GetComponent<IRewardedOffer>() : nullptr;
+    if (!offer) {
+        Log::Warning("[WORKERS] no hire-me popup to open");
+        return;
+    }
+    Ref<HireMeWorker> self(this);
+    offer->ShowOffer(0, "HireMe", false, true, [self](bool granted) {
+        if (self) self->OnPopupAnswer(granted);
+    });
+}
+
+void HireMeWorker::OnPopupAnswer(bool granted) {
+    if (!granted) return;
+    if (Shop* venue = owner.get()) venue->HireExtraWorker();
+    Destroy(&gameObject());
+}
