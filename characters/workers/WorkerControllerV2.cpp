@@ -96,6 +96,8 @@ DropZone* WorkerControllerV2::Scan(bool& cleaning) {
     Relocator(nullptr);
     for (DropZone* zone : zones) {
         if (auto* seat = dynamic_cast<MultipleDropZone*>(zone); seat && seat->Dirty()) {
+            // Another worker is on it; its deposit is off until it is clean, so there is nothing to serve.
+            if (seat->pendingCleaning) continue;
             cleaning = true;
             return zone;
         }
