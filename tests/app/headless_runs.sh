@@ -167,6 +167,16 @@ printf '4.2 joystick -0.625 0.781\n5.8 joystick 0 1\n7.3 joystick 0 0\n' > "$dir
 grep -q '"event":"Construct_Table5"' "$dir/v/analytics.jsonl" || fail "no Construct_Table5 event"
 [ "$(sqlite3 "$dir/v/preferences.sqlite" "select ival from prefs where key='Restaurant_Table5_remaining'")" = 0 ] ||
   fail "the built Table5 is not saved as built"
+# Hired help: with the restaurant's employee level saved as 1, its spawn loop hires one worker at post 1,
+# who gathers burgers and serves the waiting tables without the player; those sales count as automated.
+"$exe" --seconds 3 --data-dir "$dir/w" --seed 7 > /dev/null
+sqlite3 "$dir/w/preferences.sqlite" "update prefs set ival=1 where key='Restaurant_HireEmployee'"
+"$exe" --seconds 40 --data-dir "$dir/w" --seed 7 --summary-json "$dir/w.json" > /dev/null
+[ "$(value "$dir/w.json" workers.count)" = 1 ] || fail "employee level 1 should hire one worker"
+[ "$(value "$dir/w.json" workers.deliveries)" -gt 0 ] || fail "the worker delivered nothing in 40 s"
+[ "$(value "$dir/w.json" game.cash)" -gt 0 ] || fail "the worker's deliveries raised no cash"
+[ "$(value "$dir/w.json" workers.automatedEarnings)" -gt 0 ] || fail "no automated earnings from the worker's deliveries"
+grep -q '\[TUTORIAL\] Adding 1 workers' "$dir/w/gorvenna.log" || fail "the spawn loop did not hire the saved worker"
 # F round the three floors and back to floor 0: the restaurant is set up again and serves customers.
 printf '8 key_down F\n8.1 key_up F\n10 key_down F\n10.1 key_up F\n12 key_down F\n12.1 key_up F\n' > "$dir/round.txt"
 "$exe" --seconds 24 --data-dir "$dir/vr" --seed 5 --debug-keys --script "$dir/round.txt" --summary-json "$dir/vr.json" > /dev/null
