@@ -11,11 +11,11 @@
 #include "items/DynamicInventory.h"
 #include "items/InventoryStack.h"
 #include "items/Prop.h"
-#include "items/TriggerProxy.h"
 #include "mall/venues/VenueFixture.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "support/ProjectLayers.h"
+#include "support/ZoneVolume.h"
 
 namespace workers_test {
 
@@ -40,7 +40,8 @@ protected:
     Restaurant* MakeWorkerVenue(std::vector<ResourceConfigPtr> kinds = {}) {
         if (kinds.empty()) kinds = {burger, tea};
         Restaurant* venue = MakeVenue("FirstMall", kinds);
-        for (SupplyZone* zone : venue->gameObject().GetComponentsInChildren<SupplyZone>(true)) AddVolume(*zone, 1.5f);
+        for (SupplyZone* zone : venue->gameObject().GetComponentsInChildren<SupplyZone>(true))
+            testsupport::AddZoneVolume(*zone, 1.5f);
         venue->_debugWorkerPrefab.reset(WorkerTemplate<Controller>());
         AddPosts(4);
         venue->SetupShop();
@@ -50,7 +51,7 @@ protected:
     template <class Z = DropZone>
     Z* AddServedTable(engine::Vec3 at) {
         Z* zone = AddTable<Z>(at);
-        AddVolume(*zone, 2.f);
+        testsupport::AddZoneVolume(*zone, 2.f);
         if constexpr (std::is_same_v<Z, MultipleDropZone>) {
             engine::GameObject* area = world.CreateObject("CleaningArea", &zone->transform());
             cleaning = area->AddComponent<TestCleaningArea>();
@@ -86,21 +87,6 @@ private:
         propTemplates.back()->AddComponent<Prop>();
         kind->itemTemplate.reset(propTemplates.back().get());
         PropPool::AddNewProp(kind, 0);
-    }
-
-    // A trigger box on the zone's object, seen through a proxy, as the authored zones have.
-    void AddVolume(InteractionPoint& zone, float half) {
-        engine::GameObject& g = zone.gameObject();
-        auto* box = g.AddComponent<engine::BoxCollider>();
-        box->setIsTrigger(true);
-        box->setSize(engine::Vec3{2 * half, 2, 2 * half});
-        box->setCenter(engine::Vec3{0, 1, 0});
-        auto* proxy = g.AddComponent<TriggerProxy>();
-        proxy->_collider.reset(box);
-        proxy->Activate();
-        zone._collider.reset(box);
-        zone._npcColliderProxy.reset(proxy);
-        zone._playerColliderProxy.reset(proxy);
     }
 
     template <class Controller>
