@@ -102,4 +102,10 @@ sqlite3 "$dir/p1/preferences.sqlite" "update prefs set ival=2 where key='InfoDes
 [ "$(value "$dir/p2.json" player.capacity)" = 6 ] || fail "stored Stacking level 1 should give capacity 6"
 [ "$(sqlite3 "$dir/p1/preferences.sqlite" "select ival from prefs where key='InfoDesk_Speed'")" = 2 ] ||
   fail "stored Speed level not kept"
+# The HUD: the cash counter shows the saved wallet once the game has started; the side buttons are in.
+mkdir -p "$dir/h"
+sqlite3 "$dir/h/preferences.sqlite" "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, ival INTEGER, fval REAL, sval TEXT); INSERT INTO prefs(key, type, ival) VALUES('money', 0, 4321)"
+"$exe" --seconds 4 --data-dir "$dir/h" --seed 2 --summary-json "$dir/h.json" > /dev/null
+grep -q '"hud.cash": "4321"' "$dir/h.json" || fail "the cash counter does not show the saved money"
+grep -q '"hud.items": "[^"]*shop' "$dir/h.json" || fail "the store button is not shown after start"
 echo "headless runs: ok"

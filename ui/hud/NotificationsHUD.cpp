@@ -13,6 +13,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/PersistentCall.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/SpriteAtlas.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTexts.h"
 #include "services/contracts/IRemoteConfigManager.h"
@@ -58,6 +59,7 @@ const bool registered = RegisterComponent<NotificationsHUD, Component>("Notifica
     t.field("_defaultButtonSprite", &NotificationsHUD::_defaultButtonSprite);
     t.field("_activeColor", &NotificationsHUD::_activeColor);
     t.field("_defaultColor", &NotificationsHUD::_defaultColor);
+    t.field("_spriteAtlas", &NotificationsHUD::_spriteAtlas);
 });
 const bool actions = [] {
     UiActions::Register<NotificationsHUD>("NotificationsHUD", "OnShopButtonClicked", &NotificationsHUD::OnShopButtonClicked);
@@ -90,7 +92,10 @@ std::string TimerText(const Ref<Text>& text) {
 }
 }  // namespace
 
-void NotificationsHUD::Awake() { PublishSummary(); }
+void NotificationsHUD::Awake() {
+    if (_spriteAtlas) SpriteLibrary::Add(_spriteAtlas);
+    PublishSummary();
+}
 
 void NotificationsHUD::PublishSummary() {
     Ref<NotificationsHUD> self(this);

@@ -7,6 +7,7 @@
 // Each clickable item keeps one listener on its button, running the action of its latest showing; the
 // action belongs to whoever gave it and does nothing once that object is gone (an info desk unloaded
 // with its floor).
+#include <memory>
 #include <string>
 
 #include "core/gamemanager/GameManagerLinks.h"
@@ -22,6 +23,7 @@ class Button;
 class GameObject;
 class Image;
 class RectTransform;
+class SpriteAtlas;
 class Text;
 }  // namespace engine
 
@@ -46,6 +48,8 @@ public:
     engine::Ref<engine::GameObject> _customerRushAdIcon, _vipDayAdIcon;
     std::string _activeButtonSprite, _defaultButtonSprite;
     engine::Color _activeColor = engine::Color::white(), _defaultColor = engine::Color::white();
+    // The look of the HUD's sprites, added to the sprite library when the HUD wakes.
+    std::shared_ptr<engine::SpriteAtlas> _spriteAtlas;
 
     // ---- operations ----
     void ToggleHUD(bool on) override;
