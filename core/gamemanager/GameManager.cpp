@@ -177,6 +177,8 @@ void GameManager::PublishSummary() {
         const FloorEntry& e = self->floors()->floors.front();
         return e.IsLoaded() ? e.sceneName : std::string();
     });
+    w.SetSummaryValue("game.timeScale", [] { return Format::ToText(Time::timeScale()); });
+    w.SetSummaryValue("graphics.quality", [] { return QualitySettings::currentName(); });
     w.SetSummaryValue("game.savedMoney", [] {
         return PlayerPrefs::HasKey("money") ? Format::ToText(PlayerPrefs::GetInt("money", 0)) : std::string("none");
     });

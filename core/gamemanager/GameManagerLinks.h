@@ -4,6 +4,8 @@
 // interface here: the scene ones on the component that the manager's scene field points at (found
 // with GetComponent), the static ones by registering themselves with GameManagerLinks. Until a part
 // exists its calls do nothing, and the game runs without it.
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/math/Quat.h"
@@ -62,12 +64,43 @@ public:
     virtual void SetMagnitudeFactor(float /*factor*/) {}
 };
 
-// The HUD's notification bar (on GameManager::_notificationsHUD).
+// A click action handed to the HUD with the object it belongs to (an info desk, say): once that object
+// is destroyed, with its floor, the action does nothing. An action without an owner lives as long as
+// the HUD keeps it.
+class HudAction {
+public:
+    HudAction() = default;
+    HudAction(std::function<void()> fn, const engine::Object* owner = nullptr)  // NOLINT: an action reads as a function
+        : fn_(std::move(fn)), owner_(owner ? owner->lifeToken() : nullptr), owned_(owner != nullptr) {}
+    // Given, and its owner (if any) still alive.
+    bool alive() const { return fn_ && !(owned_ && !(owner_ && owner_->object)); }
+    void operator()() const {
+        if (alive()) fn_();
+    }
+
+private:
+    std::function<void()> fn_;
+    std::shared_ptr<engine::LifeToken> owner_;
+    bool owned_ = false;
+};
+
+// The HUD's notification bar (on GameManager::_notificationsHUD). Callers beyond the game manager (the
+// boosts, the info desk, the escalator) reach it the same way.
 class IManagedNotificationsHUD {
 public:
     virtual ~IManagedNotificationsHUD() = default;
     virtual void ToggleShopButton(bool on, float duration) = 0;
     virtual void ToggleNoAdsButton(bool on, float duration, bool reset) = 0;
+    virtual void ToggleHUD(bool /*on*/) {}
+    virtual void ToggleAllInfoDeskRelated(bool /*on*/, float /*duration*/, HudAction /*onInfoDeskClick*/,
+                                          HudAction /*onCustomerRushClick*/, HudAction /*onVipDayClick*/) {}
+    virtual void ToggleEscalatorButton(bool /*on*/, float /*duration*/) {}
+    virtual void ToggleCustomerRush(bool /*on*/, float /*duration*/, bool /*useFocus*/, HudAction /*onClick*/) {}
+    virtual void ToggleVIPDay(bool /*on*/, float /*duration*/, bool /*useFocus*/, HudAction /*onClick*/) {}
+    virtual void ToggleDoubleIncome(bool /*on*/, float /*duration*/) {}
+    virtual void ToggleActivationCustomerRush(bool /*on*/) {}
+    virtual void ToggleActivationVIP(bool /*on*/) {}
+    virtual void UpdateTicketBadges() {}
 };
 
 // The HUD (on GameManager::_hudController).

@@ -208,4 +208,10 @@ grep -q '"billboards.playing": "1"' "$dir/bb.json" || fail "billboard ad not pla
 grep -q '\[ANZU\] Billboard Billboard fitted to its ad: 1.76 x 1.04' "$dir/bb/gorvenna.log" || fail "billboard frame not fitted"
 "$exe" --seconds 4 --data-dir "$dir/bb0" --summary-json "$dir/bb0.json" > /dev/null 2>&1
 grep -q '"billboards.active": "0"' "$dir/bb0.json" || fail "billboard active without the remote switch"
+# The HUD: the cash counter shows the saved wallet once the game has started; the side buttons are in.
+mkdir -p "$dir/h"
+sqlite3 "$dir/h/preferences.sqlite" "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, ival INTEGER, fval REAL, sval TEXT); INSERT INTO prefs(key, type, ival) VALUES('money', 0, 4321)"
+"$exe" --seconds 4 --data-dir "$dir/h" --seed 2 --summary-json "$dir/h.json" > /dev/null
+grep -q '"hud.cash": "4321"' "$dir/h.json" || fail "the cash counter does not show the saved money"
+grep -q '"hud.items": "[^"]*shop' "$dir/h.json" || fail "the store button is not shown after start"
 echo "headless runs: ok"
