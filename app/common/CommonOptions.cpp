@@ -11,7 +11,7 @@ void AddCommonOptions(CLI::App& app, CommonOptions& o) {
     app.add_option("--assets", o.launch.assetsDir, "assets folder");
     app.add_option_function<int>("--seed", [&o](int s) { o.launch.seed = s; }, "random seed");
     app.add_option("--now", o.launch.now, "the wall clock's start, ISO-8601");
-    app.add_flag_callback("--debug-keys", [] { FloorDebugKeys::enabled = true; }, "debugging keys: F switches to the next floor");
+    app.add_flag_callback("--debug-keys", [] { FloorDebugKeys::enabled = true; }, "debugging keys: F switches to the next floor, E opens the floors window, T the floor switcher");
     app.add_option("--scene", o.launch.firstScene, "start in this scene of the build list (e.g. ItemsDemo)");
     app.add_option_function<std::string>("--opened-from-notification", [&o](const std::string& d) { o.launch.openedFromNotification = d; },
                                          "start as if opened from a notification with this data");
