@@ -21,8 +21,9 @@ static void BM_QuestsTabOf100Achievements(benchmark::State& state) {
     list.clear();
     for (int i = 0; i < 100; ++i) {
         QuestDefiniton q;
-        q.id = "q" + std::to_string(i);
-        q.title = "Quest " + std::to_string(i);
+        q.id = std::to_string(i);
+        q.id.insert(0, "q");
+        q.title = q.id;
         q.formula = "p";
         q.goal = 1 + i % 10;
         q.rewardAmount = 100;

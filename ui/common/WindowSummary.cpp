@@ -13,7 +13,10 @@ namespace ui {
 namespace {
 std::string Join(const std::vector<std::string>& parts) {
     std::string out;
-    for (const std::string& p : parts) out += (out.empty() ? "" : ",") + p;
+    for (const std::string& p : parts) {
+        if (!out.empty()) out += ',';
+        out += p;
+    }
     return out;
 }
 }  // namespace

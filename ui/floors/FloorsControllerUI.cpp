@@ -1,5 +1,6 @@
 #include "ui/floors/FloorsControllerUI.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -123,24 +124,30 @@ void FloorsControllerUI::SwitchFloor(int index) {
     StartRoutine(SwitchRoutine(index));
 }
 
+// Every operand of a co_await is a named local: g++ 12 destroys some temporaries of a co_await
+// expression twice (a lambda turned into a std::function, a tween handle).
 Routine FloorsControllerUI::SwitchRoutine(int index) {
     Image* fade = fadeImage.get();
     if (fade) {
         SetFade(*fade, 0);
         fade->gameObject().SetActive(true);
-        co_await WaitForTween(ui::DOFade(*fade, 1, kFadeDuration).SetLink(this));
+        Tween fadeOut = ui::DOFade(*fade, 1, kFadeDuration).SetLink(this);
+        co_await WaitForTween(fadeOut);
     }
     Transform* contentT = bgr ? bgr->transform().parent() : nullptr;
     GameObject* content = contentT ? &contentT->gameObject() : nullptr;
     if (content) content->SetActive(false);
 
     auto calledBack = std::make_shared<bool>(false);
-    GameManager* gm = GameManager::Instance();
-    const bool started = gm && gm->SwitchFloor(index, 0, [calledBack] { *calledBack = true; });
-    if (started) co_await WaitUntil([calledBack] { return *calledBack; });
+    std::function<void()> onSwitched = [calledBack] { *calledBack = true; };
+    bool started = false;
+    if (GameManager* gm = GameManager::Instance()) started = gm->SwitchFloor(index, 0, onSwitched);
+    std::function<bool()> switched = [calledBack] { return *calledBack; };
+    if (started) co_await WaitUntil(switched);
 
     if ((fade = fadeImage.get())) {
-        co_await WaitForTween(ui::DOFade(*fade, 0, kFadeDuration).SetLink(this));
+        Tween fadeIn = ui::DOFade(*fade, 0, kFadeDuration).SetLink(this);
+        co_await WaitForTween(fadeIn);
         if ((fade = fadeImage.get())) fade->gameObject().SetActive(false);
     }
     if (!started) {
