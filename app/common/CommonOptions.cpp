@@ -15,7 +15,7 @@ void AddCommonOptions(CLI::App& app, CommonOptions& o) {
     app.add_flag_callback("--debug-keys", [] {
         FloorDebugKeys::enabled = true;
         AdDebugKeys::enabled = true;
-    }, "debugging keys: F switches to the next floor, I asks for an interstitial");
+    }, "debugging keys: F switches to the next floor, E opens the floors window, T the floor switcher, I asks for an interstitial");
     app.add_option("--scene", o.launch.firstScene, "start in this scene of the build list (e.g. ItemsDemo)");
     app.add_option_function<std::string>("--opened-from-notification", [&o](const std::string& d) { o.launch.openedFromNotification = d; },
                                          "start as if opened from a notification with this data");

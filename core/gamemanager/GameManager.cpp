@@ -567,8 +567,9 @@ void GameManager::OpenPlayerUpgradeUI() {
 // Seam: replaced when the store window is built (ShopController::OpenShop, animated).
 void GameManager::OnShopClick() {}
 
-// Seam: replaced when the settings popup is built.
-void GameManager::OnSettingsClick() {}
+void GameManager::OnSettingsClick() {
+    if (auto* settings = GameManagerLinks::SettingsWindow()) settings->Show();
+}
 
 void GameManager::ToggleShadows() {
     selectQuality(QualitySettings::currentName() == defaultRenderPipeline ? lowQualityRenderPipeline : defaultRenderPipeline);

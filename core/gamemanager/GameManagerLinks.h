@@ -137,6 +137,27 @@ public:
     virtual void Disappear() = 0;
 };
 
+// The debugging floor switcher (on GameManager::_tempFloorUI).
+class IManagedDebugFloorUI {
+public:
+    virtual ~IManagedDebugFloorUI() = default;
+    virtual void showClass() = 0;
+};
+
+// The settings window (SettingsPopup::show).
+class IManagedSettingsWindow {
+public:
+    virtual ~IManagedSettingsWindow() = default;
+    virtual void Show() = 0;
+};
+
+// The toast messages (MessageCanvas::show).
+class IManagedMessages {
+public:
+    virtual ~IManagedMessages() = default;
+    virtual void Show(const std::string& message, float duration) = 0;
+};
+
 // The static parts register here with the object that owns them; each reads as none once its owner
 // has been destroyed.
 class GameManagerLinks {
@@ -147,4 +168,8 @@ public:
     static IManagedQuestCounters* QuestCounters();
     static void SetFloorsWindow(IManagedFloorsWindow* link, const engine::Object* owner);
     static IManagedFloorsWindow* FloorsWindow();
+    static void SetSettingsWindow(IManagedSettingsWindow* link, const engine::Object* owner);
+    static IManagedSettingsWindow* SettingsWindow();
+    static void SetMessages(IManagedMessages* link, const engine::Object* owner);
+    static IManagedMessages* Messages();
 };

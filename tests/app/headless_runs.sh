@@ -214,4 +214,33 @@ sqlite3 "$dir/h/preferences.sqlite" "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT
 "$exe" --seconds 4 --data-dir "$dir/h" --seed 2 --summary-json "$dir/h.json" > /dev/null
 grep -q '"hud.cash": "4321"' "$dir/h.json" || fail "the cash counter does not show the saved money"
 grep -q '"hud.items": "[^"]*shop' "$dir/h.json" || fail "the store button is not shown after start"
+# The floors window (debug key E) enters an unlocked floor behind its fade and leaves no window open.
+mkdir -p "$dir/w"
+"$exe" --seconds 1 --data-dir "$dir/w" > /dev/null 2>&1
+sqlite3 "$dir/w/preferences.sqlite" "INSERT OR REPLACE INTO prefs(key, type, ival) VALUES('money', 0, 5000), ('floor-floor-1-unlocked', 0, 1);"
+printf '5 key_down E\n5.1 key_up E\n5.6 pointer_down 830 1040\n5.7 pointer_up 830 1040\n' > "$dir/floorswin.txt"
+"$exe" --seconds 5.5 --data-dir "$dir/w" --seed 5 --debug-keys --script "$dir/floorswin.txt" --summary-json "$dir/w1.json" > /dev/null 2>&1
+grep -q '"ui.popups": "FloorsControllerUI"' "$dir/w1.json" || fail "E did not open the floors window"
+grep -q '"floors.rows": "Selected,Selectable,NotSelectable"' "$dir/w1.json" || fail "floors window rows"
+"$exe" --seconds 9 --data-dir "$dir/w" --seed 5 --debug-keys --script "$dir/floorswin.txt" --summary-json "$dir/w2.json" > /dev/null 2>&1
+grep -q '"floors.active": "1"' "$dir/w2.json" || fail "the floors window did not enter floor 1"
+grep -q '"ui.popups": ""' "$dir/w2.json" || fail "a window is left open after a floor switch"
+
+# Quests and settings open from the HUD's buttons (screen points in screen-points.md). Until those
+# buttons are on the game scene the runs below are prepared but not checked.
+if grep -q '"QuestsController"' "$(dirname "$0")/../../assets/scenes/Game.json" 2>/dev/null && [ -n "${HUD_QUESTS_POINT:-}" ]; then
+  mkdir -p "$dir/q"
+  "$exe" --seconds 1 --data-dir "$dir/q" > /dev/null 2>&1
+  sqlite3 "$dir/q/preferences.sqlite" "INSERT OR REPLACE INTO prefs(key, type, ival) VALUES('money', 0, 5000), ('TutorialArrowShown', 0, 1);"
+  printf "5 pointer_down $HUD_QUESTS_POINT\n5.1 pointer_up $HUD_QUESTS_POINT\n6 pointer_down 860 1320\n6.05 pointer_up 860 1320\n6.1 pointer_down 860 1320\n6.15 pointer_up 860 1320\n7 pointer_down 940 1630\n7.1 pointer_up 940 1630\n" > "$dir/quests.txt"
+  "$exe" --seconds 8 --data-dir "$dir/q" --seed 5 --script "$dir/quests.txt" --summary-json "$dir/q.json" > /dev/null 2>&1
+  grep -q '"game.cash": "5200"' "$dir/q.json" || fail "the quest reward was not paid exactly once"
+  grep -q '"quests.badge": "0"' "$dir/q.json" || fail "quest badge not cleared"
+  grep -q '"ui.popups": ""' "$dir/q.json" || fail "quests window left open"
+fi
+if [ -n "${HUD_SETTINGS_POINT:-}" ]; then
+  printf "5 pointer_down $HUD_SETTINGS_POINT\n5.1 pointer_up $HUD_SETTINGS_POINT\n6 pointer_down 740 1160\n6.1 pointer_up 740 1160\n" > "$dir/settings.txt"
+  "$exe" --seconds 7 --data-dir "$dir/st" --seed 5 --script "$dir/settings.txt" > /dev/null 2>&1
+  [ "$(sqlite3 "$dir/st/preferences.sqlite" "SELECT ival FROM prefs WHERE key='musicState'")" = 0 ] || fail "music not switched off"
+fi
 echo "headless runs: ok"

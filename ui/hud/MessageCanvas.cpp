@@ -1,5 +1,6 @@
 #include "ui/hud/MessageCanvas.h"
 
+#include "core/gamemanager/GameManagerLinks.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Resources.h"
@@ -17,11 +18,21 @@ using namespace engine;
 Ref<MessageCanvas> MessageCanvas::_instance;
 
 namespace {
-const bool registered = RegisterComponent<MessageCanvas, Component>("MessageCanvas", [](auto& t) {
-    t.field("textContainer", &MessageCanvas::textContainer);
-    t.field("canvasGroup", &MessageCanvas::canvasGroup);
-    t.field("messageText", &MessageCanvas::messageText);
-});
+// The game manager shows its toasts (store grants) through this link.
+struct MessagesLink : IManagedMessages {
+    void Show(const std::string& message, float duration) override { MessageCanvas::show(message, duration); }
+};
+
+const bool registered = [] {
+    RegisterComponent<MessageCanvas, Component>("MessageCanvas", [](auto& t) {
+        t.field("textContainer", &MessageCanvas::textContainer);
+        t.field("canvasGroup", &MessageCanvas::canvasGroup);
+        t.field("messageText", &MessageCanvas::messageText);
+    });
+    static MessagesLink link;
+    GameManagerLinks::SetMessages(&link, nullptr);
+    return true;
+}();
 }  // namespace
 
 MessageCanvas* MessageCanvas::instance() {
