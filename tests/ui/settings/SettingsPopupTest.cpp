@@ -6,6 +6,8 @@
 #include "core/audio/PelkSounds.h"
 #include "core/gamemanager/CurrentGame.h"
 #include "tests/ui/WindowsFixture.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "ui/hud/MessageCanvas.h"
 #include "ui/settings/SettingsPopup.h"
 
