@@ -226,9 +226,10 @@ grep -q '"floors.rows": "Selected,Selectable,NotSelectable"' "$dir/w1.json" || f
 grep -q '"floors.active": "1"' "$dir/w2.json" || fail "the floors window did not enter floor 1"
 grep -q '"ui.popups": ""' "$dir/w2.json" || fail "a window is left open after a floor switch"
 
-# Quests and settings open from the HUD's buttons (screen points in screen-points.md). Until those
-# buttons are on the game scene the runs below are prepared but not checked.
-if grep -q '"QuestsController"' "$(dirname "$0")/../../assets/scenes/Game.json" 2>/dev/null && [ -n "${HUD_QUESTS_POINT:-}" ]; then
+# Quests and settings open from the HUD's buttons (screen points in screen-points.md).
+HUD_QUESTS_POINT="980 1660"
+HUD_SETTINGS_POINT="990 1830"
+{
   mkdir -p "$dir/q"
   "$exe" --seconds 1 --data-dir "$dir/q" > /dev/null 2>&1
   sqlite3 "$dir/q/preferences.sqlite" "INSERT OR REPLACE INTO prefs(key, type, ival) VALUES('money', 0, 5000), ('TutorialArrowShown', 0, 1);"
@@ -237,10 +238,11 @@ if grep -q '"QuestsController"' "$(dirname "$0")/../../assets/scenes/Game.json" 
   grep -q '"game.cash": "5200"' "$dir/q.json" || fail "the quest reward was not paid exactly once"
   grep -q '"quests.badge": "0"' "$dir/q.json" || fail "quest badge not cleared"
   grep -q '"ui.popups": ""' "$dir/q.json" || fail "quests window left open"
-fi
-if [ -n "${HUD_SETTINGS_POINT:-}" ]; then
+  grep -q '"game.timeScale": "1"' "$dir/q.json" || fail "time scale not restored after the quests window"
+}
+{
   printf "5 pointer_down $HUD_SETTINGS_POINT\n5.1 pointer_up $HUD_SETTINGS_POINT\n6 pointer_down 740 1160\n6.1 pointer_up 740 1160\n" > "$dir/settings.txt"
   "$exe" --seconds 7 --data-dir "$dir/st" --seed 5 --script "$dir/settings.txt" > /dev/null 2>&1
   [ "$(sqlite3 "$dir/st/preferences.sqlite" "SELECT ival FROM prefs WHERE key='musicState'")" = 0 ] || fail "music not switched off"
-fi
+}
 echo "headless runs: ok"
