@@ -22,6 +22,7 @@ void AddCommonOptions(CLI::App& app, CommonOptions& o) {
     app.add_option("--social", o.vendors.social, "social network stand-in");
     app.add_option("--game-analytics", o.vendors.gameAnalytics, "game analytics stand-in");
     app.add_option("--attribution", o.vendors.attribution, "attribution stand-in, e.g. enabled-frames=60");
+    app.add_option("--review", o.vendors.review, "in-app review stand-in, e.g. request=ok,launch=error,latency-frames=30");
     app.add_option("--secrets", o.vendors.secretsFile, "settings file with the ad SDK key and attribution secret");
 }
 

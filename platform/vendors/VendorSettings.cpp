@@ -5,6 +5,7 @@
 #include "platform/vendors/AttributionSdk.h"
 #include "platform/vendors/GameAnalyticsSdk.h"
 #include "platform/vendors/RemoteConfigBackend.h"
+#include "platform/vendors/ReviewService.h"
 #include "platform/vendors/Secrets.h"
 #include "platform/vendors/SocialSdk.h"
 
@@ -29,6 +30,7 @@ std::optional<std::string> VendorSettings::Apply() const {
         {"--social", social, &SocialSdk::Configure},
         {"--game-analytics", gameAnalytics, &GameAnalyticsSdk::Configure},
         {"--attribution", attribution, &AttributionSdk::Configure},
+        {"--review", review, &ReviewService::Configure},
     };
     for (auto& s : steps)
         if (!s.value.empty())

@@ -13,6 +13,7 @@ struct VendorSettings {
     std::string social;
     std::string gameAnalytics;
     std::string attribution;       // e.g. "enabled-frames=60"
+    std::string review;            // e.g. "request=error,launch=ok,latency-frames=30"
     std::string secretsFile;       // the ad SDK key and attribution secret live outside the repository
     bool journal = true;           // write <data dir>/analytics.jsonl
 
