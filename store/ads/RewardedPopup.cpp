@@ -7,6 +7,7 @@
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Serialize.h"
+#include "platform/runtime/World.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/PersistentCall.h"
@@ -57,8 +58,14 @@ void RewardedPopup::OnEnable() {
 }
 
 void RewardedPopup::OnDestroy() {
+    if (_showing == 0) return;
+    // A world being torn down has nobody left to answer (its callers go with it).
+    if (world().quitting()) {
+        _callback = nullptr;
+        return;
+    }
     // Whoever opened it still hears once, and the player is not left frozen by a prompt that is gone.
-    if (_showing != 0) AbandonShowing(0);
+    AbandonShowing(0);
 }
 
 void RewardedPopup::LockPlayer(bool locked) {
