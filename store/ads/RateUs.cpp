@@ -38,28 +38,28 @@ void RateUs::TriggerRateFlow(std::function<void()> cb) {
     rate->_flow = rate->StartRoutine(rate->RateFlow(std::move(cb)));
 }
 
+// The operations are kept on the component, not in the routine's frame, so nothing the routine
+// waits on lives only in a suspended frame.
 Routine RateUs::RateFlow(std::function<void()> cb) {
     co_await WaitForSecondsRealtime(1.5f);
     if (UserRated()) co_return;
     Log::Info("[REVIEW] Initiating play review");
     ++flowCount;
-    ReviewService& review = ReviewService::Instance();
-    std::shared_ptr<ReviewOperation> request = review.RequestReview();
-    co_await WaitUntil([request] { return request->isDone(); });
+    _request = ReviewService::Instance().RequestReview();
+    co_await WaitFor(_request);
     Log::Info("[REVIEW] Review dialog ready");
-    if (!request->ok()) {
-        Log::Info(Format::Compose("[REVIEW] Review Error: {0}", ReviewErrorCodeName(request->error())));
+    if (!_request->ok()) {
+        Log::Info(Format::Compose("[REVIEW] Review Error: {0}", ReviewErrorCodeName(_request->error())));
         co_return;
     }
-    std::shared_ptr<ReviewOperation> launch = review.LaunchReview();
-    co_await WaitUntil([launch] { return launch->isDone(); });
-    if (!launch->ok()) {
-        Log::Info(Format::Compose("[REVIEW] Review Error: {0}", ReviewErrorCodeName(launch->error())));
+    _launch = ReviewService::Instance().LaunchReview();
+    co_await WaitFor(_launch);
+    if (!_launch->ok()) {
+        Log::Info(Format::Compose("[REVIEW] Review Error: {0}", ReviewErrorCodeName(_launch->error())));
         co_return;
     }
-    Log::Info(Format::Compose("[REVIEW] Review submitted: {0}", ReviewErrorCodeName(launch->error())));
+    Log::Info(Format::Compose("[REVIEW] Review submitted: {0}", ReviewErrorCodeName(_launch->error())));
     PlayerPrefs::SetInt(UserRatedKey, 1);
     PlayerPrefs::Save();
-    _flow.reset();
     if (cb) cb();
 }

@@ -3,10 +3,12 @@
 // whatever the player did in the store's dialog; "user-rated" is then stored and the flow never runs
 // again. One flow runs at a time: asking while one is under way starts nothing.
 #include <functional>
+#include <memory>
 
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Object.h"
 #include "platform/runtime/Routine.h"
+#include "platform/vendors/ReviewService.h"
 
 class RateUs : public engine::Component {
 public:
@@ -29,4 +31,6 @@ private:
 
     static engine::Ref<RateUs> _instance;
     engine::RoutineHandle _flow;
+    std::shared_ptr<engine::ReviewOperation> _request;
+    std::shared_ptr<engine::ReviewOperation> _launch;
 };
