@@ -626,7 +626,13 @@ void GameManager::PrepareFloorsCover() {
 }
 
 void GameManager::DisappearFloorsCover() {
-    if (auto* window = GameManagerLinks::FloorsWindow()) window->Disappear();
+    if (auto* window = GameManagerLinks::FloorsWindow()) {
+        window->Disappear();
+        return;
+    }
+    // Without the floors window, its cover's end still brings interstitials back as the window would.
+    TogglePeriodicInterstitialTrigger(true, false);
+    ToggleInterstitials(remote().GetFloat("InterstitialToggleDelay", 10.f), true);
 }
 
 

@@ -118,6 +118,11 @@ public:
     virtual void Initialize() = 0;
     // Counts the last interstitial as shown half an interval ago.
     virtual void ResetInterstitialTimer() = 0;
+    // True when an interstitial was asked to show; a skipped request hears false before it returns.
+    virtual bool showInterstitial(bool logs, bool forced, const std::string& placement,
+                                  std::function<void(bool)> result) = 0;
+    // The result tells whether the reward was earned.
+    virtual void showRewarded(const std::string& placement, std::function<void(bool)> result) = 0;
 };
 
 // The quest counters (QuestsController::SetData).

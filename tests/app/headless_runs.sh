@@ -245,4 +245,36 @@ HUD_SETTINGS_POINT="990 1830"
   "$exe" --seconds 7 --data-dir "$dir/st" --seed 5 --script "$dir/settings.txt" > /dev/null 2>&1
   [ "$(sqlite3 "$dir/st/preferences.sqlite" "SELECT ival FROM prefs WHERE key='musicState'")" = 0 ] || fail "music not switched off"
 }
+# Ads: a returning player away two hours, in no-ads mode with interstitials standing in for rewarded ads,
+# presses the welcome-back prompt's claim button and is paid the offline reward (120 min x 0.5 x 100/min).
+printf '{"InterstitialsOnNoAds": true}' > "$dir/noads.json"
+"$exe" --seconds 12 --data-dir "$dir/w" --seed 4 --now 2026-03-01T10:00:00 --remote-config "$dir/noads.json" > /dev/null 2>&1
+sqlite3 "$dir/w/preferences.sqlite" "update prefs set ival=100 where key='last_minute_earnings';
+  insert or replace into prefs(key, type, ival) values('pelk-no-ads', 0, 1)"
+printf '14 pointer_down 540 740\n14.1 pointer_up 540 740\n' > "$dir/claim.txt"
+"$exe" --seconds 16 --data-dir "$dir/w" --seed 4 --now 2026-03-01T12:00:00 --remote-config "$dir/noads.json" \
+  --script "$dir/claim.txt" --summary-json "$dir/w.json" > /dev/null 2>&1
+grep -q '"event":"IdleMoneyRewardCollected"' "$dir/w/analytics.jsonl" || fail "welcome-back reward not collected"
+if grep -q 'IdleMoneyRewardRejected' "$dir/w/analytics.jsonl"; then fail "welcome-back reward rejected"; fi
+[ "$(value "$dir/w.json" ads.rewardedShown)" = 1 ] || fail "the claim should ask for one rewarded ad"
+[ "$(value "$dir/w.json" game.cash)" -gt 5900 ] || fail "offline reward not paid: cash $(value "$dir/w.json" game.cash)"
+# The periodic trigger (every 10 s) over 120 s: the first paced request opens the review flow once; then
+# interstitials come no closer than the 30 s interval (every 10 s would make about ten).
+printf '{"UsePeriodicInterstitialTrigger": true, "InterstitialTriggerPeriodic": 10, "InterstitialInterval": 30,
+  "NoInterstitialPeriodAtStart": 10, "InterstitialToggleDelay": 5}' > "$dir/periodic.json"
+"$exe" --seconds 120 --data-dir "$dir/i" --seed 4 --remote-config "$dir/periodic.json" --summary-json "$dir/i.json" > /dev/null 2>&1
+shown="$(value "$dir/i.json" ads.interstitialsShown)"
+[ "$shown" -ge 2 ] && [ "$shown" -le 4 ] || fail "expected 2 to 4 paced interstitials 30 s apart, got $shown"
+[ "$(value "$dir/i.json" ads.reviewFlows)" = 1 ] || fail "expected one review flow"
+[ "$(grep -c '\[REVIEW\] Initiating play review' "$dir/i/gorvenna.log")" = 1 ] || fail "review flows stacked"
+[ "$(sqlite3 "$dir/i/preferences.sqlite" "select ival from prefs where key='user-rated'")" = 1 ] || fail "user-rated not stored"
+grep -q '\[INTERSTITIAL\] Allow set: True' "$dir/i/gorvenna.log" || fail "interstitials never switched on"
+# The review stand-in erring: no key, the flow is tried again at the next passing request.
+"$exe" --seconds 60 --data-dir "$dir/e" --seed 4 --remote-config "$dir/periodic.json" --review request=error > /dev/null 2>&1
+grep -q '\[REVIEW\] Review Error: InternalError' "$dir/e/gorvenna.log" || fail "review error not logged"
+[ "$(grep -c '\[REVIEW\] Initiating play review' "$dir/e/gorvenna.log")" -ge 2 ] || fail "an erring review is not retried"
+# Opened from the day-3 reminder: acted on once.
+"$exe" --seconds 8 --data-dir "$dir/n" --opened-from-notification Day3 > /dev/null 2>&1
+grep -q '\[NOTIFICATIONS\] App opened through notifications. Data: Day3' "$dir/n/gorvenna.log" || fail "reminder opening not noticed"
+[ "$(grep -c '"event":"NotificationAccept_Day3"' "$dir/n/analytics.jsonl")" -ge 1 ] || fail "NotificationAccept_Day3 not logged"
 echo "headless runs: ok"
