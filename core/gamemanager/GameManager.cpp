@@ -561,8 +561,10 @@ void GameManager::OpenPlayerUpgradeUI() {
     PelkCore::AnalyticsManager()->LogEvent(pelk::PelkAnalyticsEvent("PlayerUpgradeUIOpen"));
 }
 
-// Seam: replaced when the store window is built (ShopController::OpenShop, animated).
-void GameManager::OnShopClick() {}
+// The store opens animated, as from its trigger in the mall.
+void GameManager::OnShopClick() {
+    if (IManagedStore* store = GameManagerLinks::Store()) store->OpenStore(true);
+}
 
 // Seam: replaced when the settings popup is built.
 void GameManager::OnSettingsClick() {}

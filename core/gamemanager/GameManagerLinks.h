@@ -104,6 +104,13 @@ public:
     virtual void Disappear() = 0;
 };
 
+// The store (ShopController): the HUD's store button opens it through the manager.
+class IManagedStore {
+public:
+    virtual ~IManagedStore() = default;
+    virtual void OpenStore(bool animate) = 0;
+};
+
 // The static parts register here with the object that owns them; each reads as none once its owner
 // has been destroyed.
 class GameManagerLinks {
@@ -114,4 +121,6 @@ public:
     static IManagedQuestCounters* QuestCounters();
     static void SetFloorsWindow(IManagedFloorsWindow* link, const engine::Object* owner);
     static IManagedFloorsWindow* FloorsWindow();
+    static void SetStore(IManagedStore* link, const engine::Object* owner);
+    static IManagedStore* Store();
 };
