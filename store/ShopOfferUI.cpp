@@ -38,6 +38,9 @@ void ShopOfferUI::Setup(const ShopOfferConfig& offer) {
             if (!sprite.empty()) ItemIcons[i]->sprite = sprite;
         }
     }
+    // Slots past the offer's items stay empty rather than showing a blank icon.
+    for (size_t i = Config.AllItems.size(); i < ItemIcons.size(); ++i)
+        if (ItemIcons[i]) ItemIcons[i]->gameObject().SetActive(false);
     if (OfferNameText) OfferNameText->text = Config.OfferName;
     if (OfferIcon) {
         const std::string sprite = ShopController::Icon(Config.SpriteName);
