@@ -564,8 +564,10 @@ void GameManager::OpenPlayerUpgradeUI() {
     PelkCore::AnalyticsManager()->LogEvent(pelk::PelkAnalyticsEvent("PlayerUpgradeUIOpen"));
 }
 
-// Seam: replaced when the store window is built (ShopController::OpenShop, animated).
-void GameManager::OnShopClick() {}
+// The store opens animated, as from its trigger in the mall.
+void GameManager::OnShopClick() {
+    if (IManagedStore* store = GameManagerLinks::Store()) store->OpenStore(true);
+}
 
 void GameManager::OnSettingsClick() {
     if (auto* settings = GameManagerLinks::SettingsWindow()) settings->Show();

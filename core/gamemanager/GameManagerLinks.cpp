@@ -20,6 +20,7 @@ Slot<IManagedQuestCounters>& questCounters() { static Slot<IManagedQuestCounters
 Slot<IManagedFloorsWindow>& floorsWindow() { static Slot<IManagedFloorsWindow> s; return s; }
 Slot<IManagedSettingsWindow>& settingsWindow() { static Slot<IManagedSettingsWindow> s; return s; }
 Slot<IManagedMessages>& messages() { static Slot<IManagedMessages> s; return s; }
+Slot<IManagedStore>& store() { static Slot<IManagedStore> s; return s; }
 }  // namespace
 
 void GameManagerLinks::SetAdPacing(IManagedAdPacing* link, const engine::Object* owner) { adPacing().set(link, owner); }
@@ -38,3 +39,5 @@ void GameManagerLinks::SetSettingsWindow(IManagedSettingsWindow* link, const eng
 IManagedSettingsWindow* GameManagerLinks::SettingsWindow() { return settingsWindow().get(); }
 void GameManagerLinks::SetMessages(IManagedMessages* link, const engine::Object* owner) { messages().set(link, owner); }
 IManagedMessages* GameManagerLinks::Messages() { return messages().get(); }
+void GameManagerLinks::SetStore(IManagedStore* link, const engine::Object* owner) { store().set(link, owner); }
+IManagedStore* GameManagerLinks::Store() { return store().get(); }

@@ -163,6 +163,13 @@ public:
     virtual void Show(const std::string& message, float duration) = 0;
 };
 
+// The store (ShopController): the HUD's store button opens it through the manager.
+class IManagedStore {
+public:
+    virtual ~IManagedStore() = default;
+    virtual void OpenStore(bool animate) = 0;
+};
+
 // The static parts register here with the object that owns them; each reads as none once its owner
 // has been destroyed.
 class GameManagerLinks {
@@ -177,4 +184,6 @@ public:
     static IManagedSettingsWindow* SettingsWindow();
     static void SetMessages(IManagedMessages* link, const engine::Object* owner);
     static IManagedMessages* Messages();
+    static void SetStore(IManagedStore* link, const engine::Object* owner);
+    static IManagedStore* Store();
 };

@@ -277,4 +277,26 @@ grep -q '\[REVIEW\] Review Error: InternalError' "$dir/e/gorvenna.log" || fail "
 "$exe" --seconds 8 --data-dir "$dir/n" --opened-from-notification Day3 > /dev/null 2>&1
 grep -q '\[NOTIFICATIONS\] App opened through notifications. Data: Day3' "$dir/n/gorvenna.log" || fail "reminder opening not noticed"
 [ "$(grep -c '"event":"NotificationAccept_Day3"' "$dir/n/analytics.jsonl")" -ge 1 ] || fail "NotificationAccept_Day3 not logged"
+# The store: the joystick walks the player onto floor 0's store pad (4 left of spawn 1), which opens the
+# store; the free daily offer and the double-income boost are taken by their tile points, then the close
+# button. The ledger and the free offer's used flag are saved; after a restart the store reads both
+# back, and the taken free offer (shown as claimed) cannot be taken again.
+printf '4 joystick -1 0\n5 joystick 0 0\n6 pointer_down 200 1305\n6.1 pointer_up 200 1305\n7 pointer_down 200 765\n7.1 pointer_up 200 765\n8 pointer_down 990 1840\n8.1 pointer_up 990 1840\n' > "$dir/store.txt"
+"$exe" --seconds 10 --data-dir "$dir/st" --seed 4 --script "$dir/store.txt" --summary-json "$dir/st1.json" > /dev/null 2>&1
+[ "$(value "$dir/st1.json" store.initialized)" = True ] || fail "store not initialized"
+[ "$(value "$dir/st1.json" store.ledger)" = 2 ] || fail "store ledger should hold 2 entries, got $(value "$dir/st1.json" store.ledger)"
+[ "$(value "$dir/st1.json" store.open)" = False ] || fail "the close button did not close the store"
+[ "$(value "$dir/st1.json" store.windows)" = 1 ] || fail "more or less than one store window"
+grep -q '"event":"ATM_Shop_Open"' "$dir/st/analytics.jsonl" || fail "store opening not reported"
+prefs() { sqlite3 "$dir/st/preferences.sqlite" "select coalesce(sval, ival) from prefs where key='$1'"; }
+[ "$(prefs pelk-shop-data)" = '{"allTransactions":[{"OfferID":"offer-daily-free-cash"},{"OfferID":"offer-double-income"}]}' ] ||
+  fail "stored ledger: $(prefs pelk-shop-data)"
+[ "$(prefs offer-daily-free-cash_IsUsed)" = 1 ] || fail "free daily offer not marked used"
+case "$(prefs Daily_CachedOffers)" in offer-daily-free-cash,*,*,) ;; *) fail "daily rotation not cached: $(prefs Daily_CachedOffers)" ;; esac
+[ -n "$(prefs Daily_EndOfRotation)" ] || fail "daily rotation has no deadline"
+printf '4 joystick -1 0\n5 joystick 0 0\n6 pointer_down 200 1305\n6.1 pointer_up 200 1305\n' > "$dir/store2.txt"
+"$exe" --seconds 7 --data-dir "$dir/st" --seed 4 --script "$dir/store2.txt" --summary-json "$dir/st2.json" > /dev/null 2>&1
+[ "$(value "$dir/st2.json" store.open)" = True ] || fail "the store pad did not open the store after a restart"
+[ "$(value "$dir/st2.json" store.ledger)" = 2 ] || fail "after a restart the taken free offer was taken again or the ledger lost"
+[ "$(prefs offer-daily-free-cash_IsUsed)" = 1 ] || fail "free daily offer no longer marked used after a restart"
 echo "headless runs: ok"
