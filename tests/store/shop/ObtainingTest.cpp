@@ -69,7 +69,9 @@ TEST_P(LedgerJson, ReadsLedgersAndRefusesTheRest) {
     EXPECT_EQ(ShopData::FromJson(GetParam().text, read, error), GetParam().readable) << GetParam().text;
     if (GetParam().readable) {
         EXPECT_EQ(read.allTransactions.size(), GetParam().entries);
-        if (read.allTransactions.size() > 0) EXPECT_EQ(ShopData::ToJson(read), GetParam().text);
+        if (read.allTransactions.size() > 0) {
+            EXPECT_EQ(ShopData::ToJson(read), GetParam().text);
+        }
     } else {
         EXPECT_FALSE(error.empty());
     }
