@@ -15,7 +15,7 @@ void AddCommonOptions(CLI::App& app, CommonOptions& o) {
     app.add_flag_callback("--debug-keys", [] {
         FloorDebugKeys::enabled = true;
         AdDebugKeys::enabled = true;
-    }, "debugging keys: F switches to the next floor, I asks for an interstitial");
+    }, "debugging keys: F switches to the next floor, E opens the floors window, T the floor switcher, I asks for an interstitial");
     app.add_option("--scene", o.launch.firstScene, "start in this scene of the build list (e.g. ItemsDemo)");
     app.add_option_function<std::string>("--opened-from-notification", [&o](const std::string& d) { o.launch.openedFromNotification = d; },
                                          "start as if opened from a notification with this data");
@@ -27,6 +27,7 @@ void AddCommonOptions(CLI::App& app, CommonOptions& o) {
     app.add_option("--game-analytics", o.vendors.gameAnalytics, "game analytics stand-in");
     app.add_option("--attribution", o.vendors.attribution, "attribution stand-in, e.g. enabled-frames=60");
     app.add_option("--billboards", o.vendors.billboards, "billboard ad stand-in, e.g. playback-after=2,aspect=1.6x0.9");
+    app.add_option("--review", o.vendors.review, "in-app review stand-in, e.g. request=ok,launch=error,latency-frames=30");
     app.add_option("--secrets", o.vendors.secretsFile, "settings file with the ad SDK key and attribution secret");
 }
 

@@ -177,6 +177,8 @@ void GameManager::PublishSummary() {
         const FloorEntry& e = self->floors()->floors.front();
         return e.IsLoaded() ? e.sceneName : std::string();
     });
+    w.SetSummaryValue("game.timeScale", [] { return Format::ToText(Time::timeScale()); });
+    w.SetSummaryValue("graphics.quality", [] { return QualitySettings::currentName(); });
     w.SetSummaryValue("game.savedMoney", [] {
         return PlayerPrefs::HasKey("money") ? Format::ToText(PlayerPrefs::GetInt("money", 0)) : std::string("none");
     });
@@ -562,11 +564,14 @@ void GameManager::OpenPlayerUpgradeUI() {
     PelkCore::AnalyticsManager()->LogEvent(pelk::PelkAnalyticsEvent("PlayerUpgradeUIOpen"));
 }
 
-// Seam: replaced when the store window is built (ShopController::OpenShop, animated).
-void GameManager::OnShopClick() {}
+// The store opens animated, as from its trigger in the mall.
+void GameManager::OnShopClick() {
+    if (IManagedStore* store = GameManagerLinks::Store()) store->OpenStore(true);
+}
 
-// Seam: replaced when the settings popup is built.
-void GameManager::OnSettingsClick() {}
+void GameManager::OnSettingsClick() {
+    if (auto* settings = GameManagerLinks::SettingsWindow()) settings->Show();
+}
 
 void GameManager::ToggleShadows() {
     selectQuality(QualitySettings::currentName() == defaultRenderPipeline ? lowQualityRenderPipeline : defaultRenderPipeline);
@@ -623,7 +628,13 @@ void GameManager::PrepareFloorsCover() {
 }
 
 void GameManager::DisappearFloorsCover() {
-    if (auto* window = GameManagerLinks::FloorsWindow()) window->Disappear();
+    if (auto* window = GameManagerLinks::FloorsWindow()) {
+        window->Disappear();
+        return;
+    }
+    // Without the floors window, its cover's end still brings interstitials back as the window would.
+    TogglePeriodicInterstitialTrigger(true, false);
+    ToggleInterstitials(remote().GetFloat("InterstitialToggleDelay", 10.f), true);
 }
 
 

@@ -413,6 +413,8 @@ private:
     void ApplyPickupSpeedOverride(float value);
     void PrewarmMoneyProps();
     void StartNotificationCheck();
+    engine::Routine PeriodicInterstitialTrigger(bool resetTimer);
+    engine::Routine IdleInterstitialTrigger();
     void SetQuestCounter(const std::string& key, int value);
     void SetAllowInterstitials(bool allow);
     engine::Routine PeriodicSave(float interval);

@@ -160,7 +160,9 @@ void GameManager::ReloadFloor() {
 }
 
 void GameManager::OpenDebugFloorUI() {
-    if (_tempFloorUI) _tempFloorUI->SetActive(true);
+    if (!_tempFloorUI) return;
+    _tempFloorUI->SetActive(true);
+    if (auto* switcher = _tempFloorUI->GetComponent<IManagedDebugFloorUI>()) switcher->showClass();
 }
 
 void GameManager::OverridePlayerTransferDuration(float seconds) { ApplyPickupSpeedOverride(seconds); }

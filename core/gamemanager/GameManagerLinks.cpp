@@ -18,6 +18,9 @@ struct Slot {
 Slot<IManagedAdPacing>& adPacing() { static Slot<IManagedAdPacing> s; return s; }
 Slot<IManagedQuestCounters>& questCounters() { static Slot<IManagedQuestCounters> s; return s; }
 Slot<IManagedFloorsWindow>& floorsWindow() { static Slot<IManagedFloorsWindow> s; return s; }
+Slot<IManagedSettingsWindow>& settingsWindow() { static Slot<IManagedSettingsWindow> s; return s; }
+Slot<IManagedMessages>& messages() { static Slot<IManagedMessages> s; return s; }
+Slot<IManagedStore>& store() { static Slot<IManagedStore> s; return s; }
 }  // namespace
 
 void GameManagerLinks::SetAdPacing(IManagedAdPacing* link, const engine::Object* owner) { adPacing().set(link, owner); }
@@ -30,3 +33,11 @@ void GameManagerLinks::SetFloorsWindow(IManagedFloorsWindow* link, const engine:
     floorsWindow().set(link, owner);
 }
 IManagedFloorsWindow* GameManagerLinks::FloorsWindow() { return floorsWindow().get(); }
+void GameManagerLinks::SetSettingsWindow(IManagedSettingsWindow* link, const engine::Object* owner) {
+    settingsWindow().set(link, owner);
+}
+IManagedSettingsWindow* GameManagerLinks::SettingsWindow() { return settingsWindow().get(); }
+void GameManagerLinks::SetMessages(IManagedMessages* link, const engine::Object* owner) { messages().set(link, owner); }
+IManagedMessages* GameManagerLinks::Messages() { return messages().get(); }
+void GameManagerLinks::SetStore(IManagedStore* link, const engine::Object* owner) { store().set(link, owner); }
+IManagedStore* GameManagerLinks::Store() { return store().get(); }

@@ -4,6 +4,8 @@
 // interface here: the scene ones on the component that the manager's scene field points at (found
 // with GetComponent), the static ones by registering themselves with GameManagerLinks. Until a part
 // exists its calls do nothing, and the game runs without it.
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/math/Quat.h"
@@ -62,12 +64,43 @@ public:
     virtual void SetMagnitudeFactor(float /*factor*/) {}
 };
 
-// The HUD's notification bar (on GameManager::_notificationsHUD).
+// A click action handed to the HUD with the object it belongs to (an info desk, say): once that object
+// is destroyed, with its floor, the action does nothing. An action without an owner lives as long as
+// the HUD keeps it.
+class HudAction {
+public:
+    HudAction() = default;
+    HudAction(std::function<void()> fn, const engine::Object* owner = nullptr)  // NOLINT: an action reads as a function
+        : fn_(std::move(fn)), owner_(owner ? owner->lifeToken() : nullptr), owned_(owner != nullptr) {}
+    // Given, and its owner (if any) still alive.
+    bool alive() const { return fn_ && !(owned_ && !(owner_ && owner_->object)); }
+    void operator()() const {
+        if (alive()) fn_();
+    }
+
+private:
+    std::function<void()> fn_;
+    std::shared_ptr<engine::LifeToken> owner_;
+    bool owned_ = false;
+};
+
+// The HUD's notification bar (on GameManager::_notificationsHUD). Callers beyond the game manager (the
+// boosts, the info desk, the escalator) reach it the same way.
 class IManagedNotificationsHUD {
 public:
     virtual ~IManagedNotificationsHUD() = default;
     virtual void ToggleShopButton(bool on, float duration) = 0;
     virtual void ToggleNoAdsButton(bool on, float duration, bool reset) = 0;
+    virtual void ToggleHUD(bool /*on*/) {}
+    virtual void ToggleAllInfoDeskRelated(bool /*on*/, float /*duration*/, HudAction /*onInfoDeskClick*/,
+                                          HudAction /*onCustomerRushClick*/, HudAction /*onVipDayClick*/) {}
+    virtual void ToggleEscalatorButton(bool /*on*/, float /*duration*/) {}
+    virtual void ToggleCustomerRush(bool /*on*/, float /*duration*/, bool /*useFocus*/, HudAction /*onClick*/) {}
+    virtual void ToggleVIPDay(bool /*on*/, float /*duration*/, bool /*useFocus*/, HudAction /*onClick*/) {}
+    virtual void ToggleDoubleIncome(bool /*on*/, float /*duration*/) {}
+    virtual void ToggleActivationCustomerRush(bool /*on*/) {}
+    virtual void ToggleActivationVIP(bool /*on*/) {}
+    virtual void UpdateTicketBadges() {}
 };
 
 // The HUD (on GameManager::_hudController).
@@ -85,6 +118,11 @@ public:
     virtual void Initialize() = 0;
     // Counts the last interstitial as shown half an interval ago.
     virtual void ResetInterstitialTimer() = 0;
+    // True when an interstitial was asked to show; a skipped request hears false before it returns.
+    virtual bool showInterstitial(bool logs, bool forced, const std::string& placement,
+                                  std::function<void(bool)> result) = 0;
+    // The result tells whether the reward was earned.
+    virtual void showRewarded(const std::string& placement, std::function<void(bool)> result) = 0;
 };
 
 // The quest counters (QuestsController::SetData).
@@ -104,6 +142,34 @@ public:
     virtual void Disappear() = 0;
 };
 
+// The debugging floor switcher (on GameManager::_tempFloorUI).
+class IManagedDebugFloorUI {
+public:
+    virtual ~IManagedDebugFloorUI() = default;
+    virtual void showClass() = 0;
+};
+
+// The settings window (SettingsPopup::show).
+class IManagedSettingsWindow {
+public:
+    virtual ~IManagedSettingsWindow() = default;
+    virtual void Show() = 0;
+};
+
+// The toast messages (MessageCanvas::show).
+class IManagedMessages {
+public:
+    virtual ~IManagedMessages() = default;
+    virtual void Show(const std::string& message, float duration) = 0;
+};
+
+// The store (ShopController): the HUD's store button opens it through the manager.
+class IManagedStore {
+public:
+    virtual ~IManagedStore() = default;
+    virtual void OpenStore(bool animate) = 0;
+};
+
 // The static parts register here with the object that owns them; each reads as none once its owner
 // has been destroyed.
 class GameManagerLinks {
@@ -114,4 +180,10 @@ public:
     static IManagedQuestCounters* QuestCounters();
     static void SetFloorsWindow(IManagedFloorsWindow* link, const engine::Object* owner);
     static IManagedFloorsWindow* FloorsWindow();
+    static void SetSettingsWindow(IManagedSettingsWindow* link, const engine::Object* owner);
+    static IManagedSettingsWindow* SettingsWindow();
+    static void SetMessages(IManagedMessages* link, const engine::Object* owner);
+    static IManagedMessages* Messages();
+    static void SetStore(IManagedStore* link, const engine::Object* owner);
+    static IManagedStore* Store();
 };

@@ -25,6 +25,7 @@
 #include "platform/runtime/Serialize.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/World.h"
+#include "platform/ui/UiTexts.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 #include "platform/vendors/Haptics.h"
@@ -42,6 +43,8 @@ int ClampToInt(int64_t v) {
 }
 
 pelk::IRemoteConfigManager& remote() { return *pelk::PelkCore::RemoteConfigManager(); }
+
+const bool kTexts = UiTexts::Register("钱不够!");
 
 // The fly-in runs only for sources the main camera sees.
 bool OnScreen(const GameManager& gm, Vec3 position) {

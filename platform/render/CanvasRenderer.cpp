@@ -3,6 +3,7 @@
 #include <imgui/imgui.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/ui/CanvasSystem.h"
@@ -37,6 +38,40 @@ void radialFill(ImDrawList* list, ImVec2 mn, ImVec2 mx, float amount, bool clock
     }
     list->PopClipRect();
 }
+
+// An element's box as the draw list sees it: the unrotated rectangle about its centre and the turn
+// that the element's corners show. Items are drawn into the rectangle, then their vertices are turned.
+struct Placement {
+    ImVec2 mn, mx, centre;
+    float cos = 1, sin = 0;
+    bool rotated = false;
+};
+
+Placement Place(const std::array<ImVec2, 4>& c) {
+    // Corners: bottom-left, top-left, top-right, bottom-right (window pixels, y down).
+    Placement p;
+    p.centre = ImVec2((c[0].x + c[1].x + c[2].x + c[3].x) * 0.25f, (c[0].y + c[1].y + c[2].y + c[3].y) * 0.25f);
+    const ImVec2 across(c[2].x - c[1].x, c[2].y - c[1].y), down(c[0].x - c[1].x, c[0].y - c[1].y);
+    const float w = std::sqrt(across.x * across.x + across.y * across.y);
+    const float h = std::sqrt(down.x * down.x + down.y * down.y);
+    p.mn = ImVec2(p.centre.x - w * 0.5f, p.centre.y - h * 0.5f);
+    p.mx = ImVec2(p.centre.x + w * 0.5f, p.centre.y + h * 0.5f);
+    if (w > 0) {
+        p.cos = across.x / w;
+        p.sin = across.y / w;
+        p.rotated = std::fabs(p.sin) > 1e-4f || p.cos < 0;
+    }
+    return p;
+}
+
+// Turns the vertices added since `from` about the placement's centre.
+void Turn(ImDrawList* list, int from, const Placement& p) {
+    for (int i = from; i < list->VtxBuffer.Size; ++i) {
+        ImVec2& v = list->VtxBuffer[i].pos;
+        const float x = v.x - p.centre.x, y = v.y - p.centre.y;
+        v = ImVec2(p.centre.x + x * p.cos - y * p.sin, p.centre.y + x * p.sin + y * p.cos);
+    }
+}
 }  // namespace
 
 CanvasRenderer::CanvasRenderer(ImFont* font) : font_(font) {
@@ -58,8 +93,11 @@ void CanvasRenderer::Draw(World& world, ImDrawList* list, const Viewport& vp) {
     list->PushClipRect(ImVec2(vp.x, vp.y), ImVec2(vp.x + vp.w, vp.y + vp.h), true);
     for (const UiDrawItem& item : items) {
         if (item.color.a <= 0.001f) continue;
-        ImVec2 mn = toWindow({item.screenRect.xMin(), item.screenRect.yMax()});
-        ImVec2 mx = toWindow({item.screenRect.xMax(), item.screenRect.yMin()});
+        std::array<ImVec2, 4> corners;
+        for (size_t i = 0; i < 4; ++i) corners[i] = toWindow(item.screenCorners[i]);
+        const Placement place = Place(corners);
+        const ImVec2 mn = place.mn, mx = place.mx;
+        const int firstVertex = list->VtxBuffer.Size;
         if (item.clipped) {
             list->PushClipRect(toWindow({item.clipRect.xMin(), item.clipRect.yMax()}), toWindow({item.clipRect.xMax(), item.clipRect.yMin()}), true);
         }
@@ -116,6 +154,7 @@ void CanvasRenderer::Draw(World& world, ImDrawList* list, const Viewport& vp) {
                 ++drawn_;
             }
         }
+        if (place.rotated) Turn(list, firstVertex, place);
         if (item.clipped) list->PopClipRect();
     }
     list->PopClipRect();

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/GameFont.h"
+
 struct SDL_Window;
 struct ImDrawList;
 struct ImFont;
@@ -28,8 +30,5 @@ private:
     ImFont* font_ = nullptr;
     bool cjk_ = false;
 };
-
-// Every non-ASCII text in the JSON files under `dir` (so authored Chinese labels get their glyphs).
-std::vector<std::string> CollectAssetTexts(const std::string& dir);
 
 }  // namespace engine::render

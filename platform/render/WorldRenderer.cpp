@@ -10,6 +10,7 @@
 #include "platform/graphics/Shape.h"
 #include "platform/render/GlShader.h"
 #include "platform/render/ShapeMeshes.h"
+#include "platform/runtime/Screen.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/World.h"
 
@@ -40,10 +41,11 @@ void main() {
 const char* kFs = R"(#version 330 core
 in vec3 vNormal;
 uniform vec4 uColor;
+uniform int uFlat;
 out vec4 frag;
 void main() {
-    vec3 n = normalize(vNormal);
-    float light = 0.45 + 0.55 * max(dot(n, normalize(vec3(0.35, 1.0, -0.45))), 0.0);
+    float light = 0.8;
+    if (uFlat == 0) light = 0.45 + 0.55 * max(dot(normalize(vNormal), normalize(vec3(0.35, 1.0, -0.45))), 0.0);
     frag = vec4(uColor.rgb * light, uColor.a);
 })";
 const char* kGridVs = R"(#version 330 core
@@ -105,18 +107,24 @@ void WorldRenderer::Draw(World& world, const ViewPose& view, int width, int heig
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
-    glUseProgram(gridProgram_);
-    glUniformMatrix4fv(glGetUniformLocation(gridProgram_, "uViewProj"), 1, GL_FALSE, viewProj_.m);
-    glBindVertexArray(gridVao_);
-    glDrawArrays(GL_LINES, 0, gridCount_);
+    // The lowest quality level draws cheaper: no ground grid, flat shading, no effect flashes.
+    lowQuality_ = QualitySettings::GetQualityLevel() == 0;
+    if (!lowQuality_) {
+        glUseProgram(gridProgram_);
+        glUniformMatrix4fv(glGetUniformLocation(gridProgram_, "uViewProj"), 1, GL_FALSE, viewProj_.m);
+        glBindVertexArray(gridVao_);
+        glDrawArrays(GL_LINES, 0, gridCount_);
+    }
 
     glUseProgram(program_);
     uMvp_ = glGetUniformLocation(program_, "uMvp");
     uModel_ = glGetUniformLocation(program_, "uModel");
     uColor_ = glGetUniformLocation(program_, "uColor");
+    glUniform1i(glGetUniformLocation(program_, "uFlat"), lowQuality_ ? 1 : 0);
     const float now = static_cast<float>(world.time().realtimeSinceStartup);
     drawn_ = 0;
     for (Shape* s : world.FindObjectsOfType<Shape>()) {
+        if (!s->enabled()) continue;  // switched off (off screen, say)
         Transform& t = s->transform();
         Vec3 pos = t.TransformPoint(s->center);
         pos.y += bobOffset(s->gameObject(), now);
@@ -124,7 +132,7 @@ void WorldRenderer::Draw(World& world, const ViewPose& view, int width, int heig
         ++drawn_;
     }
     // A playing effect shows as a small flash above its object.
-    for (ParticleSystem* ps : world.FindObjectsOfType<ParticleSystem>()) {
+    for (ParticleSystem* ps : lowQuality_ ? std::vector<ParticleSystem*>{} : world.FindObjectsOfType<ParticleSystem>()) {
         if (!ps->isPlaying() || ps->particleCount() == 0) continue;
         float pulse = 0.25f + 0.1f * std::sin(now * 20.f);
         drawMesh(ShapeKind::Sphere, Mat4::TRS(ps->transform().position() + Vec3{0, 1.2f, 0}, Quat::identity(), Vec3{pulse, pulse, pulse}),

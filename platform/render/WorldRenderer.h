@@ -1,5 +1,6 @@
 #pragma once
-// Draws the world's Shape components with one directional light, and a ground grid.
+// Draws the world's enabled Shape components with one directional light, and a ground grid; the
+// lowest quality level (QualitySettings) drops the grid and the lighting.
 #include <array>
 #include <cstdint>
 
@@ -32,6 +33,8 @@ public:
     void Draw(World& world, const ViewPose& view, int width, int height);
     Mat4 lastViewProjection() const { return viewProj_; }
     int drawnShapes() const { return drawn_; }
+    // Whether the last frame was drawn at the lowest quality level.
+    bool drewLowQuality() const { return lowQuality_; }
 
 private:
     void drawMesh(ShapeKind kind, const Mat4& model, Color color);
@@ -43,6 +46,7 @@ private:
     int gridCount_ = 0;
     Mat4 viewProj_;
     int drawn_ = 0;
+    bool lowQuality_ = false;
 };
 
 }  // namespace engine::render

@@ -7,9 +7,10 @@
 // Scheduling needs a registered channel (an unknown one is refused with a warning and gives -1);
 // it does not need the service to have finished starting. Delivery times are seconds since
 // 1970-01-01 on the clock the caller uses. The app-opened-from data is set by the platform (the
-// desktop build's --opened-from-notification DATA) and stays until changed.
+// desktop build's --opened-from-notification DATA) and stays until changed or taken.
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/runtime/Event.h"
@@ -64,6 +65,8 @@ public:
     // The data text of the notification the app was opened from; none when opened normally.
     const std::optional<std::string>& openedFromNotification() const { return openedFrom_; }
     void SetOpenedFromNotification(std::optional<std::string> data) { openedFrom_ = std::move(data); }
+    // Reads it once: the same opening is not reported again at a later resume.
+    std::optional<std::string> TakeOpenedFromNotification() { return std::exchange(openedFrom_, std::nullopt); }
 
     const std::vector<Call>& calls() const { return calls_; }
     Event<const ScheduledNotification&> notificationScheduled;

@@ -1,6 +1,7 @@
 #include "platform/vendors/ReviewService.h"
 
 #include "platform/vendors/VendorPump.h"
+#include "platform/vendors/VendorSupport.h"
 
 namespace engine {
 
@@ -18,6 +19,33 @@ const char* ReviewErrorCodeName(ReviewErrorCode code) {
 ReviewService& ReviewService::Instance() {
     static ReviewService r;
     return r;
+}
+
+std::string ReviewService::Configure(std::string_view options) {
+    ReviewErrorCode request = ReviewErrorCode::NoError, launch = ReviewErrorCode::NoError;
+    int latency = 1;
+    auto outcome = [](const std::string& value, ReviewErrorCode& out) {
+        if (value == "ok") out = ReviewErrorCode::NoError;
+        else if (value == "error") out = ReviewErrorCode::InternalError;
+        else return false;
+        return true;
+    };
+    for (const auto& o : ParseVendorOptions(options)) {
+        if (o.key == "request") {
+            if (!outcome(o.value, request)) return "review: request is ok or error";
+        } else if (o.key == "launch") {
+            if (!outcome(o.value, launch)) return "review: launch is ok or error";
+        } else if (o.key == "latency-frames") {
+            if (!ParseVendorInt(o.value, latency) || latency < 1) return "review: latency-frames needs a whole number, 1 or more";
+        } else {
+            return "review: unknown option '" + o.key + "'";
+        }
+    }
+    ReviewService& r = Instance();
+    r.SetRequestError(request);
+    r.SetLaunchError(launch);
+    r.SetLatencyFrames(latency);
+    return {};
 }
 
 void ReviewService::Reset() {

@@ -7,6 +7,8 @@
 // reports success.
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/runtime/Event.h"
@@ -40,6 +42,9 @@ public:
     };
 
     static ReviewService& Instance();
+    // Applies "request=ok|error,launch=ok|error,latency-frames=N" (an error answers InternalError).
+    // Returns the problem, or nothing.
+    static std::string Configure(std::string_view options);
     // Back to a fresh state: every step succeeds after one frame, nothing pending or recorded (tests).
     void Reset();
 

@@ -6,6 +6,7 @@
 #include "platform/vendors/BillboardAdSdk.h"
 #include "platform/vendors/GameAnalyticsSdk.h"
 #include "platform/vendors/RemoteConfigBackend.h"
+#include "platform/vendors/ReviewService.h"
 #include "platform/vendors/Secrets.h"
 #include "platform/vendors/SocialSdk.h"
 
@@ -31,6 +32,7 @@ std::optional<std::string> VendorSettings::Apply() const {
         {"--game-analytics", gameAnalytics, &GameAnalyticsSdk::Configure},
         {"--attribution", attribution, &AttributionSdk::Configure},
         {"--billboards", billboards, &BillboardAdSdk::Configure},
+        {"--review", review, &ReviewService::Configure},
     };
     for (auto& s : steps)
         if (!s.value.empty())

@@ -14,6 +14,7 @@ struct VendorSettings {
     std::string gameAnalytics;
     std::string attribution;       // e.g. "enabled-frames=60"
     std::string billboards;        // e.g. "playback-after=2,aspect=1.6x0.9"
+    std::string review;            // e.g. "request=error,launch=ok,latency-frames=30"
     std::string secretsFile;       // the ad SDK key and attribution secret live outside the repository
     bool journal = true;           // write <data dir>/analytics.jsonl
 

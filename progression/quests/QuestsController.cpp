@@ -6,7 +6,9 @@
 #include "core/gamemanager/GameManagerLinks.h"
 #include "core/utils/ShuffleIList.h"
 #include "platform/runtime/AssetError.h"
+#include "platform/runtime/Format.h"
 #include "platform/runtime/Log.h"
+#include "platform/runtime/World.h"
 #include "platform/runtime/PlayerPrefs.h"
 #include "platform/runtime/Resources.h"
 #include "platform/runtime/Serialize.h"
@@ -138,7 +140,13 @@ void QuestsController::RecountIfInstance() {
     if (QuestsController* c = Instance()) c->CheckClaimableCount();
 }
 
-void QuestsController::Awake() { _instance.reset(this); }
+void QuestsController::Awake() {
+    _instance.reset(this);
+    world().SetSummaryValue("quests.badge", [] {
+        QuestsController* c = Instance();
+        return engine::Format::ToText(c ? c->currentClaimableCount : 0);
+    });
+}
 
 void QuestsController::CheckClaimableCount() {
     int count = 0;

@@ -218,4 +218,95 @@ grep -q '"billboards.playing": "1"' "$dir/bb.json" || fail "billboard ad not pla
 grep -q '\[ANZU\] Billboard Billboard fitted to its ad: 1.76 x 1.04' "$dir/bb/gorvenna.log" || fail "billboard frame not fitted"
 "$exe" --seconds 4 --data-dir "$dir/bb0" --summary-json "$dir/bb0.json" > /dev/null 2>&1
 grep -q '"billboards.active": "0"' "$dir/bb0.json" || fail "billboard active without the remote switch"
+# The HUD: the cash counter shows the saved wallet once the game has started; the side buttons are in.
+mkdir -p "$dir/h"
+sqlite3 "$dir/h/preferences.sqlite" "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, ival INTEGER, fval REAL, sval TEXT); INSERT INTO prefs(key, type, ival) VALUES('money', 0, 4321)"
+"$exe" --seconds 4 --data-dir "$dir/h" --seed 2 --summary-json "$dir/h.json" > /dev/null
+grep -q '"hud.cash": "4321"' "$dir/h.json" || fail "the cash counter does not show the saved money"
+grep -q '"hud.items": "[^"]*shop' "$dir/h.json" || fail "the store button is not shown after start"
+# The floors window (debug key E) enters an unlocked floor behind its fade and leaves no window open.
+mkdir -p "$dir/w"
+"$exe" --seconds 1 --data-dir "$dir/w" > /dev/null 2>&1
+sqlite3 "$dir/w/preferences.sqlite" "INSERT OR REPLACE INTO prefs(key, type, ival) VALUES('money', 0, 5000), ('floor-floor-1-unlocked', 0, 1);"
+printf '5 key_down E\n5.1 key_up E\n5.6 pointer_down 830 1040\n5.7 pointer_up 830 1040\n' > "$dir/floorswin.txt"
+"$exe" --seconds 5.5 --data-dir "$dir/w" --seed 5 --debug-keys --script "$dir/floorswin.txt" --summary-json "$dir/w1.json" > /dev/null 2>&1
+grep -q '"ui.popups": "FloorsControllerUI"' "$dir/w1.json" || fail "E did not open the floors window"
+grep -q '"floors.rows": "Selected,Selectable,NotSelectable"' "$dir/w1.json" || fail "floors window rows"
+"$exe" --seconds 9 --data-dir "$dir/w" --seed 5 --debug-keys --script "$dir/floorswin.txt" --summary-json "$dir/w2.json" > /dev/null 2>&1
+grep -q '"floors.active": "1"' "$dir/w2.json" || fail "the floors window did not enter floor 1"
+grep -q '"ui.popups": ""' "$dir/w2.json" || fail "a window is left open after a floor switch"
+
+# Quests and settings open from the HUD's buttons (screen points in screen-points.md).
+HUD_QUESTS_POINT="980 1660"
+HUD_SETTINGS_POINT="990 1830"
+{
+  mkdir -p "$dir/q"
+  "$exe" --seconds 1 --data-dir "$dir/q" > /dev/null 2>&1
+  sqlite3 "$dir/q/preferences.sqlite" "INSERT OR REPLACE INTO prefs(key, type, ival) VALUES('money', 0, 5000), ('TutorialArrowShown', 0, 1);"
+  printf "5 pointer_down $HUD_QUESTS_POINT\n5.1 pointer_up $HUD_QUESTS_POINT\n6 pointer_down 860 1320\n6.05 pointer_up 860 1320\n6.1 pointer_down 860 1320\n6.15 pointer_up 860 1320\n7 pointer_down 940 1630\n7.1 pointer_up 940 1630\n" > "$dir/quests.txt"
+  "$exe" --seconds 8 --data-dir "$dir/q" --seed 5 --script "$dir/quests.txt" --summary-json "$dir/q.json" > /dev/null 2>&1
+  grep -q '"game.cash": "5200"' "$dir/q.json" || fail "the quest reward was not paid exactly once"
+  grep -q '"quests.badge": "0"' "$dir/q.json" || fail "quest badge not cleared"
+  grep -q '"ui.popups": ""' "$dir/q.json" || fail "quests window left open"
+  grep -q '"game.timeScale": "1"' "$dir/q.json" || fail "time scale not restored after the quests window"
+}
+{
+  printf "5 pointer_down $HUD_SETTINGS_POINT\n5.1 pointer_up $HUD_SETTINGS_POINT\n6 pointer_down 740 1160\n6.1 pointer_up 740 1160\n" > "$dir/settings.txt"
+  "$exe" --seconds 7 --data-dir "$dir/st" --seed 5 --script "$dir/settings.txt" > /dev/null 2>&1
+  [ "$(sqlite3 "$dir/st/preferences.sqlite" "SELECT ival FROM prefs WHERE key='musicState'")" = 0 ] || fail "music not switched off"
+}
+# Ads: a returning player away two hours, in no-ads mode with interstitials standing in for rewarded ads,
+# presses the welcome-back prompt's claim button and is paid the offline reward (120 min x 0.5 x 100/min).
+printf '{"InterstitialsOnNoAds": true}' > "$dir/noads.json"
+"$exe" --seconds 12 --data-dir "$dir/w" --seed 4 --now 2026-03-01T10:00:00 --remote-config "$dir/noads.json" > /dev/null 2>&1
+sqlite3 "$dir/w/preferences.sqlite" "update prefs set ival=100 where key='last_minute_earnings';
+  insert or replace into prefs(key, type, ival) values('pelk-no-ads', 0, 1)"
+printf '14 pointer_down 540 740\n14.1 pointer_up 540 740\n' > "$dir/claim.txt"
+"$exe" --seconds 16 --data-dir "$dir/w" --seed 4 --now 2026-03-01T12:00:00 --remote-config "$dir/noads.json" \
+  --script "$dir/claim.txt" --summary-json "$dir/w.json" > /dev/null 2>&1
+grep -q '"event":"IdleMoneyRewardCollected"' "$dir/w/analytics.jsonl" || fail "welcome-back reward not collected"
+if grep -q 'IdleMoneyRewardRejected' "$dir/w/analytics.jsonl"; then fail "welcome-back reward rejected"; fi
+[ "$(value "$dir/w.json" ads.rewardedShown)" = 1 ] || fail "the claim should ask for one rewarded ad"
+[ "$(value "$dir/w.json" game.cash)" -gt 5900 ] || fail "offline reward not paid: cash $(value "$dir/w.json" game.cash)"
+# The periodic trigger (every 10 s) over 120 s: the first paced request opens the review flow once; then
+# interstitials come no closer than the 30 s interval (every 10 s would make about ten).
+printf '{"UsePeriodicInterstitialTrigger": true, "InterstitialTriggerPeriodic": 10, "InterstitialInterval": 30,
+  "NoInterstitialPeriodAtStart": 10, "InterstitialToggleDelay": 5}' > "$dir/periodic.json"
+"$exe" --seconds 120 --data-dir "$dir/i" --seed 4 --remote-config "$dir/periodic.json" --summary-json "$dir/i.json" > /dev/null 2>&1
+shown="$(value "$dir/i.json" ads.interstitialsShown)"
+[ "$shown" -ge 2 ] && [ "$shown" -le 4 ] || fail "expected 2 to 4 paced interstitials 30 s apart, got $shown"
+[ "$(value "$dir/i.json" ads.reviewFlows)" = 1 ] || fail "expected one review flow"
+[ "$(grep -c '\[REVIEW\] Initiating play review' "$dir/i/gorvenna.log")" = 1 ] || fail "review flows stacked"
+[ "$(sqlite3 "$dir/i/preferences.sqlite" "select ival from prefs where key='user-rated'")" = 1 ] || fail "user-rated not stored"
+grep -q '\[INTERSTITIAL\] Allow set: True' "$dir/i/gorvenna.log" || fail "interstitials never switched on"
+# The review stand-in erring: no key, the flow is tried again at the next passing request.
+"$exe" --seconds 60 --data-dir "$dir/e" --seed 4 --remote-config "$dir/periodic.json" --review request=error > /dev/null 2>&1
+grep -q '\[REVIEW\] Review Error: InternalError' "$dir/e/gorvenna.log" || fail "review error not logged"
+[ "$(grep -c '\[REVIEW\] Initiating play review' "$dir/e/gorvenna.log")" -ge 2 ] || fail "an erring review is not retried"
+# Opened from the day-3 reminder: acted on once.
+"$exe" --seconds 8 --data-dir "$dir/n" --opened-from-notification Day3 > /dev/null 2>&1
+grep -q '\[NOTIFICATIONS\] App opened through notifications. Data: Day3' "$dir/n/gorvenna.log" || fail "reminder opening not noticed"
+[ "$(grep -c '"event":"NotificationAccept_Day3"' "$dir/n/analytics.jsonl")" -ge 1 ] || fail "NotificationAccept_Day3 not logged"
+# The store: the joystick walks the player onto floor 0's store pad (4 left of spawn 1), which opens the
+# store; the free daily offer and the double-income boost are taken by their tile points, then the close
+# button. The ledger and the free offer's used flag are saved; after a restart the store reads both
+# back, and the taken free offer (shown as claimed) cannot be taken again.
+printf '4 joystick -1 0\n5 joystick 0 0\n6 pointer_down 200 1305\n6.1 pointer_up 200 1305\n7 pointer_down 200 765\n7.1 pointer_up 200 765\n8 pointer_down 990 1840\n8.1 pointer_up 990 1840\n' > "$dir/store.txt"
+"$exe" --seconds 10 --data-dir "$dir/st" --seed 4 --script "$dir/store.txt" --summary-json "$dir/st1.json" > /dev/null 2>&1
+[ "$(value "$dir/st1.json" store.initialized)" = True ] || fail "store not initialized"
+[ "$(value "$dir/st1.json" store.ledger)" = 2 ] || fail "store ledger should hold 2 entries, got $(value "$dir/st1.json" store.ledger)"
+[ "$(value "$dir/st1.json" store.open)" = False ] || fail "the close button did not close the store"
+[ "$(value "$dir/st1.json" store.windows)" = 1 ] || fail "more or less than one store window"
+grep -q '"event":"ATM_Shop_Open"' "$dir/st/analytics.jsonl" || fail "store opening not reported"
+prefs() { sqlite3 "$dir/st/preferences.sqlite" "select coalesce(sval, ival) from prefs where key='$1'"; }
+[ "$(prefs pelk-shop-data)" = '{"allTransactions":[{"OfferID":"offer-daily-free-cash"},{"OfferID":"offer-double-income"}]}' ] ||
+  fail "stored ledger: $(prefs pelk-shop-data)"
+[ "$(prefs offer-daily-free-cash_IsUsed)" = 1 ] || fail "free daily offer not marked used"
+case "$(prefs Daily_CachedOffers)" in offer-daily-free-cash,*,*,) ;; *) fail "daily rotation not cached: $(prefs Daily_CachedOffers)" ;; esac
+[ -n "$(prefs Daily_EndOfRotation)" ] || fail "daily rotation has no deadline"
+printf '4 joystick -1 0\n5 joystick 0 0\n6 pointer_down 200 1305\n6.1 pointer_up 200 1305\n' > "$dir/store2.txt"
+"$exe" --seconds 7 --data-dir "$dir/st" --seed 4 --script "$dir/store2.txt" --summary-json "$dir/st2.json" > /dev/null 2>&1
+[ "$(value "$dir/st2.json" store.open)" = True ] || fail "the store pad did not open the store after a restart"
+[ "$(value "$dir/st2.json" store.ledger)" = 2 ] || fail "after a restart the taken free offer was taken again or the ledger lost"
+[ "$(prefs offer-daily-free-cash_IsUsed)" = 1 ] || fail "free daily offer no longer marked used after a restart"
 echo "headless runs: ok"

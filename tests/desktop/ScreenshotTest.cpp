@@ -52,3 +52,28 @@ TEST(DesktopScreenshot, ShowsTheWorldAndTheInterfaceText) {
     EXPECT_GT(dark, 200) << "no text drawn in the top band";
     std::filesystem::remove_all(dir);
 }
+
+// The game scene over floor 0 with the HUD: the store button has slid in at its screen point, and the
+// cash panel is drawn at the top.
+TEST(DesktopScreenshot, ShowsTheHudOverFloorZero) {
+    if (std::system("command -v xvfb-run > /dev/null") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    auto dir = std::filesystem::temp_directory_path() / ("gorvenna-hud-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::string png = (dir / "hud.png").string();
+    std::string cmd = "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 800x1400x24' " + std::string(GORVENNA_DESKTOP_EXE) +
+                      " --width 720 --height 1280 --data-dir " + (dir / "data").string() + " --screenshot " + png +
+                      " --frames 300 > " + (dir / "out.txt").string() + " 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << "the desktop build failed; see " << (dir / "out.txt");
+    Image img;
+    int n = 0;
+    img.px = stbi_load(png.c_str(), &img.w, &img.h, &n, 4);
+    ASSERT_NE(img.px, nullptr);
+    // Canvas points (1080x1920, origin bottom left) to window pixels of the 720x1280 picture.
+    auto at = [&](float x, float y) { return img.at(static_cast<int>(x * 720 / 1080), static_cast<int>(1280 - y * 1280 / 1920)); };
+    const unsigned char* store = at(980, 1440);  // below the label, inside the blue button
+    EXPECT_LT(store[0], 80);
+    EXPECT_GT(store[2], 180) << "the store button is not at its screen point";
+    const unsigned char* cash = at(700, 1800);  // the dark cash panel, near its right end
+    EXPECT_LT(cash[0] + cash[1] + cash[2], 300) << "no cash panel at the top";
+    std::filesystem::remove_all(dir);
+}

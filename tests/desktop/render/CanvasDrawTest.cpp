@@ -1,0 +1,112 @@
+// The desktop renderer's font and canvas drawing, without a window: ImGui's atlas and draw lists need no
+// OpenGL context.
+#include <gtest/gtest.h>
+#include <imgui/imgui.h>
+
+#include <cmath>
+#include <set>
+
+#include "platform/render/CanvasRenderer.h"
+#include "platform/render/GameFont.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/LayerTable.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/Resources.h"
+#include "platform/runtime/Transform.h"
+#include "platform/runtime/World.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiTexts.h"
+
+using namespace engine;
+using engine::render::BuildGameFont;
+
+namespace {
+
+class ImGuiContextScope {
+public:
+    ImGuiContextScope() { ImGui::CreateContext(); }
+    ~ImGuiContextScope() { ImGui::DestroyContext(); }
+};
+
+// Every text code writes, and every authored one, has its glyphs (the game's own code registers its
+// texts from static initializers of the game library this binary links).
+TEST(GameFont, EveryRegisteredTextHasItsGlyphs) {
+    ImGuiContextScope scope;
+    const auto registered = UiTexts::All();
+    EXPECT_NE(std::find(registered.begin(), registered.end(), "潮流"), registered.end());
+    EXPECT_NE(std::find(registered.begin(), registered.end(), "钱不够!"), registered.end());
+    render::GameFont font = BuildGameFont(*ImGui::GetIO().Fonts, render::CollectAssetTexts(Resources::AssetsDir()));
+    if (!font.cjk) GTEST_SKIP() << "the CJK font is not installed";
+    std::string missing;
+    for (char32_t cp : font.missing) missing += std::to_string(static_cast<unsigned>(cp)) + " ";
+    EXPECT_TRUE(font.missing.empty()) << "no glyph for " << missing;
+}
+
+TEST(GameFont, NamesCodePointsWithoutAGlyph) {
+    ImGuiContextScope scope;
+    LogCapture log;
+    render::GameFont font = BuildGameFont(*ImGui::GetIO().Fonts, {"\xF0\x9F\x98\x80"});  // an emoji, outside the face
+    if (!font.cjk) GTEST_SKIP() << "the CJK font is not installed";
+    ASSERT_EQ(font.missing.size(), 1u);
+    EXPECT_TRUE(log.containsSubstring("no glyph for U+1F600"));
+}
+
+TEST(CanvasDraw, RotatedElementDrawsRotated) {
+    ImGuiContextScope scope;
+    ImGuiIO& io = ImGui::GetIO();
+    render::GameFont font = BuildGameFont(*io.Fonts, {});
+    unsigned char* px = nullptr;
+    int w = 0, h = 0;
+    io.Fonts->GetTexDataAsRGBA32(&px, &w, &h);
+    io.DisplaySize = ImVec2(1080, 1920);
+    io.DeltaTime = 1.f / 60;
+    World world;
+    GameObject* canvas = world.CreateObject("Canvas");
+    canvas->AddComponent<RectTransform>();
+    canvas->AddComponent<CanvasScaler>()->referenceResolution = {1080, 1920};
+    canvas->AddComponent<Canvas>();
+    GameObject* box = world.CreateObject("Box");
+    box->transform().SetParent(&canvas->transform(), false);
+    auto& rt = RectTransform::Ensure(*box);
+    rt.setSizeDelta({200, 100});
+    box->AddComponent<Image>();
+    world.Step(1.f / 60);
+
+    auto corners = [&](float degrees) {
+        box->transform().setLocalRotation(Quat::Euler(0, 0, degrees));
+        world.Step(1.f / 60);
+        ImGui::NewFrame();
+        ImDrawList* list = ImGui::GetForegroundDrawList();
+        render::CanvasRenderer renderer(font.font);
+        const int before = list->VtxBuffer.Size;
+        renderer.Draw(world, list, {0, 0, 1080, 1920});
+        std::vector<ImVec2> out;
+        for (int i = before; i < list->VtxBuffer.Size; ++i) out.push_back(list->VtxBuffer[i].pos);
+        ImGui::EndFrame();
+        return out;
+    };
+    auto flat = corners(0);
+    ASSERT_FALSE(flat.empty());
+    float minX = 1e9f, maxX = -1e9f;
+    for (auto v : flat) minX = std::min(minX, v.x), maxX = std::max(maxX, v.x);
+    EXPECT_NEAR(maxX - minX, 200, 1);
+    auto turned = corners(90);
+    ASSERT_FALSE(turned.empty());
+    float tMinX = 1e9f, tMaxX = -1e9f, tMinY = 1e9f, tMaxY = -1e9f;
+    for (auto v : turned) {
+        tMinX = std::min(tMinX, v.x), tMaxX = std::max(tMaxX, v.x);
+        tMinY = std::min(tMinY, v.y), tMaxY = std::max(tMaxY, v.y);
+    }
+    EXPECT_NEAR(tMaxX - tMinX, 100, 1) << "a quarter turn stands the box on its end";
+    EXPECT_NEAR(tMaxY - tMinY, 200, 1);
+    // Tilted, its corners sit on four different columns; an axis-aligned box (its bounds) has two.
+    auto tilted = corners(30);
+    std::set<int> columns;
+    for (auto v : tilted) columns.insert(static_cast<int>(std::lround(v.x)));
+    EXPECT_EQ(columns.size(), 4u);
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+// Every request hears its result exactly once, whichever ads service answers and however.
+#include <gtest/gtest.h>
+
+#include "platform/runtime/PlayerPrefs.h"
+#include "services/ads/AdsTestFixture.h"
+#include "store/ads/AdsStoreFixture.h"
+
+using namespace engine;
+using namespace ads_store_test;
+
+namespace {
+struct Heard {
+    std::vector<bool> results;
+    std::function<void(bool)> Callback() {
+        return [this](bool ok) { results.push_back(ok); };
+    }
+};
+}  // namespace
+
+TEST_F(AdsStoreTest, FallbackServiceAnswersEachRequestOnce) {
+    Start(OpenPacing(), false);  // no ads module: the fallback answers at once
+    Heard interstitial, rewarded;
+    EXPECT_TRUE(MyAdManager::showInterstitial(false, true, "const_int", interstitial.Callback()));
+    EXPECT_EQ(interstitial.results, std::vector<bool>{true});
+    MyAdManager::showRewarded("rush_rewarded", rewarded.Callback());
+    EXPECT_EQ(rewarded.results, std::vector<bool>{true});
+    EXPECT_FALSE(MyAdManager::rewardedInFlight());
+    EXPECT_NEAR(MyAdManager::TimeSinceLastRewarded(), 0.f, 0.01f);
+    EXPECT_NEAR(MyAdManager::TimeSinceLastInterstitial(), 0.f, 0.01f);
+}
+
+TEST_F(AdsStoreTest, RewardedWhileOneIsOnScreenIsRefusedAndTheWatchedOnePaysItsCaller) {
+    Start();
+    Heard first, second, third;
+    MyAdManager::showRewarded("const_rewarded", first.Callback());
+    MyAdManager::showRewarded("vip_rewarded", second.Callback());
+    EXPECT_EQ(second.results, std::vector<bool>{false});
+    EXPECT_EQ(ads->rewardedPlacements, std::vector<std::string>{"const_rewarded"});
+    ads->EndRewarded(true);
+    EXPECT_EQ(first.results, std::vector<bool>{true});
+    EXPECT_EQ(second.results, std::vector<bool>{false});
+    // The slot is free again.
+    MyAdManager::showRewarded("vip_rewarded", third.Callback());
+    ads->EndRewarded(false);
+    EXPECT_EQ(third.results, std::vector<bool>{false});
+    EXPECT_EQ(MyAdManager::rewardedShown(), 2);
+}
+
+TEST_F(AdsStoreTest, RewardedPathsByServiceState) {
+    struct Case {
+        const char* name;
+        bool noAds, intOnNoAds, rewardedReady, interstitialReady;
+        const char* shownAs;  // "rewarded", "interstitial" or "" (none)
+        bool answer;
+    };
+    const Case cases[] = {
+        {"video ready", false, false, true, true, "rewarded", true},
+        {"no video: interstitial stands in", false, false, false, true, "interstitial", true},
+        {"nothing ready", false, false, false, false, "", false},
+        {"no-ads mode keeps rewarded videos", true, false, true, false, "rewarded", true},
+        // No interstitial is ever available in no-ads mode; the service closes one at once there.
+        {"no-ads mode with interstitials for rewarded", true, true, true, false, "interstitial", true},
+    };
+    Start();
+    for (const Case& c : cases) {
+        ads->noAds = c.noAds;
+        remote->values["InterstitialsOnNoAds"] = c.intOnNoAds ? "true" : "false";
+        ads->rewardedReady = c.rewardedReady;
+        ads->interstitialReady = c.interstitialReady;
+        ads->rewardedPlacements.clear();
+        ads->interstitialPlacements.clear();
+        Heard h;
+        MyAdManager::showRewarded("wheel_of_fortune_rewarded", h.Callback());
+        const std::string shown(c.shownAs);
+        if (shown == "rewarded") ads->EndRewarded(true);
+        if (shown == "interstitial" && !c.noAds) ads->EndInterstitial(false);  // a false close still pays
+        EXPECT_EQ(h.results, std::vector<bool>{c.answer}) << c.name;
+        EXPECT_EQ(ads->rewardedPlacements.size(), shown == "rewarded" ? 1u : 0u) << c.name;
+        EXPECT_EQ(ads->interstitialPlacements, shown == "interstitial" ? std::vector<std::string>{"rewarded"}
+                                                                       : std::vector<std::string>{})
+            << c.name;
+        EXPECT_FALSE(MyAdManager::rewardedInFlight()) << c.name;
+    }
+}
+
+TEST_F(AdsStoreTest, FallbackInterstitialStampsBothTimesAndLaterClosesPayNobody) {
+    Start();
+    ads->rewardedReady = false;
+    Heard h, paced;
+    clock->Advance(TimeSpan::FromSeconds(50));
+    MyAdManager::showRewarded("upgrade_rewarded", h.Callback());
+    ads->EndInterstitial(false);
+    EXPECT_EQ(h.results, std::vector<bool>{true});
+    EXPECT_NEAR(MyAdManager::TimeSinceLastInterstitial(), 0.f, 0.01f);
+    EXPECT_NEAR(MyAdManager::TimeSinceLastRewarded(), 0.f, 0.01f);
+    EXPECT_TRUE(HasLine("[ADRULE] REWARDED Time SET(Interstitial)"));
+    // The fallback's handler went with its close.
+    MyAdManager::showInterstitial(false, true, "upgrade_interstitial", paced.Callback());
+    ads->EndInterstitial(true);
+    EXPECT_EQ(h.results, std::vector<bool>{true});
+    EXPECT_EQ(paced.results, std::vector<bool>{true});
+}
+
+TEST_F(AdsStoreTest, ASecondInterstitialRequestReleasesTheFirstWithFalse) {
+    Start();
+    Heard first, second;
+    MyAdManager::showInterstitial(false, true, "const_int", first.Callback());
+    ads->interstitialReady = true;  // a service that would show a second one over the first
+    MyAdManager::showInterstitial(false, true, "upgrade_interstitial", second.Callback());
+    EXPECT_EQ(first.results, std::vector<bool>{false});
+    ads->EndInterstitial(true);
+    ads->EndInterstitial(true);
+    EXPECT_EQ(first.results, std::vector<bool>{false});
+    EXPECT_EQ(second.results, std::vector<bool>{true});
+}
+
+TEST_F(AdsStoreTest, RestartAnswersWhatTheOldServiceLeftPending) {
+    Start();
+    Heard rewarded;
+    MyAdManager::showRewarded("rush_rewarded", rewarded.Callback());
+    MyAdManager::Initialize();  // a new start while the old request waits
+    EXPECT_EQ(rewarded.results, std::vector<bool>{false});
+    EXPECT_FALSE(MyAdManager::rewardedInFlight());
+    ads->EndRewarded(true);  // the old show ending late pays nobody twice
+    EXPECT_EQ(rewarded.results, std::vector<bool>{false});
+    // The permanent handlers are on once, not twice.
+    ads->EndInterstitial(true);
+    EXPECT_EQ(CountLines("[ADRULE] INTERSTITIAL Time SET"), 1);
+}
+
+// Over the mediation stand-in, through the real ads module.
+class StandInResultsTest : public ads_test::AdsTest {
+protected:
+    StandInResultsTest() { MyAdManager::Reset(); }
+    ~StandInResultsTest() override { MyAdManager::Reset(); }
+};
+
+TEST_F(StandInResultsTest, EachOutcomeAnswersOnce) {
+    struct Case {
+        AdOutcome outcome;
+        bool rewarded;
+        bool interstitial;
+    };
+    const Case cases[] = {{AdOutcome::Complete, true, true},
+                          {AdOutcome::CloseEarly, false, true},
+                          {AdOutcome::DisplayFail, false, false}};
+    LaunchReady();
+    MyAdManager::Initialize();
+    for (const Case& c : cases) {
+        Heard rewarded, interstitial;
+        Sdk().QueueShowOutcomes(AdFormat::Rewarded, {c.outcome});
+        MyAdManager::showRewarded("shop", rewarded.Callback());
+        Run(1.5f);
+        EXPECT_EQ(rewarded.results, std::vector<bool>{c.rewarded}) << static_cast<int>(c.outcome);
+        EXPECT_FALSE(MyAdManager::rewardedInFlight());
+        Sdk().QueueShowOutcomes(AdFormat::Interstitial, {c.outcome});
+        ASSERT_TRUE(MyAdManager::showInterstitial(false, true, "const_int", interstitial.Callback()));
+        Run(1.5f);
+        EXPECT_EQ(interstitial.results, std::vector<bool>{c.interstitial}) << static_cast<int>(c.outcome);
+    }
+}

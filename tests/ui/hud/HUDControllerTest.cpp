@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include "core/floors/Mall.h"
+#include "core/wallet/WalletFixture.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "ui/hud/HUDController.h"
+
+using namespace engine;
+
+namespace {
+
+class HUDControllerTest : public wallet_test::WalletTest {
+protected:
+    void Make() {
+        GameObject* g = world.CreateObject("HUD");
+        DontDestroyOnLoad(*g);  // the game scene's HUD stays across floor switches
+        g->SetActive(false);
+        hud = g->AddComponent<HUDController>();
+        GameObject* panel = world.CreateObject("Money");
+        panel->transform().SetParent(&g->transform(), false);
+        hud->_moneyUI.reset(&RectTransform::Ensure(*panel));
+        hud->_moneyUI->setAnchoredPosition({-8, -90});
+        hud->_moneyText.reset(panel->AddComponent<Text>());
+        GameObject* customers = world.CreateObject("Customers");
+        customers->transform().SetParent(&g->transform(), false);
+        hud->_customerText.reset(customers->AddComponent<Text>());
+        g->SetActive(true);
+    }
+    float X() const { return hud->_moneyUI->anchoredPosition().x; }
+    HUDController* hud = nullptr;
+};
+
+TEST_F(HUDControllerTest, CashFollowsTheWallet) {
+    Start();
+    gm->ChangeCash(250);
+    Make();
+    EXPECT_EQ(hud->_moneyText->text, "250") << "the wallet at creation";
+    gm->ChangeCash(1000);
+    EXPECT_EQ(hud->_moneyText->text, "1250");
+    EXPECT_FALSE(gm->ChangeCash(-2000));
+    EXPECT_EQ(hud->_moneyText->text, "1250");
+    EXPECT_EQ(world.SummaryValues().at("hud.cash"), "1250");
+}
+
+TEST_F(HUDControllerTest, ShakeEndsAtMinusEight) {
+    Start();
+    Make();
+    gm->OnNotEnoughMoney.Invoke();
+    Run(0.1f);
+    EXPECT_NEAR(X(), -40, 0.5f);
+    Run(0.1f);
+    EXPECT_NEAR(X(), -8, 0.5f);
+    Run(0.1f);
+    EXPECT_NEAR(X(), -40, 0.5f);
+    gm->OnNotEnoughMoney.Invoke();  // a second failure mid-shake starts over and still ends in place
+    Run(0.6f);
+    EXPECT_FLOAT_EQ(X(), -8);
+}
+
+TEST_F(HUDControllerTest, CustomerCounterKeepsItsLastValueWithoutAFloor) {
+    Start();
+    Make();
+    Run(0.6f);
+    EXPECT_EQ(hud->_customerText->text, "0");
+    hud->_customerText->text = "17";
+    gm->SwitchFloor(1, 0, {});
+    Run(1);
+    EXPECT_EQ(hud->_customerText->text, gm->InitialMall() ? "0" : "17");
+}
+
+// Hidden and shown again (a floor switch hides the HUD): the counter carries on.
+TEST_F(HUDControllerTest, CounterRestartsAfterTheHudIsHidden) {
+    Start();
+    Make();
+    hud->gameObject().SetActive(false);
+    hud->_customerText->text = "x";
+    hud->gameObject().SetActive(true);
+    Run(0.6f);
+    EXPECT_EQ(hud->_customerText->text, gm->InitialMall() ? "0" : "x");
+}
+
+}  // namespace
