@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include "core/floors/FloorDebugKeys.h"
+#include "minigames/framework/MinigamesManager.h"
 
 using namespace engine;
 
@@ -12,6 +13,8 @@ void AddCommonOptions(CLI::App& app, CommonOptions& o) {
     app.add_option_function<int>("--seed", [&o](int s) { o.launch.seed = s; }, "random seed");
     app.add_option("--now", o.launch.now, "the wall clock's start, ISO-8601");
     app.add_flag_callback("--debug-keys", [] { FloorDebugKeys::enabled = true; }, "debugging keys: F switches to the next floor");
+    app.add_option("--minigame", MinigamesManager::DebugStartGame,
+                   "with --debug-keys: open this mini-game scene once the first floor is up, as its machine would");
     app.add_option("--scene", o.launch.firstScene, "start in this scene of the build list (e.g. ItemsDemo)");
     app.add_option_function<std::string>("--opened-from-notification", [&o](const std::string& d) { o.launch.openedFromNotification = d; },
                                          "start as if opened from a notification with this data");

@@ -4,6 +4,7 @@
 // interface here: the scene ones on the component that the manager's scene field points at (found
 // with GetComponent), the static ones by registering themselves with GameManagerLinks. Until a part
 // exists its calls do nothing, and the game runs without it.
+#include <functional>
 #include <string>
 
 #include "platform/math/Quat.h"
@@ -85,6 +86,11 @@ public:
     virtual void Initialize() = 0;
     // Counts the last interstitial as shown half an interval ago.
     virtual void ResetInterstitialTimer() = 0;
+    // True when an interstitial was asked to show; a skipped request hears false before it returns.
+    virtual bool showInterstitial(bool logs, bool forced, const std::string& placement,
+                                  std::function<void(bool)> result) = 0;
+    // The result tells whether the reward was earned.
+    virtual void showRewarded(const std::string& placement, std::function<void(bool)> result) = 0;
 };
 
 // The quest counters (QuestsController::SetData).
