@@ -55,8 +55,11 @@ bool MinigamePanel::TakePress() {
 
 Routine MinigamePanel::ShowNoThanksAfter(Ref<GameObject> button, float delay) {
     co_await WaitForSeconds(delay);
-    GameObject* go = button.get();
-    if (!go) co_return;
+    RevealNoThanks(button.get());
+}
+
+void MinigamePanel::RevealNoThanks(GameObject* go) {
+    if (!go) return;
     go->SetActive(true);
     for (Text* text : go->GetComponentsInChildren<Text>(true)) {
         Ref<Text> t(text);

@@ -30,6 +30,8 @@ protected:
     bool TakePress();
     // The no-thanks button shows after `delay` game seconds and its text fades in.
     engine::Routine ShowNoThanksAfter(engine::Ref<engine::GameObject> button, float delay);
+    // Lambdas stay out of coroutine bodies (g++ 12 frees their captures with the coroutine).
+    static void RevealNoThanks(engine::GameObject* button);
     // A panel made from the template `path`, its root renamed to the template's name.
     template <class T>
     static T* create(const std::string& path);

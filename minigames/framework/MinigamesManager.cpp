@@ -35,6 +35,29 @@ const void* const kStartKey = &MinigamesManager::_playedMinigame;
 
 void LogEvent(const std::string& id) { pelk::PelkCore::AnalyticsManager()->LogEvent(pelk::PelkAnalyticsEvent(id)); }
 
+// The callbacks the sequences hand out are made here, outside the coroutines: g++ 12 frees what a
+// lambda made inside a coroutine captured by value when the coroutine ends, copies included.
+struct Flag {
+    std::shared_ptr<bool> done = std::make_shared<bool>(false);
+    std::function<void()> Setter() const {
+        return [d = done] { *d = true; };
+    }
+    std::function<bool()> IsSet() const {
+        return [d = done] { return *d; };
+    }
+};
+
+std::function<void(AsyncOperation&)> ActivateWhenLoaded(Ref<MinigamesManager> self) {
+    return [self](AsyncOperation& done) {
+        if (self && done.scene()) self->world().scenes().SetActiveScene(done.scene());
+    };
+}
+
+bool FirstFloorUp() {
+    GameManager* gm = GameManager::Instance();
+    return gm && gm->initialized() && gm->CurrentMall() != nullptr;
+}
+
 }  // namespace
 
 // ---- the visit ----
@@ -180,18 +203,15 @@ Routine MinigamesManager::StarterCR() {
     ShowFade(true);
     co_await WaitForTween(FadeTo(1.f));
 
-    auto unloaded = std::make_shared<bool>(false);
-    if (GameManager* gm = GameManager::Instance()) gm->UnloadActiveFloor([unloaded] { *unloaded = true; });
-    else *unloaded = true;
-    co_await WaitUntil([unloaded] { return *unloaded; });
+    const Flag unloaded;
+    if (GameManager* gm = GameManager::Instance()) gm->UnloadActiveFloor(unloaded.Setter());
+    else unloaded.Setter()();
+    co_await WaitUntil(unloaded.IsSet());
     SetHiddenObjectsActive(false);
 
     std::shared_ptr<AsyncOperation> op = world().scenes().LoadSceneAsync(currentSceneName, LoadSceneMode::Additive);
     // Active before its first Start, so what the game's manager creates there belongs to its scene.
-    Ref<MinigamesManager> self(this);
-    op->completed.Add([self](AsyncOperation& done) {
-        if (self && done.scene()) self->world().scenes().SetActiveScene(done.scene());
-    });
+    op->completed.Add(ActivateWhenLoaded(Ref<MinigamesManager>(this)));
     while (!op->isDone()) co_await NextFrame();
     if (op->failed() || !op->scene()) {
         Log::Error("[MINIGAMES] The scene '" + currentSceneName + "' could not be loaded: back to the mall");
@@ -217,10 +237,10 @@ Routine MinigamesManager::EndCR() {
         std::shared_ptr<AsyncOperation> op = world().scenes().UnloadSceneAsync(currentSceneName);
         while (op && !op->isDone()) co_await NextFrame();
     }
-    auto loaded = std::make_shared<bool>(false);
-    if (GameManager* gm = GameManager::Instance()) gm->LoadLastActiveFloor([loaded] { *loaded = true; });
-    else *loaded = true;
-    co_await WaitUntil([loaded] { return *loaded; });
+    const Flag loaded;
+    if (GameManager* gm = GameManager::Instance()) gm->LoadLastActiveFloor(loaded.Setter());
+    else loaded.Setter()();
+    co_await WaitUntil(loaded.IsSet());
 
     SetHiddenObjectsActive(true);
     if (topPanel) topPanel->SetActive(false);
@@ -233,10 +253,7 @@ Routine MinigamesManager::EndCR() {
 }
 
 Routine MinigamesManager::DebugStartCR(std::string sceneName) {
-    co_await WaitUntil([] {
-        GameManager* gm = GameManager::Instance();
-        return gm && gm->initialized() && gm->CurrentMall() != nullptr;
-    });
+    co_await WaitUntil(FirstFloorUp);
     Log::Info("[MINIGAMES] Debug opening of '" + sceneName + "'");
     MinigamesInteractor::OpenByName(sceneName);
 }

@@ -61,14 +61,22 @@ void TextFx::Update() {
 }
 
 Routine TextFx::ApplyEffect() {
-    Text* source = effectedText.get();
-    GameObject* canvas = GameObject::Find("UICanvas");
-    if (!source) co_return;
-    GameObject* copy = Instantiate(source->gameObject(), canvas ? &canvas->transform() : nullptr);
-    Ref<GameObject> clone(copy);
-    Text* text = copy->GetComponent<Text>();
-    RectTransform* rect = copy->GetComponent<RectTransform>();
+    Ref<GameObject> clone = BeginShowing();
+    if (!clone) co_return;
+    if (waitAtStart > 0) co_await WaitForSeconds(waitAtStart);
+    if (!clone) co_return;
+    MoveShowing(clone.get());
+    co_await WaitForSeconds(effectDuration);
+    if (clone) Destroy(clone.get());
+}
 
+Ref<GameObject> TextFx::BeginShowing() {
+    Text* source = effectedText.get();
+    if (!source) return {};
+    GameObject* canvas = GameObject::Find("UICanvas");
+    GameObject* copy = Instantiate(source->gameObject(), canvas ? &canvas->transform() : nullptr);
+    if (!copy) return {};
+    Text* text = copy->GetComponent<Text>();
     if (startAtMesh && meshToStart) {
         Camera* cam = Camera::main();
         const Vec3 p = cam ? cam->WorldToScreenPoint(meshToStart->transform().position()) : Vec3{};
@@ -79,12 +87,14 @@ Routine TextFx::ApplyEffect() {
     _endPos = useEndPoint ? endPoint : _startPos + Vec2{effectHorizontalMagnitude, effectVerticalMagnitude};
     if (isFading && text) text->color.a = fadeStart;
     if (isScaling) copy->transform().setLocalScale({scaleStart, scaleStart, scaleStart});
-    if (rect) rect->setAnchoredPosition(_startPos);
+    if (RectTransform* rect = copy->GetComponent<RectTransform>()) rect->setAnchoredPosition(_startPos);
     copy->SetActive(true);
+    return Ref<GameObject>(copy);
+}
 
-    if (waitAtStart > 0) co_await WaitForSeconds(waitAtStart);
-    if (!clone) co_return;
-    if (rect) {
+void TextFx::MoveShowing(GameObject* copy) {
+    Text* text = copy->GetComponent<Text>();
+    if (RectTransform* rect = copy->GetComponent<RectTransform>()) {
         Ref<RectTransform> r(rect);
         const Vec2 from = _startPos, to = _endPos;
         const float hop = effectVerticalMagnitude;
@@ -114,6 +124,4 @@ Routine TextFx::ApplyEffect() {
         Tween t = DOScale(copy->transform(), scaleEnd, scaleDuration);
         Eased(t, scaleEasing);
     }
-    co_await WaitForSeconds(effectDuration);
-    if (clone) Destroy(clone.get());
 }

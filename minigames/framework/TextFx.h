@@ -48,4 +48,9 @@ public:
     engine::Routine ApplyEffect();
 
     void Update() override;
+
+private:
+    // The clone placed at its start, and its motion; kept apart from the routine's body.
+    engine::Ref<engine::GameObject> BeginShowing();
+    void MoveShowing(engine::GameObject* clone);
 };

@@ -174,6 +174,10 @@ void MotoGameManager::ShowScore() {
 Routine MotoGameManager::EndGame(float /*maxSpeed*/, Ref<GameObject> col) {
     MinigamesManager::MoneyEarned = MinigameMoney::Add(MinigamesManager::MoneyEarned, static_cast<int64_t>(score) * 2);
     co_await WaitForSeconds(1.5f);
+    FinishRun(col);
+}
+
+void MotoGameManager::FinishRun(Ref<GameObject> col) {
     StopRoutine(_gameTimerRoutine);
     _gameTimerRoutine.reset();
     _test = false;
@@ -185,7 +189,7 @@ Routine MotoGameManager::EndGame(float /*maxSpeed*/, Ref<GameObject> col) {
         ShowScore();
         _gameTimeCounter = 0;
         BackToStartPanel();
-        co_return;
+        return;
     }
     _isRewardedUIShown = true;
     RewardedEndPanel::show(MinigamesManager::gamePrettyName, "你撞了 !", "复活?", RetryPlacement);

@@ -77,6 +77,8 @@ public:
     void AddScore(int scoreToAdd, bool isClose);
     // The crash: pays at once, then after 1.5 s ends the run with the offer or the start panel.
     engine::Routine EndGame(float maxSpeed, engine::Ref<engine::GameObject> col);
+    // The crash's end after its wait: the high score, then the offer or the start panel.
+    void FinishRun(engine::Ref<engine::GameObject> col);
     void RewardedButtonClickedHandler(bool watched);
     void NoThanksButtonClickedHandler();
     void Replay();
