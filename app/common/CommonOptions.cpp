@@ -4,6 +4,7 @@
 
 #include "core/floors/FloorDebugKeys.h"
 #include "store/debug/AdDebugKeys.h"
+#include "minigames/framework/MinigamesManager.h"
 
 using namespace engine;
 
@@ -16,6 +17,8 @@ void AddCommonOptions(CLI::App& app, CommonOptions& o) {
         FloorDebugKeys::enabled = true;
         AdDebugKeys::enabled = true;
     }, "debugging keys: F switches to the next floor, E opens the floors window, T the floor switcher, I asks for an interstitial");
+    app.add_option("--minigame", MinigamesManager::DebugStartGame,
+                   "with --debug-keys: open this mini-game scene once the first floor is up, as its machine would");
     app.add_option("--scene", o.launch.firstScene, "start in this scene of the build list (e.g. ItemsDemo)");
     app.add_option_function<std::string>("--opened-from-notification", [&o](const std::string& d) { o.launch.openedFromNotification = d; },
                                          "start as if opened from a notification with this data");

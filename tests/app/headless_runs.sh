@@ -309,4 +309,23 @@ printf '4 joystick -1 0\n5 joystick 0 0\n6 pointer_down 200 1305\n6.1 pointer_up
 [ "$(value "$dir/st2.json" store.open)" = True ] || fail "the store pad did not open the store after a restart"
 [ "$(value "$dir/st2.json" store.ledger)" = 2 ] || fail "after a restart the taken free offer was taken again or the ledger lost"
 [ "$(prefs offer-daily-free-cash_IsUsed)" = 1 ] || fail "free daily offer no longer marked used after a restart"
+# The moto arcade game (--minigame opens it as its machine would): start, ride straight into traffic until
+# the crash, decline the revival, quit from the start panel and decline the multiplier. The floor comes
+# back, each visit event is sent once and the wallet grows by exactly twice the run's score.
+printf '8 pointer_down 540 810\n8.1 pointer_up 540 810\n9 pointer_down 540 1300\n15.5 pointer_up 540 1300\n16 pointer_down 540 610\n16.1 pointer_up 540 610\n17 pointer_down 540 600\n17.1 pointer_up 540 600\n19 pointer_down 540 540\n19.1 pointer_up 540 540\n' > "$dir/moto.txt"
+"$exe" --seconds 24 --data-dir "$dir/m" --seed 0 --debug-keys --minigame Moto --script "$dir/moto.txt" --summary-json "$dir/m.json" > /dev/null 2>&1
+[ "$(value "$dir/m.json" minigames.visits)" = 1 ] || fail "the moto visit did not open once"
+[ "$(value "$dir/m.json" minigames.active)" = "" ] || fail "the moto scene is still loaded after the visit"
+[ "$(value "$dir/m.json" floors.loaded)" = 1 ] || fail "the floor did not come back after the visit"
+for ev in Open_Moto Played_Moto Close_Moto; do
+  [ "$(grep -c "\"provider\":\"facebook\",\"event\":\"MiniGame_$ev\"" "$dir/m/analytics.jsonl")" = 1 ] || fail "MiniGame_$ev not sent once"
+done
+best="$(sqlite3 "$dir/m/preferences.sqlite" "select ival from prefs where key='MotoHighScore'")"
+[ -n "$best" ] && [ "$best" -gt 0 ] || fail "no moto high score stored"
+[ "$(value "$dir/m.json" game.cash)" = "$((best * 2))" ] || fail "the wallet should hold 2 x $best, got $(value "$dir/m.json" game.cash)"
+[ "$(value "$dir/m.json" minigames.paid)" = "$((best * 2))" ] || fail "the visit paid $(value "$dir/m.json" minigames.paid), expected $((best * 2))"
+# A machine whose scene is not in the build list is refused with an error line.
+"$exe" --seconds 8 --data-dir "$dir/m2" --debug-keys --minigame Nowhere --summary-json "$dir/m2.json" > /dev/null 2>&1
+grep -q "\[MINIGAMES\] Cannot open 'Nowhere'" "$dir/m2/gorvenna.log" || fail "an unknown mini-game was not refused"
+[ "$(value "$dir/m2.json" floors.loaded)" = 1 ] || fail "a refused mini-game unloaded the floor"
 echo "headless runs: ok"

@@ -1,0 +1,73 @@
+#include "minigames/framework/QuitMiniGamesRewardedPanel.h"
+
+#include "minigames/framework/MinigameAds.h"
+#include "minigames/framework/MinigameMoney.h"
+#include "minigames/framework/MinigamesManager.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/Serialize.h"
+
+using namespace engine;
+
+QuitMiniGamesRewardedPanel* QuitMiniGamesRewardedPanel::create() {
+    return MinigamePanel::create<QuitMiniGamesRewardedPanel>(TemplatePath);
+}
+
+QuitMiniGamesRewardedPanel* QuitMiniGamesRewardedPanel::show() {
+    QuitMiniGamesRewardedPanel* panel = create();
+    if (panel) panel->showClass();
+    return panel;
+}
+
+void QuitMiniGamesRewardedPanel::Awake() {
+    if (rewardedButton) rewardedButton->onClick.AddOwned(this, [this] { OnRewardedButtonClicked(); });
+    if (Button* b = noThanksButton ? noThanksButton->GetComponent<Button>() : nullptr)
+        b->onClick.AddOwned(this, [this] { OnNoThanksButtonClicked(); });
+}
+
+void QuitMiniGamesRewardedPanel::showClass() {
+    if (gameText) gameText->text = MinigamesManager::gamePrettyName;
+    _earnedMoney = MinigamesManager::MoneyEarned;
+    if (earnedMoneyText) earnedMoneyText->text = Format::ToText(_earnedMoney);
+    if (multiplier) multiplier->StartRotation();
+    open();
+    StartRoutine(ShowNoThanksAfter(noThanksButton, NoThanksDelay));
+}
+
+void QuitMiniGamesRewardedPanel::Update() {
+    if (!rewardedEarnedMoneyText || !multiplier) return;
+    const int whole = static_cast<int>(multiplier->GetMultiplication());
+    rewardedEarnedMoneyText->text = Format::ToText(MinigameMoney::Multiply(MinigamesManager::MoneyEarned, whole));
+}
+
+void QuitMiniGamesRewardedPanel::OnRewardedButtonClicked() {
+    if (!TakePress()) return;
+    if (rewardedButton) rewardedButton->interactable = false;
+    float m = 1.f;
+    if (multiplier) {
+        multiplier->StopRotation();
+        m = multiplier->GetMultiplication();
+    }
+    Ref<QuitMiniGamesRewardedPanel> self(this);
+    const int earned = _earnedMoney;
+    MinigameAds::ShowRewarded(Placement, [self, m, earned](bool watched) {
+        if (watched) MinigamesManager::MoneyEarned = MinigameMoney::Multiply(earned, m);
+        MinigamesManager::Stop();
+        if (self) self->hideClass();
+    });
+}
+
+void QuitMiniGamesRewardedPanel::OnNoThanksButtonClicked() {
+    if (!TakePress()) return;
+    MinigamesManager::Stop();
+    hideClass();
+}
+
+namespace {
+const bool registered = RegisterComponent<QuitMiniGamesRewardedPanel, MinigamePanel>("QuitMiniGamesRewardedPanel", [](auto& t) {
+    t.field("noThanksButton", &QuitMiniGamesRewardedPanel::noThanksButton);
+    t.field("rewardedButton", &QuitMiniGamesRewardedPanel::rewardedButton);
+    t.field("multiplier", &QuitMiniGamesRewardedPanel::multiplier);
+    t.field("earnedMoneyText", &QuitMiniGamesRewardedPanel::earnedMoneyText);
+    t.field("rewardedEarnedMoneyText", &QuitMiniGamesRewardedPanel::rewardedEarnedMoneyText);
+});
+}  // namespace

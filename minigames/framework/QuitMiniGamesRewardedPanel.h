@@ -1,0 +1,30 @@
+#pragma once
+// The panel on the way out of a visit with winnings: the needle swings over multiplier zones, and a
+// rewarded ad pays the winnings times the zone it stops in. Either button ends the visit.
+#include "minigames/framework/MinigamePanel.h"
+#include "minigames/framework/SuccessMultiplier.h"
+#include "platform/ui/Button.h"
+
+class QuitMiniGamesRewardedPanel : public MinigamePanel {
+public:
+    static constexpr const char* TemplatePath = "QuitMiniGamesRewardedPanelCanvas";
+    static constexpr const char* Placement = "basketball_arcade_retry";
+    static constexpr float NoThanksDelay = 1.f;
+
+    engine::Ref<engine::GameObject> noThanksButton;
+    engine::Ref<engine::Button> rewardedButton;
+    engine::Ref<SuccessMultiplier> multiplier;
+    engine::Ref<engine::Text> earnedMoneyText;
+    engine::Ref<engine::Text> rewardedEarnedMoneyText;
+    int _earnedMoney = 0;
+
+    static QuitMiniGamesRewardedPanel* create();
+    static QuitMiniGamesRewardedPanel* show();
+    void showClass();
+
+    void OnRewardedButtonClicked();
+    void OnNoThanksButtonClicked();
+
+    void Awake() override;
+    void Update() override;
+};

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "minigames/framework/MinigameMoney.h"
+#include "minigames/framework/SuccessMultiplier.h"
+#include "platform/physics/Collider.h"
+#include "platform/input/Input.h"
+#include "tests/minigames/framework/VisitFixture.h"
+
+using namespace engine;
+using minigames_test::VisitTest;
+
+namespace {
+
+TEST(SuccessMultiplierTest, ZonesCompareTheSignedAngle) {
+    World world;
+    SuccessMultiplier* m = world.CreateObject("Needle")->AddComponent<SuccessMultiplier>();
+    struct Case { float angle, multiplier; };
+    for (Case c : {Case{-60, 5}, Case{30, 3}, Case{60, 2}, Case{16, 5}, Case{16.01f, 3}, Case{95, 2}}) {
+        m->_currentAngle = c.angle;
+        EXPECT_EQ(m->GetMultiplication(), c.multiplier) << "at " << c.angle;
+    }
+}
+
+TEST(MinigameMoneyTest, WideArithmeticHeldAtTheIntRange) {
+    const int top = std::numeric_limits<int>::max();
+    EXPECT_EQ(MinigameMoney::Multiply(250, 3), 750);
+    EXPECT_EQ(MinigameMoney::Multiply(7, 2.9), 20) << "cut toward zero";
+    EXPECT_EQ(MinigameMoney::Multiply(top / 2, 5), top);
+    EXPECT_EQ(MinigameMoney::Add(top - 1, 10), top);
+    EXPECT_EQ(MinigameMoney::Add(5, 2LL * 3), 11);
+}
+
+TEST_F(VisitTest, AVisitSwapsTheFloorForTheGameAndBack) {
+    StartVisits();
+    Enter();
+    EXPECT_EQ(Floors(), 0) << "the floor is unloaded while the game runs";
+    EXPECT_EQ(world.scenes().GetActiveScene()->name(), "Mini");
+    EXPECT_TRUE(topBar->activeSelf());
+    EXPECT_FALSE(fadeImage->gameObject().activeSelf());
+    EXPECT_FALSE(player->activeSelf());
+    EXPECT_EQ(analytics->Count("MiniGame_Open_Mini"), 1);
+    ASSERT_NE(Panel<StartPanel>(), nullptr);
+    EXPECT_EQ(Panel<StartPanel>()->bestScoreText->text, "7");
+    EXPECT_EQ(Panel<StartPanel>()->gameObject().scene(), world.scenes().GetSceneByName("Mini"))
+        << "the game's panels belong to its scene";
+
+    Panel<StartPanel>()->OnQuitGameClicked();  // nothing won: straight out
+    RunToIdle();
+    EXPECT_EQ(Floors(), 1);
+    EXPECT_EQ(world.scenes().GetSceneByName("Mini"), nullptr);
+    EXPECT_TRUE(player->activeSelf());
+    EXPECT_FALSE(topBar->activeSelf());
+    EXPECT_EQ(analytics->Count("MiniGame_Close_Mini"), 1);
+    EXPECT_EQ(gm->Cash(), 0) << "no winnings, no earning";
+    EXPECT_EQ(MinigamesManager::TotalPaid, 0);
+}
+
+TEST_F(VisitTest, StopRunsOncePerVisitAndEachPanelButtonActsOnce) {
+    StartVisits();
+    Enter();
+    MinigamesManager::MoneyEarned = 40;
+    int floorsLoaded = 0;
+    gm->FloorSwitched.Add([&](int, int) { ++floorsLoaded; });
+    manager->OnQuitGameClicked();
+    QuitMiniGamesRewardedPanel* quit = Panel<QuitMiniGamesRewardedPanel>();
+    ASSERT_NE(quit, nullptr);
+    quit->OnNoThanksButtonClicked();
+    quit->OnNoThanksButtonClicked();
+    quit->OnRewardedButtonClicked();
+    manager->OnQuitGameClicked();
+    MinigamesManager::Stop();
+    EXPECT_TRUE(ads.rewarded.empty()) << "a closing panel refuses later presses";
+    RunToIdle();
+    EXPECT_EQ(analytics->Count("MiniGame_Close_Mini"), 1);
+    EXPECT_EQ(ads.interstitials.size(), 1u);
+    EXPECT_EQ(Floors(), 1);
+    EXPECT_EQ(gm->Cash(), 40) << "paid once";
+    MinigamesManager::Stop();
+    Run(1.f);
+    EXPECT_EQ(gm->Cash(), 40);
+}
+
+TEST_F(VisitTest, TopBarQuitOpensThePanelOnlyAboveTheThreshold) {
+    StartVisits({{"MinigameMultiplierUIMoneyThreshold", "100"}});
+    Enter();
+    MinigamesManager::MoneyEarned = 100;
+    manager->OnQuitGameClicked();
+    EXPECT_EQ(Panel<QuitMiniGamesRewardedPanel>(), nullptr);
+    EXPECT_EQ(MinigamesManager::State(), MinigamesManager::VisitState::Leaving);
+    RunToIdle();
+    EXPECT_EQ(gm->Cash(), 100);
+
+    Enter();
+    MinigamesManager::MoneyEarned = 101;
+    manager->OnQuitGameClicked();
+    EXPECT_NE(Panel<QuitMiniGamesRewardedPanel>(), nullptr);
+    EXPECT_EQ(MinigamesManager::State(), MinigamesManager::VisitState::InGame);
+}
+
+TEST_F(VisitTest, StartPanelQuitWithAnyWinningsOpensTheQuitPanel) {
+    StartVisits({{"MinigameMultiplierUIMoneyThreshold", "100"}});
+    Enter();
+    MinigamesManager::MoneyEarned = 1;
+    Panel<StartPanel>()->OnQuitGameClicked();
+    EXPECT_NE(Panel<QuitMiniGamesRewardedPanel>(), nullptr);
+    EXPECT_EQ(MinigamesManager::State(), MinigamesManager::VisitState::InGame);
+}
+
+TEST_F(VisitTest, AWatchedAdMultipliesTheWinningsByTheNeedlesZone) {
+    StartVisits();
+    Enter();
+    MinigamesManager::MoneyEarned = 250;
+    manager->OnQuitGameClicked();
+    QuitMiniGamesRewardedPanel* quit = Panel<QuitMiniGamesRewardedPanel>();
+    ASSERT_NE(quit, nullptr);
+    quit->Update();
+    quit->multiplier->StopRotation();
+    quit->multiplier->_currentAngle = 30;
+    quit->Update();
+    EXPECT_EQ(quit->rewardedEarnedMoneyText->text, "750");
+    quit->OnRewardedButtonClicked();
+    ASSERT_EQ(ads.rewarded, std::vector<std::string>{"basketball_arcade_retry"});
+    ads.Answer(true);
+    RunToIdle();
+    EXPECT_EQ(gm->Cash(), 750);
+    EXPECT_EQ(MinigamesManager::TotalPaid, 750);
+}
+
+TEST_F(VisitTest, TheExitInterstitialIsForcedOnlyAfterAStartPress) {
+    StartVisits({{"ForceMiniGameExitInt", "true"}});
+    Enter();
+    MinigamesManager::Stop();
+    RunToIdle();
+    ASSERT_EQ(ads.interstitials.size(), 1u);
+    EXPECT_EQ(ads.interstitials[0], (std::pair<std::string, bool>{"MinigameEnd", false}));
+
+    Enter();
+    Panel<StartPanel>()->OnStartGameClicked();
+    EXPECT_EQ(analytics->Count("MiniGame_Played_Mini"), 1);
+    MinigamesManager::Stop();
+    RunToIdle();
+    ASSERT_EQ(ads.interstitials.size(), 2u);
+    EXPECT_TRUE(ads.interstitials[1].second);
+}
+
+TEST_F(VisitTest, ScenesThatAreNoMiniGameAreRefusedWithAnError) {
+    StartVisits();
+    for (const char* name : {"Nowhere", "Empty"}) {
+        log.clear();
+        EXPECT_FALSE(MinigamesManager::Play(name, "x", {}));
+        EXPECT_FALSE(LinesStartingWith(std::string("[MINIGAMES] Cannot open '") + name + "'").empty()) << name;
+    }
+    Run(0.5f);
+    EXPECT_EQ(Floors(), 1);
+    EXPECT_EQ(analytics->Count("MiniGame_Open_Empty"), 0);
+}
+
+TEST_F(VisitTest, AMachineOpensOnceUntilThePlayerStepsOutAndNotUnderAHeldTouch) {
+    StartVisits();
+    GameObject* machine = world.CreateObject("Machine", nullptr, gm->gameObject().scene());
+    machine->AddComponent<BoxCollider>()->setIsTrigger(true);
+    MinigamesInteractor* m = machine->AddComponent<MinigamesInteractor>();
+    m->gameName = "Nowhere";  // refused: the machine must wait for the player to step out
+    Collider* body = player->AddComponent<BoxCollider>();
+    m->OnTriggerStay(*body);
+    EXPECT_FALSE(MinigamesInteractor::canOpen);
+    m->gameName = "Mini";
+    m->OnTriggerStay(*body);
+    EXPECT_EQ(MinigamesManager::State(), MinigamesManager::VisitState::Idle) << "not before stepping out";
+    m->OnTriggerExit(*body);
+
+    InputFeed::PointerDown({500, 500});
+    Step();
+    m->OnTriggerStay(*body);
+    EXPECT_EQ(MinigamesManager::State(), MinigamesManager::VisitState::Idle) << "a held touch opens nothing";
+    InputFeed::PointerUp({500, 500});
+    Step();
+    Step();
+    m->OnTriggerStay(*body);
+    EXPECT_NE(MinigamesManager::State(), MinigamesManager::VisitState::Idle);
+    Run(1.5f);
+    MinigamesManager::Stop();
+    RunToIdle();
+    m->OnTriggerStay(*body);
+    EXPECT_EQ(MinigamesManager::State(), MinigamesManager::VisitState::Idle) << "back in the trigger after the visit";
+}
+
+TEST_F(VisitTest, TheGameSceneGoingMidPanelAndAQuitMidFadeEndCleanly) {
+    StartVisits();
+    ASSERT_TRUE(MinigamesManager::Play("Mini", "t", MinigamesInteractor::EndCallback()));
+    // The entry is fading in when the start panel's quit is pressed.
+    for (int i = 0; i < 600 && MinigamesManager::State() != MinigamesManager::VisitState::InGame; ++i) Step();
+    ASSERT_NE(Panel<StartPanel>(), nullptr);
+    MinigamesManager::MoneyEarned = 5;
+    Panel<StartPanel>()->OnQuitGameClicked();
+    QuitMiniGamesRewardedPanel* quit = Panel<QuitMiniGamesRewardedPanel>();
+    ASSERT_NE(quit, nullptr);
+    quit->OnRewardedButtonClicked();
+    world.scenes().UnloadSceneAsync("Mini");  // the game scene goes with the panel waiting on its ad
+    Run(0.2f);
+    ads.Answer(true);
+    RunToIdle();
+    EXPECT_EQ(Floors(), 1);
+    EXPECT_EQ(gm->Cash(), 25);
+}
+
+}  // namespace
