@@ -313,7 +313,7 @@ printf '4 joystick -1 0\n5 joystick 0 0\n6 pointer_down 200 1305\n6.1 pointer_up
 # the crash, decline the revival, quit from the start panel and decline the multiplier. The floor comes
 # back, each visit event is sent once and the wallet grows by exactly twice the run's score.
 printf '8 pointer_down 540 810\n8.1 pointer_up 540 810\n9 pointer_down 540 1300\n15.5 pointer_up 540 1300\n16 pointer_down 540 610\n16.1 pointer_up 540 610\n17 pointer_down 540 600\n17.1 pointer_up 540 600\n19 pointer_down 540 540\n19.1 pointer_up 540 540\n' > "$dir/moto.txt"
-"$exe" --seconds 24 --data-dir "$dir/m" --seed 0 --debug-keys --minigame Moto --script "$dir/moto.txt" --summary-json "$dir/m.json" > /dev/null 2>&1
+"$exe" --seconds 24 --data-dir "$dir/m" --seed 3 --debug-keys --minigame Moto --script "$dir/moto.txt" --summary-json "$dir/m.json" > /dev/null 2>&1
 [ "$(value "$dir/m.json" minigames.visits)" = 1 ] || fail "the moto visit did not open once"
 [ "$(value "$dir/m.json" minigames.active)" = "" ] || fail "the moto scene is still loaded after the visit"
 [ "$(value "$dir/m.json" floors.loaded)" = 1 ] || fail "the floor did not come back after the visit"
