@@ -44,6 +44,8 @@ public:
     virtual void Initialize(bool skipTutorial) = 0;
     virtual void StartTutorial(float delay) = 0;
     virtual void SaveSteps() = 0;
+    // The tutorial has run to its end (or was skipped); the info desk waits for it.
+    virtual bool TutorialComplete() const { return true; }
 };
 
 // The dotted trail to the tutorial target (on GameManager::_tutorialBreadCrumbs).
@@ -118,6 +120,11 @@ public:
     virtual void Initialize() = 0;
     // Counts the last interstitial as shown half an interval ago.
     virtual void ResetInterstitialTimer() = 0;
+    // A rewarded advertisement for the placement; the callback gets whether it paid out.
+    virtual void showRewarded(const std::string& /*placement*/, std::function<void(bool)> /*callback*/) {}
+    // An interstitial; a forced one ignores the pacing timer. The callback gets whether it was shown.
+    virtual void showInterstitial(bool /*logging*/, bool /*forced*/, const std::string& /*placement*/,
+                                  std::function<void(bool)> /*callback*/) {}
 };
 
 // The quest counters (QuestsController::SetData).
