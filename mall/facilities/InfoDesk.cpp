@@ -7,6 +7,7 @@
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Serialize.h"
+#include "platform/ui/PersistentCall.h"
 #include "services/contracts/IAnalyticsManager.h"
 #include "services/core/PelkCore.h"
 
@@ -14,7 +15,11 @@ using namespace engine;
 
 namespace {
 
-const bool registered = RegisterComponent<InfoDesk, MallInfoDesk>("InfoDesk");
+const bool registered = [] {
+    RegisterComponent<InfoDesk, MallInfoDesk>("InfoDesk");
+    UiActions::Register<InfoDesk>("InfoDesk", "OpenUpgradeUI", &InfoDesk::OpenUpgradeUI);
+    return true;
+}();
 
 // One paid boost: a ticket when there is one, else a rewarded advertisement.
 struct Boost {

@@ -9,10 +9,12 @@
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiTexts.h"
 
 using namespace engine;
 
 namespace {
+const bool kTexts = UiTexts::Register({"满了", "赚得:", "0123456789/"});
 const bool registered = RegisterComponent<IdleShopIndicator, Component>("IdleShopIndicator", [](auto& t) {
     t.field("_text", &IdleShopIndicator::_text);
     t.field("_earningsText", &IdleShopIndicator::_earningsText);

@@ -12,6 +12,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiTexts.h"
 #include "services/contracts/IAdManager.h"
 #include "services/contracts/IAnalyticsManager.h"
 #include "services/contracts/IRemoteConfigManager.h"
@@ -20,6 +21,8 @@
 using namespace engine;
 
 namespace {
+
+const bool kTexts = UiTexts::Register({UpgradeSlot::FreeText, UpgradeSlot::MaxText, "关卡 0123456789", " sec%."});
 
 const bool registered = RegisterComponent<UpgradeSlot, Component>("UpgradeSlot", [](auto& t) {
     t.field("_type", &UpgradeSlot::_type);
