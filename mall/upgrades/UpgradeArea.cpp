@@ -61,7 +61,7 @@ Collider* UpgradeArea::PlayerCollider() const {
 
 void UpgradeArea::Awake() {
     AreaCollider();
-    if (!GameManager::ShowTutorial() || !useDelayedActivate) return;
+    if (!useDelayedActivate || !GameManager::ShowTutorial()) return;
     Collider* area = AreaCollider();
     Collider* controller = PlayerCollider();
     if (!area || !controller) return;
