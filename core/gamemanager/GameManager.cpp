@@ -2,6 +2,7 @@
 // drag hint, graphics switches).
 #include "items/StackingConfig.h"
 #include "core/gamemanager/GameManager.h"
+#include "core/upgrades/IUpgradePopup.h"
 
 #include <string_view>
 
@@ -560,7 +561,7 @@ Routine GameManager::DragHintRoutine() {
 // ---- screens and graphics -------------------------------------------------------------------
 
 void GameManager::OpenPlayerUpgradeUI() {
-    // Seam: replaced when the upgrade window is built (UpgradePopup::showClass for the manager).
+    if (auto* popup = linkOn<IUpgradePopup>(_playerUpgradePopup)) popup->showClass(*this);
     PelkCore::AnalyticsManager()->LogEvent(pelk::PelkAnalyticsEvent("PlayerUpgradeUIOpen"));
 }
 

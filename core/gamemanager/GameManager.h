@@ -27,6 +27,7 @@
 #include "core/gamemanager/CollectibleType.h"
 #include "core/gamemanager/EarningType.h"
 #include "core/gamemanager/GameManagerLinks.h"
+#include "core/upgrades/IUpgradable.h"
 #include "core/utils/PelkGameEvent.h"
 #include "platform/math/Vec.h"
 #include "platform/runtime/Component.h"
@@ -54,7 +55,6 @@ class Collectible;
 class MoneyBag;
 class Shop;
 class MallShop;
-enum class UpgradeType : int32_t;
 namespace shop {
 struct ShopOfferConfig;
 struct ShopItemConfig;
@@ -65,7 +65,7 @@ class FramingTransposer;
 class Camera;
 }  // namespace engine
 
-class GameManager : public engine::Component, public IItemFlowHost {
+class GameManager : public engine::Component, public IItemFlowHost, public IUpgradable {
 public:
     // ---- keys ----
     static constexpr const char* DragTutorialKey = "drag_tutorial_count";
@@ -295,14 +295,14 @@ public:
     void LowerGraphics();
 
     // The player's upgrades (the manager answers for the player).
-    void Upgrade(UpgradeType type);
-    UpgradeConfig* GetUpgrade(UpgradeType type) const;
-    int GetUpgradeLevel(UpgradeType type) const;
-    std::vector<UpgradeConfig*> GetUpgrades() const;
-    engine::GameObject* GetUpgradePopup() const { return _playerUpgradePopup.get(); }
-    std::string GetMainIcon() const { return {}; }
-    engine::GameObject* GetObject() const { return _player.get(); }
-    std::string GetName() const { return "Player"; }
+    void Upgrade(UpgradeType type) override;
+    UpgradeConfig* GetUpgrade(UpgradeType type) const override;
+    int GetUpgradeLevel(UpgradeType type) const override;
+    std::vector<UpgradeConfig*> GetUpgrades() const override;
+    engine::GameObject* GetUpgradePopup() const override { return _playerUpgradePopup.get(); }
+    std::string GetMainIcon() const override { return {}; }
+    engine::GameObject* GetObject() const override { return _player.get(); }
+    std::string GetName() const override { return "Player"; }
 
     // The tutorial index for the stored override, the finished-steps flag and the remote value.
     // Out of range (negative or past the variants) falls back to 0 with a warning.

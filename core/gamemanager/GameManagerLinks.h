@@ -44,6 +44,8 @@ public:
     virtual void Initialize(bool skipTutorial) = 0;
     virtual void StartTutorial(float delay) = 0;
     virtual void SaveSteps() = 0;
+    // The tutorial has run to its end (or was skipped); the info desk waits for it.
+    virtual bool TutorialComplete() const { return true; }
 };
 
 // The dotted trail to the tutorial target (on GameManager::_tutorialBreadCrumbs).

@@ -76,9 +76,9 @@ void Turn(ImDrawList* list, int from, const Placement& p) {
 
 CanvasRenderer::CanvasRenderer(ImFont* font) : font_(font) {
     // Layout measures texts with the font that draws them.
-    Text::SetMeasure([font](std::string_view text, int fontSize, float lineSpacing, float wrapWidth) {
+    Text::SetMeasure([font](std::string_view text, float fontSize, float lineSpacing, float wrapWidth) {
         std::string s(text);
-        ImVec2 size = font->CalcTextSizeA(static_cast<float>(fontSize), 1e9f, wrapWidth > 0 ? wrapWidth : 0.f, s.c_str());
+        ImVec2 size = font->CalcTextSizeA(fontSize, 1e9f, wrapWidth > 0 ? wrapWidth : 0.f, s.c_str());
         return Vec2{size.x, size.y * std::max(lineSpacing, 0.1f)};
     });
 }

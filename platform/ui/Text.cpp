@@ -45,8 +45,8 @@ float AdvanceEm(uint32_t cp) {
 
 }  // namespace
 
-Vec2 Text::EstimateSize(std::string_view text, int fontSize, float lineSpacing, float wrapWidth) {
-    float em = static_cast<float>(fontSize);
+Vec2 Text::EstimateSize(std::string_view text, float fontSize, float lineSpacing, float wrapWidth) {
+    float em = fontSize;
     float lineHeight = em * 1.15f * lineSpacing;
     float width = 0, line = 0;
     int lines = text.empty() ? 0 : 1;
@@ -72,22 +72,22 @@ Vec2 Text::EstimateSize(std::string_view text, int fontSize, float lineSpacing, 
 
 void Text::SetMeasure(MeasureFn fn) { MeasureSlot() = std::move(fn); }
 
-Vec2 Text::Measure(std::string_view text, int fontSize, float lineSpacing, float wrapWidth) {
+Vec2 Text::Measure(std::string_view text, float fontSize, float lineSpacing, float wrapWidth) {
     auto& fn = MeasureSlot();
     return fn ? fn(text, fontSize, lineSpacing, wrapWidth) : EstimateSize(text, fontSize, lineSpacing, wrapWidth);
 }
 
-int Text::effectiveFontSize() const {
+float Text::effectiveFontSize() const {
     if (!resizeTextForBestFit) return fontSize;
     Rect r = rectTransform().rect();
     Vec2 box = r.size();
     if (fitText_ == text && fitBox_ == box && fitMin_ == resizeTextMinSize && fitMax_ == resizeTextMaxSize &&
         fitSpacing_ == lineSpacing)
-        return fitSize_;
+        return static_cast<float>(fitSize_);
     int lo = std::max(1, resizeTextMinSize), hi = std::max(lo, resizeTextMaxSize);
     float wrap = horizontalOverflow == HorizontalWrapMode::Wrap ? box.x : 0;
     auto fits = [&](int size) {
-        Vec2 s = Measure(text, size, lineSpacing, wrap);
+        Vec2 s = Measure(text, static_cast<float>(size), lineSpacing, wrap);
         return s.x <= box.x + 0.01f && s.y <= box.y + 0.01f;
     };
     // Fitting is monotonic in the size, so search for the largest size that fits.
@@ -103,7 +103,7 @@ int Text::effectiveFontSize() const {
     fitMax_ = resizeTextMaxSize;
     fitSpacing_ = lineSpacing;
     fitSize_ = best;
-    return best;
+    return static_cast<float>(best);
 }
 
 Vec2 Text::preferredSize() const { return Measure(text, fontSize, lineSpacing, 0); }

@@ -18,7 +18,7 @@ public:
     enum class VerticalWrapMode { Truncate, Overflow };
 
     std::string text;
-    int fontSize = 14;
+    float fontSize = 14;  // world labels use fractions of a unit (0.35)
     FontStyle fontStyle = FontStyle::Normal;
     TextAnchor alignment = TextAnchor::UpperLeft;
     float lineSpacing = 1;
@@ -31,14 +31,14 @@ public:
     int resizeTextMaxSize = 40;
 
     // The size the text is drawn at: fontSize, or the best fit for the current box.
-    int effectiveFontSize() const;
+    float effectiveFontSize() const;
     Vec2 preferredSize() const override;
 
     // Size of a text at a font size, wrapped at `wrapWidth` (no wrapping when <= 0).
-    using MeasureFn = std::function<Vec2(std::string_view text, int fontSize, float lineSpacing, float wrapWidth)>;
+    using MeasureFn = std::function<Vec2(std::string_view text, float fontSize, float lineSpacing, float wrapWidth)>;
     static void SetMeasure(MeasureFn fn);  // empty restores the estimate
-    static Vec2 Measure(std::string_view text, int fontSize, float lineSpacing, float wrapWidth);
-    static Vec2 EstimateSize(std::string_view text, int fontSize, float lineSpacing, float wrapWidth);
+    static Vec2 Measure(std::string_view text, float fontSize, float lineSpacing, float wrapWidth);
+    static Vec2 EstimateSize(std::string_view text, float fontSize, float lineSpacing, float wrapWidth);
 
 private:
     mutable std::string fitText_;

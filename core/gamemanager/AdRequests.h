@@ -1,0 +1,13 @@
+#pragma once
+// Advertisements asked for by the mall (upgrade slots, the info desk's boosts): through the ad-pacing
+// layer when it exists, else a rewarded or forced one straight from the ads facade. Each callback runs
+// at most once, whichever path reports; an unforced interstitial without the pacing layer does nothing.
+#include <functional>
+#include <string>
+
+namespace ad_requests {
+
+void ShowRewarded(const std::string& placement, std::function<void(bool)> callback);
+void ShowInterstitial(bool forced, const std::string& placement, std::function<void(bool)> callback);
+
+}  // namespace ad_requests

@@ -1,0 +1,28 @@
+#pragma once
+// How an idle box's cash moves, as plain rules: filling in play and while closed, and emptying when the
+// player collects. A clock set back never drains a box, and a box that holds nothing pays nothing.
+#include <cstdint>
+
+#include "platform/vendors/Haptics.h"
+
+namespace idle_fill {
+
+constexpr float kPlayFillSeconds = 120.f;  // empty to full in play, whatever the rate
+
+// (int)(factor × cap), at least 0, saturated; a factor that is not finite counts as 1.
+int Cap(float factor, int cap);
+// One frame in play: up by dt × cap / 120, never above the cap.
+float InPlay(float accumulated, float dt, int cap);
+// The fill while closed: elapsed seconds below zero (a clock set back) and a rate below zero count as
+// none; never above the cap.
+float Offline(float accumulated, double elapsedSeconds, float rate, int cap);
+// A stored amount as the box takes it: one that is not finite reads as 0.
+float Stored(float value);
+// Empties the box: answers ceil(accumulated) and takes it out (a small negative remainder stays to be
+// made up by the next filling). A box at or below zero answers 0 and is left as it is.
+int Collect(float& accumulated);
+// The impulse a collected amount gives: below 150 light, 150 to 249 none, 250 to 499 medium, 500 up
+// success. False for none.
+bool HapticFor(int amount, engine::HapticImpulse& impulse);
+
+}  // namespace idle_fill

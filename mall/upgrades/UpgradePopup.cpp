@@ -1,0 +1,136 @@
+#include "mall/upgrades/UpgradePopup.h"
+
+#include "core/audio/PelkAudioSource.h"
+#include "core/gamemanager/GameManager.h"
+#include "mall/upgrades/UpgradeSlot.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/Serialize.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/PersistentCall.h"
+#include "platform/ui/UiTweens.h"
+#include "services/contracts/IRemoteConfigManager.h"
+#include "services/core/PelkCore.h"
+
+using namespace engine;
+
+namespace {
+
+const bool registered = [] {
+    RegisterComponent<UpgradePopup, Component>("UpgradePopup", [](auto& t) {
+        t.field("insideRect", &UpgradePopup::insideRect);
+        t.field("closeButton", &UpgradePopup::closeButton);
+        t.field("_upgradeSlots", &UpgradePopup::_upgradeSlots);
+        t.field("_mainIcon", &UpgradePopup::_mainIcon);
+    });
+    UiActions::Register<UpgradePopup>("UpgradePopup", "hideClass", &UpgradePopup::hideClass);
+    return true;
+}();
+
+float InterstitialToggleDelay() {
+    pelk::IRemoteConfigManager* remote = pelk::PelkCore::RemoteConfigManager();
+    return remote ? remote->GetFloat("InterstitialToggleDelay", 10.f) : 10.f;
+}
+
+}  // namespace
+
+bool UpgradePopup::Open() const { return gameObject().activeSelf(); }
+
+void UpgradePopup::FreezePlayer(bool frozen) {
+    if (_playerFrozen == frozen) return;
+    _playerFrozen = frozen;
+    GameManager* gm = GameManager::Instance();
+    GameObject* player = gm ? gm->Player() : nullptr;
+    if (auto* managed = player ? player->GetComponent<IManagedPlayer>() : nullptr) managed->ToggleMovement(!frozen, this, false);
+}
+
+void UpgradePopup::Slide(Vec2 from, Vec2 to, float duration, bool in) {
+    RectTransform* panel = insideRect.get();
+    if (!panel) return;
+    panel->setAnchoredPosition(from);
+    _slide = DOAnchorPos(*panel, to, duration).SetEase(in ? Ease::OutBack : Ease::InBack).SetUpdate(true).SetLink(this);
+}
+
+void UpgradePopup::showClass(IUpgradable& owner) {
+    GameManager* gm = GameManager::Instance();
+    if (gm) {
+        gm->TogglePeriodicInterstitialTrigger(false, false);
+        gm->ToggleInterstitials(0.f, false);
+        if (GameManager::FreezeInUI()) gm->FreezeAndMuteGame(true, false);
+        if (PelkAudioSource* fx = gm->PelkAudioSourceFx()) fx->playOneShot(gm->UIOpenSound);
+    }
+    _owner = UpgradableRef(&owner);
+    gameObject().SetActive(true);
+    if (Image* icon = _mainIcon.get()) icon->sprite = owner.GetMainIcon();
+    FreezePlayer(true);
+
+    if (Button* close = closeButton.get()) {
+        close->onClick.Remove(this);
+        close->onClick.AddOwned(this, [this] { hideClass(); });
+    }
+    _slide.Kill();
+    if (RectTransform* panel = insideRect.get()) {
+        if (!_restKnown) {
+            _initialAnchoredPosition = panel->anchoredPosition();
+            _restKnown = true;
+        }
+        const Vec2 rest = _initialAnchoredPosition;
+        Slide(rest + Vec2{0, SlideDistance}, rest, OpenDuration, true);
+        Ref<RectTransform> target(panel);
+        _slide.OnComplete([target, rest] {
+            if (RectTransform* p = target.get()) p->setAnchoredPosition(rest);
+        });
+    }
+    for (const Ref<UpgradeSlot>& r : _upgradeSlots)
+        if (UpgradeSlot* slot = r.get()) slot->Setup(owner);
+}
+
+void UpgradePopup::hideClass() {
+    if (!Open()) return;  // nothing to close; nothing was held back for it
+    if (!_locked) {
+        _slide.Kill();
+        RectTransform* panel = insideRect.get();
+        Ref<UpgradePopup> self(this);
+        auto closed = [self] {
+            UpgradePopup* popup = self.get();
+            if (!popup) return;
+            popup->gameObject().SetActive(false);
+            popup->FreezePlayer(false);
+            if (RectTransform* p = popup->insideRect.get()) p->setAnchoredPosition(popup->_initialAnchoredPosition);
+            popup->_closeAnimationFinished.Invoke();
+        };
+        if (panel) {
+            if (!_restKnown) {
+                _initialAnchoredPosition = panel->anchoredPosition();
+                _restKnown = true;
+            }
+            Slide(panel->anchoredPosition(), Vec2{_initialAnchoredPosition.x, -SlideDistance}, CloseDuration, false);
+            _slide.OnComplete(closed);
+        } else {
+            closed();
+        }
+    }
+    if (GameManager* gm = GameManager::Instance()) {
+        gm->TogglePeriodicInterstitialTrigger(true, false);
+        gm->ToggleInterstitials(InterstitialToggleDelay(), true);
+        if (GameManager::FreezeInUI()) gm->FreezeAndMuteGame(false, false);
+    }
+}
+
+void UpgradePopup::LockPopup(bool locked) {
+    _locked = locked;
+    if (Button* close = closeButton.get()) close->gameObject().SetActive(!locked);
+}
+
+UpgradeSlot* UpgradePopup::GetSlotByType(UpgradeType type) const {
+    for (const Ref<UpgradeSlot>& r : _upgradeSlots)
+        if (UpgradeSlot* slot = r.get(); slot && slot->Type() == type) return slot;
+    return nullptr;
+}
+
+void UpgradePopup::OnDestroy() {
+    // A popup that goes while open must not leave the player or the game held.
+    FreezePlayer(false);
+    if (Open() && GameManager::FreezeInUI())
+        if (GameManager* gm = GameManager::Instance()) gm->FreezeAndMuteGame(false, false);
+}
