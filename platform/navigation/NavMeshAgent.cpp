@@ -2,6 +2,7 @@
 
 #include <DetourPathCorridor.h>
 
+#include "platform/navigation/NavStraightPathCache.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/runtime/Serialize.h"
 #include "platform/runtime/World.h"

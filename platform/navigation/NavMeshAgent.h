@@ -23,6 +23,7 @@ namespace engine {
 class NavigationSystem;
 class OffMeshLink;
 struct NavMeshRuntime;
+struct NavStraightPathCache;
 
 enum class ObstacleAvoidanceType {
     NoObstacleAvoidance = 0,
@@ -96,6 +97,7 @@ private:
     NavMeshRuntime* mesh_ = nullptr;      // the mesh it stands on
     int crowdIndex_ = -1;                 // -1 while on a link or off the mesh
     std::unique_ptr<dtPathCorridor> corridor_;
+    mutable std::unique_ptr<NavStraightPathCache> straight_;  // for remainingDistance, read every frame
     Vec3 position_{};
     Vec3 velocity_{};
     Vec3 desiredVelocity_{};

@@ -9,10 +9,12 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 #include <DetourPathCorridor.h>
+#include <DetourProximityGrid.h>
 
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshData.h"
 #include "platform/navigation/NavMeshJoin.h"
+#include "platform/navigation/NavStraightPathCache.h"
 #include "platform/navigation/OffMeshLink.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Transform.h"
@@ -34,6 +36,7 @@ struct NavMeshRuntime {
     dtCrowd* crowd = nullptr;
     int crowdCapacity = 0;
     std::vector<NavMeshAgent*> agents;
+    std::vector<int> gridAgents;  // crowd index of each id in the crowd's neighbour grid (its last update)
     std::vector<dtPolyRef> linkPolys;         // by link user id (0 when Detour dropped the link)
     std::vector<unsigned short> linkFlags;    // flags now applied to each link
 
@@ -48,6 +51,7 @@ struct NavMeshRuntime {
         return std::any_of(members.begin(), members.end(), [d](const auto& m) { return m.get() == d; });
     }
     void release() {
+        gridAgents.clear();
         dtFreeCrowd(crowd);
         dtFreeNavMeshQuery(query);
         crowd = nullptr;
@@ -72,6 +76,22 @@ constexpr int kQueryNodes = 4096;
 constexpr int kInitialCrowdCapacity = 32;
 constexpr float kCrowdMaxAgentRadius = 1.f;  // sizes the crowd's neighbour grid (3 m cells)
 constexpr int kValidityLookahead = 10;
+// The crowd looks for the agents to push apart within this many radii. Its search stops at 32 agents
+// found, so a wide range in a packed crowd misses the ones actually touching and lets agents melt into
+// one another; the avoidance, which has to look further ahead, finds its neighbours itself.
+constexpr float kCollisionRadii = 3.f;
+constexpr float kAvoidanceRadii = 8.f;
+constexpr int kAvoidanceCandidates = 64;
+// An agent this many radii from the end of its path, with nothing but open ground between, walks
+// straight onto it: it no longer steers around the others nor lets them push it, and they make way.
+// Agents sent to one point (a door, say) would otherwise hold each other off it for good.
+constexpr float kFinalApproachRadii = 3.f;
+constexpr float kNoCollisionRange = 1e-3f;
+// Agents standing exactly on one another (pressed into the same corner of the mesh, made at one spot)
+// give the crowd no direction to part them in; the later of the two steps this far aside.
+constexpr float kStackedDistance = 1e-3f;
+constexpr float kUnstackStep = 0.05f;
+constexpr float kGoldenAngle = 2.39996323f;
 // Path ends must lie this close to a mesh; destinations may lie further off and are pulled onto it.
 constexpr float kEndExtents[3] = {1.f, 2.f, 1.f};
 constexpr float kDestinationExtents[3] = {4.f, 2.f, 4.f};
@@ -105,7 +125,7 @@ dtCrowdAgentParams crowdParams(NavMeshAgent& a) {
     p.height = std::max(a.height, 0.01f);
     p.maxAcceleration = std::max(a.acceleration, 0.f);
     p.maxSpeed = std::max(a.speed, 0.f);
-    p.collisionQueryRange = p.radius * 8.f;
+    p.collisionQueryRange = p.radius * kCollisionRadii;
     p.pathOptimizationRange = p.radius * 30.f;
     p.separationWeight = 0;
     // Avoidance is sampled by the system (against other agents only); the crowd integrates,
@@ -624,6 +644,7 @@ void NavigationSystem::addToCrowd(NavMeshAgent& a) {
         }
         dtFreeCrowd(rt.crowd);
         rt.crowd = bigger;
+        rt.gridAgents.clear();
         rt.crowdCapacity *= 2;
         idx = rt.crowd->addAgent(pos, &params);
     }
@@ -832,14 +853,54 @@ void NavigationSystem::CompleteOffMeshLink(NavMeshAgent& a) {
 
 float NavigationSystem::RemainingDistance(const NavMeshAgent& a) const {
     if (!a.hasPath_ || !a.mesh_ || !a.mesh_->query || a.mesh_->stale()) return 0.f;
-    const dtPathCorridor& c = *a.corridor_;
-    float verts[kMaxPathPolys * 3];
-    int ns = 0;
-    a.mesh_->query->findStraightPath(c.getPos(), c.getTarget(), c.getPath(), c.getPathCount(), verts, nullptr, nullptr,
-                                     &ns, kMaxPathPolys);
-    float len = pathLength(toVec(c.getPos()), verts, ns);
+    float len = straightLength(a);
     if (a.link_ != NavMeshAgent::LinkState::None) len += Vec3::Distance(a.position_, a.linkData_.endPos);
     return len;
+}
+
+// The length of the corridor's straight path from where the agent stands: its first few corners found
+// afresh, the rest from the cached whole path when the corridor past them is the one it was made for.
+float NavigationSystem::straightLength(const NavMeshAgent& a) const {
+    const NavMeshRuntime& rt = *a.mesh_;
+    const dtPathCorridor& c = *a.corridor_;
+    const Vec3 pos = toVec(c.getPos());
+    constexpr int kNear = kMaxCorners + 1;  // the start point and the next corners
+    float verts[kNear * 3];
+    unsigned char flags[kNear];
+    int ns = 0;
+    rt.query->findStraightPath(c.getPos(), c.getTarget(), c.getPath(), c.getPathCount(), verts, flags, nullptr, &ns,
+                               kNear);
+    const float nearLen = pathLength(pos, verts, ns);
+    if (ns == 0 || (flags[ns - 1] & DT_STRAIGHTPATH_END)) return nearLen;
+
+    if (!a.straight_) a.straight_ = std::make_unique<NavStraightPathCache>();
+    NavStraightPathCache& cache = *a.straight_;
+    const Vec3 last = toVec(&verts[(ns - 1) * 3]);
+    const int count = c.getPathCount();
+    const bool sameFarPart = cache.valid && cache.meshId == rt.id && cache.meshVersion == rt.version &&
+                             cache.target == toVec(c.getTarget()) && static_cast<int>(cache.polys.size()) >= count &&
+                             std::equal(c.getPath(), c.getPath() + count, cache.polys.end() - count);
+    if (sameFarPart)
+        for (size_t j = 0; j < cache.corners.size(); ++j)
+            if (cache.corners[j] == last) return nearLen + cache.tail[j];
+
+    float all[kMaxPathPolys * 3];
+    int n = 0;
+    rt.query->findStraightPath(c.getPos(), c.getTarget(), c.getPath(), count, all, nullptr, nullptr, &n, kMaxPathPolys);
+    cache.meshId = rt.id;
+    cache.meshVersion = rt.version;
+    cache.target = toVec(c.getTarget());
+    cache.polys.assign(c.getPath(), c.getPath() + count);
+    cache.corners.resize(static_cast<size_t>(n));
+    cache.tail.resize(static_cast<size_t>(n));
+    float tail = 0;
+    for (int i = n - 1; i >= 0; --i) {
+        cache.corners[i] = toVec(&all[i * 3]);
+        if (i + 1 < n) tail += Vec3::Distance(cache.corners[i], cache.corners[i + 1]);
+        cache.tail[i] = tail;
+    }
+    cache.valid = true;
+    return n > 0 ? Vec3::Distance(pos, cache.corners[0]) + cache.tail[0] : 0.f;
 }
 
 NavMeshPath NavigationSystem::CurrentPath(const NavMeshAgent& a) const {
@@ -861,10 +922,59 @@ NavMeshPath NavigationSystem::CurrentPath(const NavMeshAgent& a) const {
 
 // ---- agents: movement --------------------------------------------------------------------------
 
+// The agents nearest `a` within `range`, nearest first, from the crowd's grid of its last update.
+int NavigationSystem::avoidanceNeighbours(NavMeshRuntime& rt, NavMeshAgent& a, float range, dtCrowdNeighbour* out) {
+    const dtCrowdAgent* ca = rt.crowd->getAgent(a.crowdIndex_);
+    const dtProximityGrid* grid = rt.crowd->getGrid();
+    if (!grid || rt.gridAgents.empty()) return 0;
+    unsigned short ids[kAvoidanceCandidates];
+    const int found = grid->queryItems(ca->npos[0] - range, ca->npos[2] - range, ca->npos[0] + range,
+                                       ca->npos[2] + range, ids, kAvoidanceCandidates);
+    int n = 0;
+    for (int i = 0; i < found; ++i) {
+        if (ids[i] >= rt.gridAgents.size()) continue;
+        const int idx = rt.gridAgents[ids[i]];
+        const dtCrowdAgent* nei = rt.crowd->getAgent(idx);
+        if (idx == a.crowdIndex_ || !nei || !nei->active) continue;
+        const float dy = nei->npos[1] - ca->npos[1];
+        if (std::fabs(dy) >= (ca->params.height + nei->params.height) * 0.5f) continue;
+        const float dx = nei->npos[0] - ca->npos[0], dz = nei->npos[2] - ca->npos[2];
+        const float d2 = dx * dx + dz * dz;
+        if (d2 > range * range) continue;
+        // Insert in distance order, keeping the nearest few.
+        if (n == DT_CROWDAGENT_MAX_NEIGHBOURS && d2 >= out[n - 1].dist) continue;
+        int k = n < DT_CROWDAGENT_MAX_NEIGHBOURS ? n++ : n - 1;
+        while (k > 0 && out[k - 1].dist > d2) {
+            out[k] = out[k - 1];
+            --k;
+        }
+        out[k] = {idx, d2};
+    }
+    return n;
+}
+
+void NavigationSystem::unstack(NavMeshRuntime& rt, NavMeshAgent& a) {
+    dtCrowdAgent* ca = rt.crowd->getEditableAgent(a.crowdIndex_);
+    for (int j = 0; j < ca->nneis; ++j) {
+        const int other = ca->neis[j].idx;
+        const dtCrowdAgent* nei = rt.crowd->getAgent(other);
+        if (other > a.crowdIndex_ || !nei->active) continue;
+        const float dx = ca->npos[0] - nei->npos[0], dz = ca->npos[2] - nei->npos[2];
+        if (dx * dx + dz * dz > kStackedDistance * kStackedDistance) continue;
+        // A direction of its own for each agent of a stack, so they fan out rather than move as one.
+        const float angle = kGoldenAngle * static_cast<float>(a.crowdIndex_ + world().time().frameCount);
+        ca->npos[0] += std::cos(angle) * kUnstackStep;
+        ca->npos[2] += std::sin(angle) * kUnstackStep;
+        return;
+    }
+}
+
 void NavigationSystem::steer(NavMeshRuntime& rt, NavMeshAgent& a, float dt) {
+    unstack(rt, a);
     dtCrowdAgentParams params = crowdParams(a);
     rt.crowd->updateAgentParameters(a.crowdIndex_, &params);
     Vec3 desired{};
+    bool finalApproach = false;
     if (a.hasPath_ && !a.isStopped) {
         const dtQueryFilter filter = makeFilter(a.areaMask, areaCost_);
         float verts[kMaxCorners * 3];
@@ -887,6 +997,7 @@ void NavigationSystem::steer(NavMeshRuntime& rt, NavMeshAgent& a, float dt) {
         float v = std::max(a.speed, 0.f);
         if (endAhead) {
             const float rem = pathLength(a.position_, verts, n);
+            finalApproach = n == 1 && rem <= kFinalApproachRadii * params.radius;
             const float left = rem - std::max(a.stoppingDistance, 0.f);
             if (a.stoppingDistance > 0 && left <= 0) v = 0;
             else if (a.autoBraking && a.acceleration > 0) v = std::min(v, std::sqrt(2.f * a.acceleration * std::max(left, 0.f)));
@@ -904,17 +1015,34 @@ void NavigationSystem::steer(NavMeshRuntime& rt, NavMeshAgent& a, float dt) {
         if (len > 1e-6f) desired = dir * (v / len);
     }
     a.desiredVelocity_ = desired;
-    // Steer around the neighbours the crowd found last step. Walls are left out: the corridor keeps the
+    if (finalApproach) {
+        // Seeing no neighbours in this step, the crowd neither pushes it nor lists anyone to avoid.
+        params.collisionQueryRange = kNoCollisionRange;
+        rt.crowd->updateAgentParameters(a.crowdIndex_, &params);
+        rt.crowd->requestMoveVelocity(a.crowdIndex_, F3(desired));
+        return;
+    }
+    // Steer around the nearest neighbours. Walls are left out: the corridor keeps the
     // agent off them, and counting them slows agents that walk up to a goal or a link by a wall.
     const dtCrowdAgent* ca = rt.crowd->getAgent(a.crowdIndex_);
     const int quality = static_cast<int>(a.obstacleAvoidanceType);
     const float desiredSpeed = desired.magnitude();
-    if (quality > 0 && desiredSpeed > 0 && ca->nneis > 0) {
+    dtCrowdNeighbour neis[DT_CROWDAGENT_MAX_NEIGHBOURS];
+    const int nneis = quality > 0 && desiredSpeed > 0 ? avoidanceNeighbours(rt, a, kAvoidanceRadii * params.radius, neis) : 0;
+    if (nneis > 0) {
+        // Those standing still at the end of this agent's path are not steered around: walking round
+        // them would never get it there. It pushes them aside instead.
+        const Vec3 end = toVec(a.corridor_->getTarget());
+        const float goalReach = kFinalApproachRadii * params.radius;
+        auto standsOnGoal = [&](const dtCrowdAgent& nei) {
+            const auto* other = static_cast<const NavMeshAgent*>(nei.params.userData);
+            return other && !other->hasPath_ && dist2D(toVec(nei.npos), end) <= goalReach + nei.params.radius + params.radius;
+        };
         avoidance_->reset();
         const dtObstacleAvoidanceParams& ap = avoidanceParams_[std::min(quality, 4) - 1];
-        for (int j = 0; j < ca->nneis; ++j) {
-            const dtCrowdAgent* nei = rt.crowd->getAgent(ca->neis[j].idx);
-            if (nei->active && mayMeet(*ca, desired, *nei, ap.horizTime))
+        for (int j = 0; j < nneis; ++j) {
+            const dtCrowdAgent* nei = rt.crowd->getAgent(neis[j].idx);
+            if (!standsOnGoal(*nei) && mayMeet(*ca, desired, *nei, ap.horizTime))
                 avoidance_->addCircle(nei->npos, nei->params.radius, nei->vel, nei->dvel);
         }
         if (avoidance_->getObstacleCircleCount() == 0) {
@@ -1024,6 +1152,11 @@ void NavigationSystem::OnPostUpdate() {
         for (NavMeshAgent* a : members)
             if (a->crowdIndex_ >= 0) steer(rt, *a, dt);
         rt.crowd->update(dt, nullptr);
+        // The grid's ids are places in the crowd's list of active agents as it was in this update.
+        activeScratch_.resize(static_cast<size_t>(rt.crowdCapacity));
+        const int active = rt.crowd->getActiveAgents(activeScratch_.data(), rt.crowdCapacity);
+        rt.gridAgents.resize(static_cast<size_t>(active));
+        for (int i = 0; i < active; ++i) rt.gridAgents[i] = static_cast<int>(activeScratch_[i] - rt.crowd->getAgent(0));
         for (NavMeshAgent* a : members) {
             if (a->mesh_ != &rt) continue;
             if (a->crowdIndex_ >= 0) afterCrowd(rt, *a);

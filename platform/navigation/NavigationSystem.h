@@ -17,6 +17,8 @@
 #include "platform/runtime/WorldSystem.h"
 
 class dtObstacleAvoidanceQuery;
+struct dtCrowdAgent;
+struct dtCrowdNeighbour;
 struct dtObstacleAvoidanceParams;
 
 namespace engine {
@@ -93,6 +95,9 @@ private:
     void writeTransform(NavMeshAgent& a, float dt);
     bool agentStart(NavMeshAgent& a, Vec3& pos, unsigned int& ref);
     bool computePath(NavMeshAgent& a, Vec3 target);
+    float straightLength(const NavMeshAgent& a) const;
+    void unstack(NavMeshRuntime& rt, NavMeshAgent& a);
+    int avoidanceNeighbours(NavMeshRuntime& rt, NavMeshAgent& a, float range, dtCrowdNeighbour* out);
     void steer(NavMeshRuntime& rt, NavMeshAgent& a, float dt);
     void afterCrowd(NavMeshRuntime& rt, NavMeshAgent& a);
     void arrive(NavMeshRuntime& rt, NavMeshAgent& a);
@@ -107,6 +112,7 @@ private:
     std::array<float, NavMesh::MaxAreas> areaCost_{};
     dtObstacleAvoidanceQuery* avoidance_ = nullptr;
     std::unique_ptr<dtObstacleAvoidanceParams[]> avoidanceParams_;
+    std::vector<dtCrowdAgent*> activeScratch_;
 };
 
 }  // namespace engine

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "NavTestScene.h"
 #include "platform/navigation/NavMesh.h"
 #include "platform/navigation/NavigationSystem.h"
@@ -247,6 +251,88 @@ TEST_F(NavMeshAgentTest, TwoAgentsCrossWithoutOverlapping) {
     EXPECT_LT(touching, 15);
     EXPECT_LT(Dist2D(a->transform().position(), {6, 0, 0}), 0.01f);
     EXPECT_LT(Dist2D(b->transform().position(), {-6, 0, 0.1f}), 0.01f);
+}
+
+// Agents sent to one point (customers leaving by one door): each one reaches it, the others that
+// arrived before and stand there make way, and arrival still ends at exactly 0.
+TEST_F(NavMeshAgentTest, AgentsSentToOnePointAllArrive) {
+    struct Case {
+        const char* name;
+        std::vector<Vec3> starts;
+    };
+    std::vector<Case> cases;
+    Case ring{"a ring around the point", {}};
+    for (int i = 0; i < 10; ++i) {
+        const float angle = 6.2831853f * static_cast<float>(i) / 10.f;
+        const float r = 6.f + 0.4f * static_cast<float>(i % 3);
+        ring.starts.push_back({r * std::cos(angle), 0, r * std::sin(angle)});
+    }
+    cases.push_back(ring);
+    Case queue{"a queue from one side", {}};
+    for (int i = 0; i < 10; ++i) queue.starts.push_back({-2.f - 1.2f * static_cast<float>(i), 0, 0.05f * static_cast<float>(i)});
+    cases.push_back(queue);
+    Case stack{"all made at one spot", std::vector<Vec3>(10, Vec3{-6, 0, 3})};
+    cases.push_back(stack);
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        Floor floor({}, 30.f);
+        floor.Build();
+        std::vector<NavMeshAgent*> agents;
+        for (Vec3 p : c.starts) {
+            NavMeshAgent* a = AddAgent(p);
+            a->speed = 4;
+            a->acceleration = 20;
+            agents.push_back(a);
+        }
+        w.Step(kDt);
+        for (NavMeshAgent* a : agents) ASSERT_TRUE(a->SetDestination({0, 0, 0}));
+        w.Step(kDt);
+        std::vector<bool> arrived(agents.size(), false);
+        const bool all = StepUntil(w, [&] {
+            for (size_t i = 0; i < agents.size(); ++i)
+                if (!agents[i]->pathPending() && agents[i]->remainingDistance() == 0.f &&
+                    agents[i]->pathStatus() == NavMeshPathStatus::PathComplete)
+                    arrived[i] = true;
+            return std::all_of(arrived.begin(), arrived.end(), [](bool b) { return b; });
+        }, 15.f);
+        EXPECT_TRUE(all) << std::count(arrived.begin(), arrived.end(), false) << " of 10 never got there";
+        // The crowd parts them again once they stand there.
+        w.Run(2.f, kDt);
+        float closest = 1e9f;
+        for (size_t i = 0; i < agents.size(); ++i)
+            for (size_t j = i + 1; j < agents.size(); ++j)
+                closest = std::min(closest, Dist2D(agents[i]->transform().position(), agents[j]->transform().position()));
+        EXPECT_GT(closest, 0.1f) << "none stays stacked on another";
+    }
+}
+
+// The length left is the whole walk around the blocks, whether asked for once or every frame.
+TEST_F(NavMeshAgentTest, RemainingDistanceFollowsTheWalk) {
+    Floor floor({}, 30.f);
+    for (int i = 0; i < 4; ++i) floor.Box({-6.f + 4.f * static_cast<float>(i), 1, i % 2 ? 3.f : -3.f}, {1, 2, 12});
+    floor.Build();
+    NavMeshAgent* agent = AddAgent({-12, 0, 0});
+    NavMeshPath path;
+    ASSERT_TRUE(agent->CalculatePath({12, 0, 0}, path));
+    ASSERT_GE(path.corners.size(), 6u) << "the path zigzags between the blocks, past the next few corners";
+    ASSERT_TRUE(agent->SetPath(path));
+    EXPECT_NEAR(agent->remainingDistance(), PathLength(path.corners), 1e-3f);
+
+    float previous = agent->remainingDistance();
+    int frames = 0;
+    ASSERT_TRUE(StepUntil(world, [&] {
+        if (!agent->hasPath()) return true;
+        ++frames;
+        const float left = agent->remainingDistance();
+        EXPECT_NEAR(left, PathLength(agent->path().corners), 1e-3f);
+        EXPECT_LE(left, previous + 1e-3f) << "frame " << frames;
+        previous = left;
+        return false;
+    }));
+    EXPECT_GT(frames, 60);
+    EXPECT_EQ(agent->remainingDistance(), 0.f);
 }
 
 TEST_F(NavMeshAgentTest, AgentsFollowARebuildAndLoseAVanishedMesh) {
