@@ -41,6 +41,8 @@ render::ViewPose viewFromCamera() {
         v.position = cam->transform().position();
         v.rotation = cam->transform().rotation();
         v.fieldOfView = cam->fieldOfView;
+        v.orthographic = cam->orthographic;
+        v.orthographicSize = cam->orthographicSize;
         v.nearClip = cam->nearClipPlane;
         v.farClip = cam->farClipPlane;
     }

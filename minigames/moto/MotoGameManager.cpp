@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/boot/SceneTransition.h"
+#include "minigames/framework/EndOffer.h"
 #include "minigames/framework/MinigameMoney.h"
 #include "minigames/framework/MinigameScenes.h"
 #include "minigames/framework/MinigamesManager.h"
@@ -192,14 +193,7 @@ void MotoGameManager::FinishRun(Ref<GameObject> col) {
         return;
     }
     _isRewardedUIShown = true;
-    RewardedEndPanel::show(MinigamesManager::gamePrettyName, "你撞了 !", "复活?", RetryPlacement);
-    Ref<MotoGameManager> self(this);
-    RewardedEndPanel::RewardedButtonClicked = [self](bool watched) {
-        if (self) self->RewardedButtonClickedHandler(watched);
-    };
-    RewardedEndPanel::NoThanksButtonClicked = [self] {
-        if (self) self->NoThanksButtonClickedHandler();
-    };
+    OpenEndOffer(this, "你撞了 !", "复活?", RetryPlacement);
 }
 
 void MotoGameManager::RewardedButtonClickedHandler(bool watched) {
@@ -207,16 +201,14 @@ void MotoGameManager::RewardedButtonClickedHandler(bool watched) {
         NoThanksButtonClickedHandler();
         return;
     }
-    RewardedEndPanel::RewardedButtonClicked = nullptr;
-    RewardedEndPanel::NoThanksButtonClicked = nullptr;
+    ClearEndOfferSlots();
     DestroyCars();
     StartGame();
 }
 
 void MotoGameManager::NoThanksButtonClickedHandler() {
     DestroyCars();
-    RewardedEndPanel::RewardedButtonClicked = nullptr;
-    RewardedEndPanel::NoThanksButtonClicked = nullptr;
+    ClearEndOfferSlots();
     _gameTimeCounter = 0;
     score = 0;
     ShowScore();

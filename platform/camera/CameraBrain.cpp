@@ -49,6 +49,7 @@ void CameraBrain::ManualUpdate(float dt) {
     if (Camera* cam = outputCamera()) {
         cam->fieldOfView = s.lens.fieldOfView;
         cam->orthographicSize = s.lens.orthographicSize;
+        cam->orthographic = s.lens.orthographic;
         cam->nearClipPlane = s.lens.nearClipPlane;
         cam->farClipPlane = s.lens.farClipPlane;
     }

@@ -28,6 +28,8 @@ CameraState CameraState::Lerp(const CameraState& a, const CameraState& b, float 
     s.rotation = Quat::Slerp(a.rotation, b.rotation, t);
     s.lens.fieldOfView = Mathf::Lerp(a.lens.fieldOfView, b.lens.fieldOfView, t);
     s.lens.orthographicSize = Mathf::Lerp(a.lens.orthographicSize, b.lens.orthographicSize, t);
+    // A projection cannot be half flat: it switches halfway through the blend.
+    s.lens.orthographic = t < 0.5f ? a.lens.orthographic : b.lens.orthographic;
     s.lens.nearClipPlane = Mathf::Lerp(a.lens.nearClipPlane, b.lens.nearClipPlane, t);
     s.lens.farClipPlane = Mathf::Lerp(a.lens.farClipPlane, b.lens.farClipPlane, t);
     return s;
@@ -85,6 +87,7 @@ static const bool vcamRegistered = [] {
     RegisterRecord<LensSettings>("LensSettings", [](auto& t) {
         t.field("fieldOfView", &LensSettings::fieldOfView);
         t.field("orthographicSize", &LensSettings::orthographicSize);
+        t.field("orthographic", &LensSettings::orthographic);
         t.field("nearClipPlane", &LensSettings::nearClipPlane);
         t.field("farClipPlane", &LensSettings::farClipPlane);
     });

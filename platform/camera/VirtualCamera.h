@@ -16,6 +16,8 @@ class Transform;
 struct LensSettings {
     float fieldOfView = 60;
     float orthographicSize = 5;
+    // A flat view (the 2D mini-games): the brain switches the real camera to orthographic with it.
+    bool orthographic = false;
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
 };

@@ -51,6 +51,15 @@ struct Mat4 {
         r.at(3, 3) = 0.f;
         return r;
     }
+    // Orthographic for the same view space: `halfHeight` world units above and below the centre.
+    static Mat4 Orthographic(float halfHeight, float aspect, float n, float f) {
+        Mat4 r;
+        r.at(0, 0) = 1.f / (halfHeight * aspect);
+        r.at(1, 1) = 1.f / halfHeight;
+        r.at(2, 2) = 2.f / (f - n);
+        r.at(2, 3) = -(f + n) / (f - n);
+        return r;
+    }
 };
 
 }  // namespace engine::render

@@ -101,7 +101,9 @@ WorldRenderer::~WorldRenderer() {
 
 void WorldRenderer::Draw(World& world, const ViewPose& view, int width, int height) {
     float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.f;
-    viewProj_ = Mat4::Perspective(view.fieldOfView, aspect, view.nearClip, view.farClip) * Mat4::View(view.position, view.rotation);
+    const Mat4 projection = view.orthographic ? Mat4::Orthographic(view.orthographicSize, aspect, view.nearClip, view.farClip)
+                                              : Mat4::Perspective(view.fieldOfView, aspect, view.nearClip, view.farClip);
+    viewProj_ = projection * Mat4::View(view.position, view.rotation);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -109,7 +111,7 @@ void WorldRenderer::Draw(World& world, const ViewPose& view, int width, int heig
 
     // The lowest quality level draws cheaper: no ground grid, flat shading, no effect flashes.
     lowQuality_ = QualitySettings::GetQualityLevel() == 0;
-    if (!lowQuality_) {
+    if (!lowQuality_ && !view.orthographic) {
         glUseProgram(gridProgram_);
         glUniformMatrix4fv(glGetUniformLocation(gridProgram_, "uViewProj"), 1, GL_FALSE, viewProj_.m);
         glBindVertexArray(gridVao_);

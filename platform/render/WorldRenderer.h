@@ -1,6 +1,7 @@
 #pragma once
-// Draws the world's enabled Shape components with one directional light, and a ground grid; the
-// lowest quality level (QualitySettings) drops the grid and the lighting.
+// Draws the world's enabled Shape components with one directional light, and a ground grid (not in an
+// orthographic view, where it would be edge on); the lowest quality level (QualitySettings) drops the
+// grid and the lighting.
 #include <array>
 #include <cstdint>
 
@@ -19,6 +20,8 @@ struct ViewPose {
     Vec3 position{0, 14, -12};
     Quat rotation = Quat::Euler(50, 0, 0);
     float fieldOfView = 50;
+    bool orthographic = false;
+    float orthographicSize = 5;  // half the view's height, world units
     float nearClip = 0.3f, farClip = 500;
 };
 

@@ -309,21 +309,52 @@ printf '4 joystick -1 0\n5 joystick 0 0\n6 pointer_down 200 1305\n6.1 pointer_up
 [ "$(value "$dir/st2.json" store.open)" = True ] || fail "the store pad did not open the store after a restart"
 [ "$(value "$dir/st2.json" store.ledger)" = 2 ] || fail "after a restart the taken free offer was taken again or the ledger lost"
 [ "$(prefs offer-daily-free-cash_IsUsed)" = 1 ] || fail "free daily offer no longer marked used after a restart"
-# The moto arcade game (--minigame opens it as its machine would): start, ride straight into traffic until
-# the crash, decline the revival, quit from the start panel and decline the multiplier. The floor comes
-# back, each visit event is sent once and the wallet grows by exactly twice the run's score.
-printf '8 pointer_down 540 810\n8.1 pointer_up 540 810\n9 pointer_down 540 1300\n15.5 pointer_up 540 1300\n16 pointer_down 540 610\n16.1 pointer_up 540 610\n17 pointer_down 540 600\n17.1 pointer_up 540 600\n19 pointer_down 540 540\n19.1 pointer_up 540 540\n' > "$dir/moto.txt"
-"$exe" --seconds 24 --data-dir "$dir/m" --seed 3 --debug-keys --minigame Moto --script "$dir/moto.txt" --summary-json "$dir/m.json" > /dev/null 2>&1
-[ "$(value "$dir/m.json" minigames.visits)" = 1 ] || fail "the moto visit did not open once"
-[ "$(value "$dir/m.json" minigames.active)" = "" ] || fail "the moto scene is still loaded after the visit"
-[ "$(value "$dir/m.json" floors.loaded)" = 1 ] || fail "the floor did not come back after the visit"
-for ev in Open_Moto Played_Moto Close_Moto; do
-  [ "$(grep -c "\"provider\":\"facebook\",\"event\":\"MiniGame_$ev\"" "$dir/m/analytics.jsonl")" = 1 ] || fail "MiniGame_$ev not sent once"
+# Arcade visits opened with --minigame (as the machine would): the floor comes back, each visit event is
+# sent once and the wallet grows by exactly the game's payout of its stored best run.
+# The end of a run is closed by taps at 540 575, a point that only the "no" buttons take: the end
+# panel's no thanks, the start panel's quit and the quit panel's no thanks. Taps there while a game
+# waits for its end do nothing, so they need no exact timing.
+spray() {  # from, to: a tap every half second
+  awk -v a="$1" -v b="$2" 'BEGIN { for (t = a; t <= b; t += 0.5) printf "%.1f pointer_down 540 575\n%.1f pointer_up 540 575\n", t, t + 0.1 }'
+}
+check_visit() {  # name, data dir, summary, preference key, coins per point
+  local name="$1" d="$2" j="$3" key="$4" per="$5"
+  [ "$(value "$j" minigames.visits)" = 1 ] || fail "the $name visit did not open once"
+  [ "$(value "$j" minigames.active)" = "" ] || fail "the $name scene is still loaded after the visit"
+  [ "$(value "$j" floors.loaded)" = 1 ] || fail "the floor did not come back after the $name visit"
+  for ev in "Open_$name" "Played_$name" "Close_$name"; do
+    [ "$(grep -c "\"provider\":\"facebook\",\"event\":\"MiniGame_$ev\"" "$d/analytics.jsonl")" = 1 ] || fail "MiniGame_$ev not sent once"
+  done
+  best="$(sqlite3 "$d/preferences.sqlite" "select ival from prefs where key='$key'")"
+  best="${best:-0}"
+  [ "$(value "$j" game.cash)" = "$((best * per))" ] || fail "$name: the wallet should hold $per x $best, got $(value "$j" game.cash)"
+  [ "$(value "$j" minigames.paid)" = "$((best * per))" ] || fail "$name: the visit paid $(value "$j" minigames.paid), expected $((best * per))"
+}
+
+# Moto: start, press to ride straight into traffic until the crash (whenever the seed's traffic brings
+# it), decline the revival, quit and decline the multiplier. Every seed from 0 to 7 crashes in time; a
+# seed whose first car is in the bike's lane crashes before any overtake and pays 0.
+for seed in 0 1 2 3 4 5 6 7; do
+  { printf '8 pointer_down 540 810\n8.1 pointer_up 540 810\n9 pointer_down 540 1300\n9.1 pointer_up 540 1300\n'; spray 10 40; } > "$dir/moto.txt"
+  "$exe" --seconds 44 --data-dir "$dir/moto$seed" --seed "$seed" --debug-keys --minigame Moto --script "$dir/moto.txt" --summary-json "$dir/moto$seed.json" > /dev/null 2>&1
+  check_visit Moto "$dir/moto$seed" "$dir/moto$seed.json" MotoHighScore 2
+  echo "moto seed $seed: best $best"
+  [ "$seed" != 3 ] || [ "$best" -gt 0 ] || fail "seed 3 should overtake before its crash"
 done
-best="$(sqlite3 "$dir/m/preferences.sqlite" "select ival from prefs where key='MotoHighScore'")"
-[ -n "$best" ] && [ "$best" -gt 0 ] || fail "no moto high score stored"
-[ "$(value "$dir/m.json" game.cash)" = "$((best * 2))" ] || fail "the wallet should hold 2 x $best, got $(value "$dir/m.json" game.cash)"
-[ "$(value "$dir/m.json" minigames.paid)" = "$((best * 2))" ] || fail "the visit paid $(value "$dir/m.json" minigames.paid), expected $((best * 2))"
+
+# Hoop: start, one throw from 314 600 that drops clean into the hoop's first place (+3 points, +3 s),
+# then the 30 s clock runs out (about 41.6 s into the run); decline the extra time and quit.
+{ printf '8 pointer_down 540 810\n8.1 pointer_up 540 810\n10 pointer_down 314 600\n10.1 pointer_up 314 600\n'; spray 44 52; } > "$dir/hoop.txt"
+"$exe" --seconds 56 --data-dir "$dir/hoop" --seed 3 --debug-keys --minigame Hoop --script "$dir/hoop.txt" --summary-json "$dir/hoop.json" > /dev/null 2>&1
+check_visit Hoop "$dir/hoop" "$dir/hoop.json" BallerHighScore 1
+[ "$best" = 3 ] || fail "the clean throw should have scored 3, stored $best"
+grep -q '^I Clean$' "$dir/hoop/gorvenna.log" || fail "no clean basket logged"
+
+# Glide: start, one tap wakes the bird, no more taps: it falls onto the ground; decline the revival, quit.
+{ printf '8 pointer_down 540 810\n8.1 pointer_up 540 810\n10 pointer_down 540 1300\n10.1 pointer_up 540 1300\n'; spray 13 21; } > "$dir/glide.txt"
+"$exe" --seconds 25 --data-dir "$dir/glide" --seed 3 --debug-keys --minigame Glide --script "$dir/glide.txt" --summary-json "$dir/glide.json" > /dev/null 2>&1
+check_visit Glide "$dir/glide" "$dir/glide.json" GlideHighScore 20
+grep -q '^I False$' "$dir/glide/gorvenna.log" || fail "the glide crash was not logged"
 # A machine whose scene is not in the build list is refused with an error line.
 "$exe" --seconds 8 --data-dir "$dir/m2" --debug-keys --minigame Nowhere --summary-json "$dir/m2.json" > /dev/null 2>&1
 grep -q "\[MINIGAMES\] Cannot open 'Nowhere'" "$dir/m2/gorvenna.log" || fail "an unknown mini-game was not refused"
