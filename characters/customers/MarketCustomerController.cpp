@@ -6,6 +6,7 @@
 #include "core/gamemanager/GameManager.h"
 #include "core/gamemanager/GlobalConfig.h"
 #include "core/utils/ShuffleIList.h"
+#include "items/DynamicInventory.h"
 #include "items/ItemFlow.h"
 #include "items/Prop.h"
 #include "items/ResourceDispenser.h"
@@ -66,11 +67,14 @@ int MarketCustomerController::CarriedCount() const {
     return inventory ? inventory->Capacity() - inventory->AvailableSpace() : 0;
 }
 
+// The room is for this kind only: a shelf it is leaving may still be handing out its own kind.
 void MarketCustomerController::OpenRoomFor(const ResourceConfigPtr& kind) {
     InventoryBase* inventory = _inventory.get();
     if (!inventory) return;
     const int carried = CarriedCount();
-    inventory->SetCapacity(nullptr, carried + (inventory->GetAmount(kind) > 0 ? 0 : 1));
+    const bool room = inventory->GetAmount(kind) == 0;
+    inventory->SetCapacity(nullptr, carried + (room ? 1 : 0));
+    if (auto* dynamic = dynamic_cast<DynamicInventory*>(inventory)) dynamic->WhitelistResources({kind});
 }
 
 void MarketCustomerController::CloseRoom() {
@@ -80,11 +84,12 @@ void MarketCustomerController::CloseRoom() {
 void MarketCustomerController::SetRequirements(std::vector<ResourceConfigPtr> kinds) {
     _requirements = std::move(kinds);
     _requirementCursor = 0;
+    _presetRequirements = true;
 }
 
 void MarketCustomerController::StartInternal() {
-    _requirements.clear();
-    if (Market* market = OwnerMarket()) {
+    if (!_presetRequirements) _requirements.clear();
+    if (Market* market = OwnerMarket(); market && !_presetRequirements) {
         std::vector<ResourceConfigPtr> kinds = market->AvailableResources();
         const int n = static_cast<int>(kinds.size());
         if (n > 0) {

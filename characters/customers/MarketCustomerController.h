@@ -54,7 +54,7 @@ public:
     void AssignShelf(Shelf* shelf);
     // Asks the venue for the register with the shortest queue; true once queued there.
     bool QueueForCheckout();
-    // Sets the requirements directly (tests and the tutorial); the cursor goes back to the start.
+    // Sets the list before the shopper starts, in place of its own draw (tests, scripted shoppers).
     void SetRequirements(std::vector<ResourceConfigPtr> kinds);
 
 private:
@@ -83,4 +83,5 @@ private:
     engine::RoutineHandle _queueRoutine;
     bool _checkedOut = false;
     float _queueCheckTimer = 0.f;
+    bool _presetRequirements = false;
 };

@@ -17,8 +17,6 @@ const bool registered = RegisterComponent<BezierPathComponent, Component>("Bezie
 });
 }  // namespace
 
-void BezierPathComponent::Awake() { Rebuild(); }
-
 void BezierPathComponent::Rebuild() {
     built_ = true;
     valid_ = false;

@@ -18,9 +18,7 @@ public:
     bool closed = false;
     float spacing = BezierPath::kDefaultSpacing;
 
-    void Awake() override;
-
-    // Rebuilds the flattened path from the authored fields (after changing them in code).
+    // The path is built from the authored fields at the first query; Rebuild after changing them in code.
     void Rebuild();
     // False when the authored points make no path; queries then answer the object's own position.
     bool valid() const { return valid_; }
