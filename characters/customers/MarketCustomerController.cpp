@@ -114,8 +114,11 @@ void MarketCustomerController::StartInternal() {
 void MarketCustomerController::UpdateInternal() {
     switch (_state) {
         case State::Idle: GetNextItem(); break;
-        case State::WaitingForSupply:
         case State::Supplying:
+            // Pressed by others at the shelf it may never reach its exact point: standing in the zone will do.
+            if (!_waitingRoutine.running() && InShelfZone()) _waitingRoutine = StartRoutine(ShelfWait());
+            [[fallthrough]];
+        case State::WaitingForSupply:
             _queueCheckTimer += Time::deltaTime();
             if (_queueCheckTimer > kQueueCheckInterval) {
                 _queueCheckTimer = 0.f;
@@ -159,6 +162,14 @@ void MarketCustomerController::AssignShelf(Shelf* shelf) {
     const Vec3 here = transform().position();
     const Vec3 point = zone ? zone->ClosestPoint(here) : shelf->transform().position();
     if (_movementSystem) _movementSystem->SetMovementLocation(point);
+}
+
+bool MarketCustomerController::InShelfZone() const {
+    Shelf* shelf = _targetShelf.get();
+    Collider* zone = shelf ? shelf->InteractionZone() : nullptr;
+    if (!zone) return false;
+    const Vec3 here = transform().position();
+    return (Flat(zone->ClosestPoint(here) - here)).sqrMagnitude() < 1e-6f;
 }
 
 void MarketCustomerController::RePlace() {

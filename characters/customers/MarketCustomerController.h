@@ -62,6 +62,7 @@ private:
     engine::Routine ShelfWait();
     engine::Routine QueueRoutine();
     void RePlace();
+    bool InShelfZone() const;
     void OnCheckoutProcessed(CashRegister* reg, MarketCustomerController* shopper);
     void WalkOut();
     // Room for exactly one unit of `kind` when it carries none of it, else none.
