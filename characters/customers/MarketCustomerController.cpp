@@ -41,7 +41,6 @@ constexpr float kRayLength = 100.f;
 constexpr float kTurnBlend = 0.2f;
 constexpr float kIconExtraDelay = 0.1f;
 constexpr float kPayHeight = 2.f;
-constexpr float kSamePlace = 0.05f;
 
 bool RushActive() {
     GameManager* gm = GameManager::Instance();
@@ -196,7 +195,7 @@ void MarketCustomerController::RePlace() {
     }
     const Vec3 place = nearest ? nearest->point - dir * kQueueGap : p;
     if (Vec3::Distance(place, here) >= _movementSystem->MaxSpeed()) return;
-    if (_movementSystem->TargetSet() && (_movementSystem->LastLocation() - place).sqrMagnitude() < kSamePlace * kSamePlace) return;
+    if (AlreadyBound(*_movementSystem, here, place)) return;
     _movementSystem->SetMovementLocation(place);
 }
 

@@ -24,8 +24,6 @@ const bool registered = RegisterComponent<CashRegister, Component>("CashRegister
     t.field("_queueIntervals", &CashRegister::_queueIntervals);
 });
 
-// A shopper already walking to its place is not sent again (no new path for an unchanged queue).
-constexpr float kSamePlace = 0.05f;
 // A point this close to a trigger's closest point counts as inside it.
 constexpr float kInsideTolerance = 1e-3f;
 
@@ -108,7 +106,7 @@ void CashRegister::UpdateQueue() {
         AIMovementSystem* movement = shopper->MovementSystem();
         if (!movement) continue;
         const Vec3 place = QueuePoint(static_cast<int>(i));
-        if (movement->TargetSet() && (movement->LastLocation() - place).sqrMagnitude() < kSamePlace * kSamePlace) continue;
+        if (AlreadyBound(*movement, shopper->transform().position(), place)) continue;
         movement->SetMovementLocation(place);
     }
 }

@@ -22,13 +22,13 @@ TEST_F(ShelfTest, TheFullestShelfOfAKindIsChosenAndNoneForAKindWithoutShelf) {
     EXPECT_EQ(market->GetShelfForResource(apple), few.shelf);
     EXPECT_EQ(market->GetShelfForResource(bread), nullptr);
 
-    Shopper* shopper = NewShopper({bread});
-    ASSERT_NE(shopper, nullptr);
-    Step();
+    Ref<Shopper> shopper(NewShopper({bread}));
+    ASSERT_TRUE(shopper);
     EXPECT_TRUE(HasLine("Can't find shelf for Bread"));
-    Run(0.2f);
-    EXPECT_EQ(shopper->State(), State::Leaving);  // nothing bought: no queue, no payment
-    EXPECT_TRUE(StepUntil([&] { return market->CustomerCount() == 0; }));
+    // Nothing bought: the next frame it walks out without queueing or paying.
+    Step();
+    EXPECT_TRUE(!shopper || shopper->State() == State::Leaving);
+    EXPECT_TRUE(StepUntil([&] { return market->CustomerCount() == 0 && !shopper; }));
     EXPECT_EQ(Paid(), 0);
 }
 
