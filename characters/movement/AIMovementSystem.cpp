@@ -158,3 +158,12 @@ void AIMovementSystem::Repath(bool teleportToClosest) {
         WarpTo(hit.position);
     SetMovementLocation(_lastLoc);
 }
+
+bool AlreadyBound(const AIMovementSystem& movement, Vec3 position, Vec3 place) {
+    constexpr float kSamePlace = 0.05f;
+    constexpr float kStandingThere = 0.3f;
+    if ((movement.LastLocation() - place).sqrMagnitude() >= kSamePlace * kSamePlace) return false;
+    if (movement.TargetSet()) return true;
+    const Vec3 d = position - place;
+    return d.x * d.x + d.z * d.z < kStandingThere * kStandingThere;
+}

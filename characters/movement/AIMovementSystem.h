@@ -8,6 +8,11 @@
 #include "platform/runtime/Routine.h"
 #include "platform/runtime/Transform.h"
 
+class AIMovementSystem;
+// Whether a walker is already on its way to `place`, or standing there: asking again would only
+// compute the same path.
+bool AlreadyBound(const AIMovementSystem& movement, engine::Vec3 position, engine::Vec3 place);
+
 class AIMovementSystem : public CharacterMovementSystem {
 public:
     // Raised once per requested location, when the agent has walked a path to it.

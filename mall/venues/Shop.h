@@ -149,6 +149,9 @@ public:
 protected:
     // Instantiates a template at a point under this venue (so it goes with the floor).
     engine::GameObject* SpawnUnderVenue(engine::GameObject& prefab, engine::Vec3 position, engine::Quat rotation);
+    // The VIP timer of the market and the game center: no limit; after each drawn wait, unless paused,
+    // one VIP is created (tried every frame until one is). Its VIPs join no customer set.
+    engine::Routine UncappedVipTimer(float minInterval, float maxInterval, float rapidChance);
     // The level of an upgrade type's config (0 without it) and its bonus at that level (0 without it).
     float BonusOf(UpgradeType type) const;
 

@@ -41,6 +41,19 @@ void Shop::DisposeCustomer(AIControllerBase* customer) {
     Destroy(&customer->gameObject());
 }
 
+Routine Shop::UncappedVipTimer(float minInterval, float maxInterval, float rapidChance) {
+    while (true) {
+        float wait = Random::Range(minInterval, maxInterval);
+        // A draw in [0, 1): the engine's value() includes 1.
+        const float draw = static_cast<float>(Random::Range(0, 1 << 24)) / static_cast<float>(1 << 24);
+        if (draw < rapidChance) wait *= 0.5f;
+        if (wait > 0.f) co_await WaitForSeconds(wait);
+        else co_await NextFrame();  // authored intervals of 0 still give one VIP a frame at most
+        if (_customerCreationPaused) continue;
+        while (!CreateCustomer(true)) co_await NextFrame();
+    }
+}
+
 float Shop::CurrentSpawnInterval() const {
     float interval = _customerSpawnInterval;
     if (!std::isfinite(interval) || interval <= 0.f) {

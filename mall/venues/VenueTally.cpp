@@ -14,6 +14,9 @@ VenueTally::VenueTally(World& world) : WorldSystem(world) {
     world.SetSummaryValue("venues.spawned", [this] { return Format::ToText(spawned_); });
     world.SetSummaryValue("venues.served", [this] { return Format::ToText(served_); });
     world.SetSummaryValue("venues.earned", [this] { return Format::ToText(earned_); });
+    world.SetSummaryValue("market.checkouts", [this] { return Format::ToText(checkouts_); });
+    world.SetSummaryValue("market.itemsSold", [this] { return Format::ToText(itemsSold_); });
+    world.SetSummaryValue("arcade.games", [this] { return Format::ToText(arcadeGames_); });
 }
 
 VenueTally& VenueTally::Get() { return World::Get().system<VenueTally>(); }

@@ -1,7 +1,8 @@
 #pragma once
 // Run totals of the venues, published for the headless summary: "venues.count" (venues on the loaded
 // floors), "venues.customers" (their customers now), "venues.spawned", "venues.served" (customers who
-// paid) and "venues.earned" (what they paid).
+// paid) and "venues.earned" (what they paid); the market's "market.checkouts" and "market.itemsSold" and
+// the game center's "arcade.games" count into the last two as well.
 #include <cstdint>
 #include <vector>
 
@@ -21,6 +22,19 @@ public:
         ++served_;
         earned_ += amount;
     }
+    // A paid market checkout of `items` items.
+    void AddCheckout(int items, int amount) {
+        ++checkouts_;
+        itemsSold_ += items;
+        AddServed(amount);
+    }
+    void AddArcadeGame(int amount) {
+        ++arcadeGames_;
+        AddServed(amount);
+    }
+    int checkouts() const { return checkouts_; }
+    int itemsSold() const { return itemsSold_; }
+    int arcadeGames() const { return arcadeGames_; }
     int count() const;
     int customers() const;
     int spawned() const { return spawned_; }
@@ -32,4 +46,7 @@ private:
     int spawned_ = 0;
     int served_ = 0;
     int64_t earned_ = 0;
+    int checkouts_ = 0;
+    int itemsSold_ = 0;
+    int arcadeGames_ = 0;
 };
