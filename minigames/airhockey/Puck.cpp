@@ -26,6 +26,8 @@ Vec3 Puck::ClampVelocity(Vec3 v, float limit) {
 
 void Puck::Awake() {
     if (!_rb) _rb.reset(GetComponent<Rigidbody>());
+    // The puck glides on the table: it neither lifts off nor tips over.
+    if (Rigidbody* rb = _rb.get()) rb->setConstraints(RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotation);
 }
 
 Vec3 Puck::GetVelocity() const {

@@ -137,10 +137,16 @@ const char* LuckWheel::StateName(State s) {
 
 void LuckWheel::Awake() {
     Activate(false);
-    if (Rigidbody* rb = wheelRigid.get()) rb->setMaxAngularVelocity(100);
+    if (Rigidbody* rb = wheelRigid.get()) {
+        rb->setMaxAngularVelocity(100);
+        // It turns on its axle only.
+        rb->setConstraints(RigidbodyConstraints::FreezePosition | RigidbodyConstraints::FreezeRotationX |
+                           RigidbodyConstraints::FreezeRotationY);
+    }
     for (const Reward& r : rewards) r.Init();
     if (spinButton) spinButton->onClick.AddOwned(this, [this] { onTurnClick(); });
     if (claimButton) claimButton->onClick.AddOwned(this, [this] { onClaimClick(); });
+    if (Button* ad = rwdButton ? rwdButton->GetComponent<Button>() : nullptr) ad->onClick.AddOwned(this, [this] { onClaimClick(); });
     if (closeButton) closeButton->onClick.AddOwned(this, [this] { OnCloseClick(); });
     if (resultCloseButton) resultCloseButton->onClick.AddOwned(this, [this] { OnCloseClick(); });
     RegisterSummary();
@@ -193,6 +199,7 @@ void LuckWheel::Activate(bool state) {
 
     const bool adNeeded = !FreeClaim();
     if (rwdButton) rwdButton->gameObject().SetActive(adNeeded);
+    if (claimButton) claimButton->gameObject().SetActive(!adNeeded);
     SetActive(adIcon, adNeeded);
     if (wheelVisual && body) wheelVisual->transform().setLocalRotation(body->transform().localRotation());
 }
@@ -308,7 +315,7 @@ void LuckWheel::OnRewardedResult(bool watched, int visit) {
 }
 
 void LuckWheel::OnCloseClick() {
-    if (_state != State::Open && _state != State::Result) return;
+    if (_state != State::Open && _state != State::Result && _state != State::Claiming) return;
     isPrepared = false;
     ++_visit;
     StopRoutine(turnWheelRoutine);

@@ -53,11 +53,11 @@ public:
     engine::Ref<engine::GameObject> spinArea;
     engine::Ref<engine::GameObject> claimArea;
     engine::Ref<engine::RectTransform> bgrRect;
-    engine::Ref<RewardVideoButton> rwdButton;
+    engine::Ref<RewardVideoButton> rwdButton;  // the claim through an ad, on its own button
     engine::Ref<engine::GameObject> adIcon;
     engine::Ref<engine::GameObject> standPoint;
     engine::Ref<engine::Button> spinButton;
-    engine::Ref<engine::Button> claimButton;
+    engine::Ref<engine::Button> claimButton;  // the free claim, in the same place
     engine::Ref<engine::Button> closeButton;
     engine::Ref<engine::Button> resultCloseButton;
 
