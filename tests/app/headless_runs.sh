@@ -378,4 +378,45 @@ grep -q '"event":"Player_Speed_Bought".*"level":"1"' "$dir/u/analytics.jsonl" ||
 grep -q 'Candy shop started with: 300 dollars\.' "$dir/i/gorvenna.log" || fail "the Lobby box was not filled offline"
 grep -q '"idle.Lobby.gold": "300"' "$dir/i.json" || fail "the Lobby box does not hold its cap after two hours"
 
+# Whack-a-mole: start, tap the three holes while the first mole is up (one whack, two lids), tap them again
+# later (a third lid ends the run), decline the continue, quit and decline the multiplier. 5 per mole.
+printf '8 pointer_down 540 810\n8.1 pointer_up 540 810\n' > "$dir/wam-script.txt"
+for t in 8.6:250 8.75:540 8.9:830 11:250 11.15:540 11.3:830; do
+  printf '%s pointer_down %s 1100\n%s pointer_up %s 1100\n' "${t%%:*}" "${t##*:}" "$(echo "${t%%:*} + 0.05" | bc)" "${t##*:}" >> "$dir/wam-script.txt"
+done
+printf '13.5 pointer_down 540 610\n13.6 pointer_up 540 610\n15 pointer_down 540 600\n15.1 pointer_up 540 600\n17 pointer_down 540 540\n17.1 pointer_up 540 540\n' >> "$dir/wam-script.txt"
+"$exe" --seconds 22 --data-dir "$dir/wam" --seed 3 --debug-keys --minigame WhackAMole --script "$dir/wam-script.txt" --summary-json "$dir/wam.json" > /dev/null 2>&1
+[ "$(value "$dir/wam.json" minigames.visits)" = 1 ] || fail "the whack-a-mole visit did not open once"
+[ "$(value "$dir/wam.json" floors.loaded)" = 1 ] || fail "the floor did not come back after whack-a-mole"
+whacked="$(sqlite3 "$dir/wam/preferences.sqlite" "select ival from prefs where key='High Score'")"
+[ "$whacked" = 1 ] || fail "one mole should have been whacked, the high score is '$whacked'"
+[ "$(value "$dir/wam.json" game.cash)" = "$((whacked * 5))" ] || fail "the wallet should hold 5 x $whacked"
+# Air hockey: start, forward strokes at the puck and pull-backs from the side for the 60 s run, then decline,
+# quit and decline. 15 per goal of the player, whatever the score.
+awk 'BEGIN { print "8 pointer_down 540 810"; print "8.1 pointer_up 540 810";
+  for (k = 0; k < 28; k++) { t = 9 + k * 2; dx = (k % 3 - 1) * 30;
+    printf "%.2f pointer_down 540 450\n", t;
+    for (j = 1; j <= 6; j++) printf "%.2f pointer_move %d %d\n", t + j * 0.05, 540 + j * dx, 450 + j * 100;
+    printf "%.2f pointer_up %d 1050\n", t + 0.4, 540 + 6 * dx;
+    printf "%.2f pointer_down 100 1000\n", t + 1.0;
+    for (j = 1; j <= 5; j++) printf "%.2f pointer_move %d %d\n", t + 1.0 + j * 0.05, 100 + j * 40, 1000 - j * 110;
+    printf "%.2f pointer_up 300 450\n", t + 1.35; }
+  print "71.5 pointer_down 540 610"; print "71.6 pointer_up 540 610"; print "73 pointer_down 540 600";
+  print "73.1 pointer_up 540 600"; print "75 pointer_down 540 540"; print "75.1 pointer_up 540 540" }' > "$dir/hockey-script.txt"
+"$exe" --seconds 80 --data-dir "$dir/hockey" --seed 5 --debug-keys --minigame AirHockey --script "$dir/hockey-script.txt" --summary-json "$dir/hockey.json" > /dev/null 2>&1
+[ "$(value "$dir/hockey.json" minigames.visits)" = 1 ] || fail "the air hockey visit did not open once"
+[ "$(value "$dir/hockey.json" minigames.active)" = "" ] || fail "the air hockey scene is still loaded after the visit"
+goals="$(sqlite3 "$dir/hockey/preferences.sqlite" "select ival from prefs where key='AIR_HOCKEY_HIGHSCORE'")"
+[ -n "$goals" ] || fail "no air hockey high score stored"
+[ "$(value "$dir/hockey.json" game.cash)" = "$((goals * 15))" ] || fail "the wallet should hold 15 x $goals"
+# The prize wheel on floor 0: walk from spawn into its zone, spin, take the free claim; walk back through the
+# zone, spin again, claim through an ad. Every money prize reaches the wallet; boosts start otherwise.
+printf '4 joystick 0.868 -0.496\n6.1 joystick 0 0\n8 pointer_down 540 400\n8.1 pointer_up 540 400\n18 pointer_down 540 400\n18.1 pointer_up 540 400\n20 pointer_down 540 400\n20.1 pointer_up 540 400\n22 joystick 0 1\n22.6 joystick 0 0\n25 pointer_down 540 400\n25.1 pointer_up 540 400\n37 pointer_down 540 400\n37.1 pointer_up 540 400\n39 pointer_down 540 400\n39.1 pointer_up 540 400\n' > "$dir/wheel.txt"
+"$exe" --seconds 48 --data-dir "$dir/lw" --seed 5 --script "$dir/wheel.txt" --summary-json "$dir/lw.json" > /dev/null 2>&1
+[ "$(sqlite3 "$dir/lw/preferences.sqlite" "select ival from prefs where key='Lottery_free_claimed'")" = 1 ] || fail "the free wheel claim was not recorded"
+[ "$(value "$dir/lw.json" wheel.claims)" = 2 ] || fail "the wheel should have granted two prizes, got $(value "$dir/lw.json" wheel.claims)"
+[ "$(value "$dir/lw.json" wheel.state)" = Closed ] || fail "the wheel did not close after its second claim"
+[ "$(grep -c 'Rewarded: wheel_of_fortune_rewarded' "$dir/lw/gorvenna.log")" = 1 ] || fail "the second wheel claim did not ask for one ad"
+prizes="$(awk '$2 == "MONEY" { s += $3 } END { print s + 0 }' "$dir/lw/gorvenna.log")"
+[ "$(value "$dir/lw.json" game.cash)" = "$prizes" ] || fail "the wallet should hold the wheel's money prizes ($prizes)"
 echo "headless runs: ok"
