@@ -57,6 +57,7 @@ std::function<void()> StartAction(Ref<SkeeBallManager> self) {
 int SkeeBallManager::HighScore() { return PlayerPrefs::GetInt(HighScoreKey, 0); }
 
 void SkeeBallManager::Start() {
+    world().SetSummaryValue("skeeball.lastRunPoints", [] { return Format::ToText(LastRunPoints); });
     multiplier = 1;
     highscore = HighScore();
     score = 0;
@@ -74,6 +75,7 @@ void SkeeBallManager::ShowTexts() {
 }
 
 void SkeeBallManager::ShowStartPanel() {
+    if (score > 0) LastRunPoints = score;
     MinigamesManager::MoneyEarned = MinigameMoney::Add(MinigamesManager::MoneyEarned, SkeeBallAim::Payout(score));
     StartPanel::show(highscore, MinigamesManager::gamePrettyName);
     StartPanel::StartButtonClicked = StartAction(Ref<SkeeBallManager>(this));

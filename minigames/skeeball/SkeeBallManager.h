@@ -57,6 +57,9 @@ public:
     engine::RoutineHandle ledAnimation;
     int ballShot = 0;  // declared, not used
 
+    // The hole points of the last run paid this session, for the run summary.
+    static inline int LastRunPoints = 0;
+
     static int HighScore();
 
     void StartGame();
