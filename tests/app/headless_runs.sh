@@ -355,6 +355,42 @@ grep -q '^I Clean$' "$dir/hoop/gorvenna.log" || fail "no clean basket logged"
 "$exe" --seconds 25 --data-dir "$dir/glide" --seed 3 --debug-keys --minigame Glide --script "$dir/glide.txt" --summary-json "$dir/glide.json" > /dev/null 2>&1
 check_visit Glide "$dir/glide" "$dir/glide.json" GlideHighScore 20
 grep -q '^I False$' "$dir/glide/gorvenna.log" || fail "the glide crash was not logged"
+best="$(sqlite3 "$dir/m/preferences.sqlite" "select ival from prefs where key='MotoHighScore'")"
+[ -n "$best" ] && [ "$best" -gt 0 ] || fail "no moto high score stored"
+[ "$(value "$dir/m.json" game.cash)" = "$((best * 2))" ] || fail "the wallet should hold 2 x $best, got $(value "$dir/m.json" game.cash)"
+[ "$(value "$dir/m.json" minigames.paid)" = "$((best * 2))" ] || fail "the visit paid $(value "$dir/m.json" minigames.paid), expected $((best * 2))"
+# taps X Y FROM EVERY COUNT: COUNT taps of 0.1 s at one point.
+taps() { awk -v x="$1" -v y="$2" -v t="$3" -v e="$4" -v n="$5" \
+  'BEGIN { for (i = 0; i < n; i++) printf "%g pointer_down %s %s\n%g pointer_up %s %s\n", t + i * e, x, y, t + i * e + 0.1, x, y }'; }
+# The basketball arcade: start, then the same upward swipe (300 -> 1175, judged within 0.1 s) every 3 s
+# through level 1, so the run ends short of the 30-point goal; then repeated taps where only the offer's
+# no-thanks and then the start panel's quit sit, then the quit panel's no-thanks. The wallet grows by
+# 5 x the run's score (the visit's only run, so its high score).
+{ printf '8 pointer_down 540 810\n8.1 pointer_up 540 810\n'
+  for t in 10 13 16 19 22 25 28 31 34 37 40; do printf '%s pointer_down 540 300\n%s.05 pointer_move 540 1175\n%s.1 pointer_up 540 1175\n' $t $t $t; done
+  taps 540 610 47 0.5 10; taps 540 540 53 0.5 6; } > "$dir/basketball.txt"
+"$exe" --seconds 60 --data-dir "$dir/b" --seed 3 --debug-keys --minigame Basketball --script "$dir/basketball.txt" --summary-json "$dir/b.json" > /dev/null 2>&1
+[ "$(value "$dir/b.json" minigames.active)" = "" ] || fail "the basketball scene is still loaded after the visit"
+[ "$(value "$dir/b.json" floors.loaded)" = 1 ] || fail "the floor did not come back after the basketball visit"
+best="$(sqlite3 "$dir/b/preferences.sqlite" "select ival from prefs where key='BasketballHighScore'")"
+[ -n "$best" ] && [ "$best" -gt 0 ] && [ "$best" -lt 30 ] || fail "basketball high score should be a level-1 score, got '$best'"
+[ "$(value "$dir/b.json" game.cash)" = "$((best * 5))" ] || fail "the wallet should hold 5 x $best, got $(value "$dir/b.json" game.cash)"
+[ "$(value "$dir/b.json" minigames.paid)" = "$((best * 5))" ] || fail "the basketball visit paid $(value "$dir/b.json" minigames.paid)"
+# Skee-ball: start, then an upward swipe every second until well past the 9 balls and their extra balls;
+# then repeated taps at the offer's no-thanks (which also meets the start panel's quit after the 2 s end
+# show), then the quit panel's no-thanks. The wallet grows by clamp(points / 5, 0, 500).
+{ printf '8 pointer_down 540 810\n8.1 pointer_up 540 810\n'
+  for t in $(seq 10 30); do printf '%s pointer_down 540 300\n%s.05 pointer_move 540 1200\n%s.1 pointer_up 540 1200\n' $t $t $t; done
+  taps 540 610 36 0.5 16; taps 540 540 45 0.5 8; } > "$dir/skeeball.txt"
+"$exe" --seconds 52 --data-dir "$dir/k" --seed 3 --debug-keys --minigame Skeeball --script "$dir/skeeball.txt" --summary-json "$dir/k.json" > /dev/null 2>&1
+[ "$(value "$dir/k.json" minigames.active)" = "" ] || fail "the skee-ball scene is still loaded after the visit"
+[ "$(value "$dir/k.json" floors.loaded)" = 1 ] || fail "the floor did not come back after the skee-ball visit"
+points="$(value "$dir/k.json" skeeball.lastRunPoints)"
+[ -n "$points" ] && [ "$points" -gt 0 ] || fail "no skee-ball run was paid"
+pay=$((points / 5)); [ "$pay" -gt 500 ] && pay=500
+[ "$(value "$dir/k.json" game.cash)" = "$pay" ] || fail "the wallet should hold clamp($points / 5, 0, 500) = $pay, got $(value "$dir/k.json" game.cash)"
+hs="$(sqlite3 "$dir/k/preferences.sqlite" "select ival from prefs where key='HS_Skeeball'")"
+[ -n "$hs" ] && [ "$hs" -ge "$points" ] || fail "HS_Skeeball ($hs) should be at least the run's points ($points)"
 # A machine whose scene is not in the build list is refused with an error line.
 "$exe" --seconds 8 --data-dir "$dir/m2" --debug-keys --minigame Nowhere --summary-json "$dir/m2.json" > /dev/null 2>&1
 grep -q "\[MINIGAMES\] Cannot open 'Nowhere'" "$dir/m2/gorvenna.log" || fail "an unknown mini-game was not refused"
