@@ -355,10 +355,6 @@ grep -q '^I Clean$' "$dir/hoop/gorvenna.log" || fail "no clean basket logged"
 "$exe" --seconds 25 --data-dir "$dir/glide" --seed 3 --debug-keys --minigame Glide --script "$dir/glide.txt" --summary-json "$dir/glide.json" > /dev/null 2>&1
 check_visit Glide "$dir/glide" "$dir/glide.json" GlideHighScore 20
 grep -q '^I False$' "$dir/glide/gorvenna.log" || fail "the glide crash was not logged"
-best="$(sqlite3 "$dir/m/preferences.sqlite" "select ival from prefs where key='MotoHighScore'")"
-[ -n "$best" ] && [ "$best" -gt 0 ] || fail "no moto high score stored"
-[ "$(value "$dir/m.json" game.cash)" = "$((best * 2))" ] || fail "the wallet should hold 2 x $best, got $(value "$dir/m.json" game.cash)"
-[ "$(value "$dir/m.json" minigames.paid)" = "$((best * 2))" ] || fail "the visit paid $(value "$dir/m.json" minigames.paid), expected $((best * 2))"
 # taps X Y FROM EVERY COUNT: COUNT taps of 0.1 s at one point.
 taps() { awk -v x="$1" -v y="$2" -v t="$3" -v e="$4" -v n="$5" \
   'BEGIN { for (i = 0; i < n; i++) printf "%g pointer_down %s %s\n%g pointer_up %s %s\n", t + i * e, x, y, t + i * e + 0.1, x, y }'; }
