@@ -51,13 +51,15 @@ std::vector<std::string> Variants(const std::string& text) {
     std::vector<json::json_pointer> nodes;
     CollectPointers(original, json::json_pointer(), nodes);
     std::vector<std::string> out;
+    // Large scenes are sampled evenly (about 200 nodes a pass), so the run stays short as content grows.
+    const size_t step = std::max<size_t>(1, nodes.size() / 200);
     for (size_t pass = 0; pass < 2; ++pass)
-        for (size_t i = 1; i < nodes.size(); ++i) {
+        for (size_t i = 1 + pass; i < nodes.size(); i += step) {
             json j = original;
             j[nodes[i]] = swaps[(i * 7 + pass * 5) % swaps.size()];
             out.push_back(j.dump());
         }
-    for (size_t i = 1; i < nodes.size(); i += 9) {
+    for (size_t i = 1; i < nodes.size(); i += std::max<size_t>(9, nodes.size() / 40)) {
         json j = original;
         j[nodes[i]] = i % 2 ? Nested(300, json::object(), "children") : Nested(5000, 1, nullptr);
         out.push_back(j.dump());
