@@ -2,6 +2,8 @@
 
 #include "core/gamemanager/CurrentGame.h"
 #include "core/gamemanager/GameManager.h"
+#include "store/ShopController.h"
+#include "ui/floors/FloorsControllerUI.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Log.h"
@@ -297,12 +299,13 @@ void NotificationsHUD::OnShopButtonClicked() {
 }
 
 // Seam: the floors window opens here once it is built (FloorsControllerUI::show).
-void NotificationsHUD::OnEscalatorButtonClicked() { Log::Info("[HUD] Floors button clicked"); }
+void NotificationsHUD::OnEscalatorButtonClicked() { FloorsControllerUI::show(); }
 
-// Seam: the store's TryGettingOffer(GameManager::NoAdsOfferId) once the store is built.
+// The grant of the no-ads offer switches no-ads on and hides this button.
 void NotificationsHUD::OnNoAdsButtonClicked() {
     GameManager* gm = GameManager::Instance();
-    Log::Info("[HUD] No-ads button clicked: " + (gm ? gm->NoAdsOfferId() : std::string()));
+    if (!gm) return;
+    shop::ShopController::TryGettingOffer(gm->NoAdsOfferId());
 }
 
 std::string NotificationsHUD::ShownItems() const {
