@@ -2,6 +2,7 @@
 
 #include "core/gamemanager/CurrentGame.h"
 #include "core/gamemanager/GameManager.h"
+#include "store/ShopController.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Log.h"
@@ -299,10 +300,12 @@ void NotificationsHUD::OnShopButtonClicked() {
 // Seam: the floors window opens here once it is built (FloorsControllerUI::show).
 void NotificationsHUD::OnEscalatorButtonClicked() { Log::Info("[HUD] Floors button clicked"); }
 
-// Seam: the store's TryGettingOffer(GameManager::NoAdsOfferId) once the store is built.
+// The button takes the store's no-ads offer; its grant switches ads off and hides the button.
 void NotificationsHUD::OnNoAdsButtonClicked() {
     GameManager* gm = GameManager::Instance();
-    Log::Info("[HUD] No-ads button clicked: " + (gm ? gm->NoAdsOfferId() : std::string()));
+    const std::string offer = gm ? gm->NoAdsOfferId() : std::string();
+    Log::Info("[HUD] No-ads button clicked: " + offer);
+    if (!offer.empty()) shop::ShopController::TryGettingOffer(offer);
 }
 
 std::string NotificationsHUD::ShownItems() const {
