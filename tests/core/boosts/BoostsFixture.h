@@ -147,6 +147,8 @@ protected:
             bonusPrompt = bonusObject->AddComponent<ScriptedPrompt>();
             bagObject = world.CreateObject("BagPrompt");
             bagPrompt = bagObject->AddComponent<ScriptedPrompt>();
+            // They belong to the game scene, not to the floor that is active now.
+            for (engine::GameObject* o : {hudObject, bonusObject, bagObject}) engine::DontDestroyOnLoad(*o);
         }
         gm->_notificationsHUD.reset(hudObject);
         gm->_bonusEventMoneyPopup.reset(bonusObject);
