@@ -113,7 +113,7 @@ protected:
     }
     ~BoostsTest() override { GameManagerLinks::SetAdPacing(nullptr, nullptr); }
 
-    // The manager with its HUD and prompts; `restart` replaces a running one as a new launch would.
+    // The manager with its HUD and prompts; Relaunch replaces a running one as a new launch would.
     GameManager* Launch(std::map<std::string, std::string> remoteValues = {}) {
         Start(std::move(remoteValues));
         Wire();
@@ -121,12 +121,13 @@ protected:
     }
     GameManager* Relaunch() {
         gm->OnApplicationQuit();
+        const auto floorList = gm->_floorConfig;
         engine::Destroy(&gm->gameObject());
         Step();
         engine::GameObject* g = world.CreateObject("GameManager");
         g->SetActive(false);
         GameManager* fresh = g->AddComponent<GameManager>();
-        fresh->_floorConfig = gm->_floorConfig;
+        fresh->_floorConfig = floorList;
         fresh->_globalConfig = config;
         fresh->_player.reset(player);
         gm = fresh;
@@ -135,10 +136,7 @@ protected:
         Run(0.2f);
         return gm;
     }
-    void Wire() {
-        WireObjects();
-        // The start-up restore ran before the links were set; nothing to redo for a first launch.
-    }
+    void Wire() { WireObjects(); }
     void WireObjects() {
         if (!hudObject) {
             hudObject = world.CreateObject("HUD");
