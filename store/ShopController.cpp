@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/gamemanager/GameManager.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/PlayerPrefs.h"
@@ -68,6 +69,8 @@ std::string ShopController::Icon(const std::string& name) {
 void ShopController::Start() {
     _instance.reset(this);
     GameManagerLinks::SetStore(this, this);
+    // The manager woke before the store existed: it grants from now on.
+    if (GameManager* gm = GameManager::Instance()) gm->SubscribeStoreGrants();
     CloseShop(false);
     Initialize();
     PublishSummary();

@@ -77,6 +77,7 @@ public:
     static int BuiltWindows() { return _windowsBuilt; }
 
     void OpenStore(bool animate) override { OpenShop(animate); }
+    void SubscribePurchases(const engine::Object& owner, StorePurchaseHandler handler) override;
     void Start() override;
     void OnDestroy() override;
 

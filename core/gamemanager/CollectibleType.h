@@ -9,3 +9,14 @@ enum class CollectibleType : int32_t {
     DoubleIncome = 3,
     FillShelves = 4,
 };
+
+inline const char* CollectibleTypeName(CollectibleType type) {
+    switch (type) {
+        case CollectibleType::MoneyBag: return "MoneyBag";
+        case CollectibleType::VIPDay: return "VIPDay";
+        case CollectibleType::CustomerRush: return "CustomerRush";
+        case CollectibleType::DoubleIncome: return "DoubleIncome";
+        case CollectibleType::FillShelves: return "FillShelves";
+    }
+    return "Unknown";
+}

@@ -12,6 +12,7 @@
 #include "core/floors/Mall.h"
 #include "core/gamemanager/CurrentGame.h"
 #include "core/gamemanager/GlobalConfig.h"
+#include "core/utils/ClampToInt.h"
 #include "core/upgrades/PlayerConfig.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Layers.h"
@@ -180,6 +181,7 @@ void GameManager::PublishSummary() {
     });
     w.SetSummaryValue("game.timeScale", [] { return Format::ToText(Time::timeScale()); });
     w.SetSummaryValue("graphics.quality", [] { return QualitySettings::currentName(); });
+    PublishBoostSummary();
     w.SetSummaryValue("game.savedMoney", [] {
         return PlayerPrefs::HasKey("money") ? Format::ToText(PlayerPrefs::GetInt("money", 0)) : std::string("none");
     });
@@ -428,7 +430,9 @@ void GameManager::SaveState() {
                               ? GetTotalPassiveEarnings(true)
                               : CalculatePastEarnings(60.f, EarningType::Customer | EarningType::IdleShop, -1);
     PlayerPrefs::SetInt(LastMinutelyEarnings, perMinute);
-    CurrentGame::setMoney(_cash);
+    // Cash on its way (a store grant lands a second after the purchase) is saved as landed: a quit in
+    // between must not lose it.
+    CurrentGame::setMoney(ClampToInt(static_cast<int64_t>(_cash) + _pendingCash));
     // One transaction per save.
     PlayerPrefs::Save();
 }
@@ -621,8 +625,6 @@ void GameManager::SetAnalyticsUserProperty(const std::string& name, const std::s
 
 void GameManager::SetBillboardConsent(bool consent) { world().system<BillboardAdSdk>().SetConsent(consent); }
 
-// Seam: replaced when the store is built (ShopController::PurchaseAttemptEvent to OnPurchaseAttempt).
-void GameManager::SubscribeStoreGrants() {}
 
 void GameManager::PrepareFloorsCover() {
     if (auto* window = GameManagerLinks::FloorsWindow()) window->PrepareAppearFade();

@@ -50,16 +50,15 @@ class PlayerConfig;
 class StackingConfig;
 class ResourceConfig;
 class UpgradeConfig;
+class IRewardedOffer;
 class ShopOverride;
 class Collectible;
 class MoneyBag;
 class Shop;
 class MallShop;
-namespace shop {
-struct ShopOfferConfig;
-struct ShopItemConfig;
-}  // namespace shop
+enum class UpgradeType : int32_t;
 namespace engine {
+class Rigidbody;
 class VirtualCamera;
 class FramingTransposer;
 class Camera;
@@ -312,6 +311,8 @@ public:
     void EarnMoney(int amount, int floor, EarningType type, engine::Vec3 position, float animationDelay);
     void EarnMoney(int amount, EarningType type, engine::Vec3 position, float animationDelay);
     bool ChangeCash(int delta);
+    // An earning whose delay has run out: no longer pending, now in the wallet.
+    void LandDelayedCash(int amount);
     int CalculatePastEarnings(float duration, EarningType includedTypes, int floor);
     int GetPassiveEarningsForFloor(int floor, bool persistent);
     int GetTotalPassiveEarnings(bool persistent);
@@ -341,14 +342,29 @@ public:
     void ActivateVIPDay(float duration);
     void ActivateDoubleIncome(float duration);
     void ResetFreeEventTimer();
-    void OnPurchaseAttempt(const shop::ShopOfferConfig& offer, const std::vector<shop::ShopItemConfig>& items,
-                           bool result);
+    // The boost banners' clicks (the HUD, the info desk): spend a ticket, or earn the boost by an ad.
+    void OnCustomerRushClick();
+    void OnVIPDayClick();
+    // The store-grant handler: the items of an obtained offer, by item id.
+    void OnPurchaseAttempt(const std::string& offerName, const std::vector<StoreGrantItem>& items, bool result);
+    // Binds OnPurchaseAttempt to the store's purchases; the store calls it again when it starts later.
+    void SubscribeStoreGrants();
+    // The alternative no-ads offer, used while the remote "UseAltNoAdsItem" is on.
+    static constexpr const char* AltNoAdsOfferId = "offer-no-ads-alt";
 
     // ---- money bags and collectibles ----
     void SpawnMoneyBag(engine::Vec3 position, MallShop* owner, std::function<void(MoneyBag*)> callback, bool forced);
     void SpawnCollectible(CollectibleType type, engine::Vec3 position, MallShop* owner,
                           std::function<void(Collectible*)> callback, bool exactPosition);
     int CalculateMoneyBagReward();
+    // ceil(multiplier x reward), clamped to the int range.
+    static int MultipliedBagReward(float multiplier, int reward);
+    // Bags lying in the mall now.
+    int MoneyBagsOut() const { return static_cast<int>(_moneyBagOwners.size()); }
+    bool HasMoneyBagOut(const MallShop* venue) const { return venue && _shopsWithMoneyBags.contains(venue); }
+    bool HasCollectibleOut(const MallShop* venue) const { return venue && _shopsWithCollectables.contains(venue); }
+    // The spot search gives up (answers not found) after this many rings.
+    static constexpr int MaxSpotSearchRings = 40;
 
     // ---- interstitial triggers, banner and reminders ----
     void ToggleInterstitials(float delay, bool on);
@@ -400,7 +416,6 @@ private:
     void RestoreDoubleIncome();
     void SetAnalyticsUserProperty(const std::string& name, const std::string& value);
     void SetBillboardConsent(bool consent);
-    void SubscribeStoreGrants();
     void PrepareFloorsCover();
     void DisappearFloorsCover();
     void InitializePropPool();
@@ -417,6 +432,47 @@ private:
     engine::Routine IdleInterstitialTrigger();
     void SetQuestCounter(const std::string& key, int value);
     void SetAllowInterstitials(bool allow);
+    // Boosts.
+    struct BonusPrompt {
+        int amount = 0;
+        std::string placement;
+        bool freeClaim = false;
+        std::function<void(int)> answer;
+    };
+    engine::Routine DoubleIncomeRoutine(float seconds);
+    engine::Routine FreeEventRoutine();
+    // Rush and VIP day share one prompt: a bonus asked for while it shows waits its turn.
+    void ShowBonusPrompt(BonusPrompt prompt);
+    void ShowNextBonusPrompt();
+    engine::Routine NextBonusPromptLater();
+    struct TimedBoost;
+    static const TimedBoost kRush, kVIPDay;
+    engine::Routine TimedBoostRoutine(bool rush, float duration);
+    void OnBoostBonusAnswer(bool rush, int bonus, int result);
+    void StartBoostByClick(bool rush);
+    void GrantStoreItem(const StoreGrantItem& item);
+    void PublishBoostSummary();
+    IManagedNotificationsHUD* NotificationsLink() const;
+    engine::Vec3 AbovePlayer() const;
+    // Pickups.
+    struct PickupOwner {
+        engine::Ref<Collectible> pickup;
+        engine::Ref<MallShop> venue;  // none once the venue is gone
+        const MallShop* key = nullptr;  // the mark it holds, if any
+    };
+    engine::Routine FindSpot(engine::Vec3 position, std::function<void(bool, engine::Vec3)> callback);
+    engine::Routine MoveToSpot(engine::Ref<Collectible> pickup, engine::Vec3 target);
+    void PlacePickup(Collectible& pickup, bool found, engine::Vec3 spot);
+    void RememberOwner(Collectible& pickup, MallShop* owner, bool moneyBag);
+    // Forgets the pickup's owner and clears the venue's mark (both kinds); nothing for an unknown one.
+    void ForgetOwner(const Collectible* pickup);
+    void OnMoneyBagCollected(Collectible& bag);
+    void OnMoneyBagExpired(Collectible& bag);
+    void OnMoneyBagAnswer(engine::Ref<MoneyBag> bag, int reward, bool preset, bool freeClaim, int result);
+    void OnCollectibleCollected(Collectible& collectible);
+    void OnCollectibleAnswer(engine::Ref<Collectible> collectible, CollectibleType type, bool freeClaim, int result);
+    void ListenToMoneyBag(MoneyBag& bag);
+    IRewardedOffer* PromptOn(const engine::Ref<engine::GameObject>& popup) const;
     engine::Routine PeriodicSave(float interval);
     engine::Routine DragHintRoutine();
     engine::Routine CameraVisits();
@@ -438,6 +494,8 @@ private:
     int _totalEarnings = 0;
     int _totalEarningsVip = 0;
     std::vector<EarningEntry> _latestEarnings;
+    // Cash earned but not landed yet (an earning's delay still running); counted by the save.
+    int64_t _pendingCash = 0;
     int _lastEarnings = 0;
     engine::RoutineHandle _inactiveFloorRoutine;
     engine::RoutineHandle shakeRoutine;
@@ -471,13 +529,15 @@ private:
     engine::RoutineHandle _customerRushRoutine;
     engine::RoutineHandle _doubleIncomeRoutine;
     engine::RoutineHandle _freeEventRoutine;
+    std::deque<BonusPrompt> _pendingBonusPrompts;
+    bool _bonusPromptOpen = false;
     // Money bags.
     engine::DateTime _lastMoneyBagTimer = engine::DateTime::MinValue;
     float _moneyBagMultiplier = 1.f;
     std::set<const MallShop*> _shopsWithMoneyBags;
     std::set<const MallShop*> _shopsWithCollectables;
-    std::map<const Collectible*, MallShop*> _moneyBagOwners;
-    std::map<const Collectible*, MallShop*> _collectableOwners;
+    std::map<const Collectible*, PickupOwner> _moneyBagOwners;
+    std::map<const Collectible*, PickupOwner> _collectableOwners;
     // Ads.
     float _periodicInterstitialTimer = 0;
     engine::RoutineHandle _periodicInterstitialRoutine;

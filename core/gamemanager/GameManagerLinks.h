@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "core/gamemanager/StoreGrant.h"
 #include "platform/math/Quat.h"
 #include "platform/math/Vec.h"
 #include "platform/runtime/Object.h"
@@ -170,6 +171,9 @@ class IManagedStore {
 public:
     virtual ~IManagedStore() = default;
     virtual void OpenStore(bool animate) = 0;
+    // Binds `handler` to every purchase attempt for as long as `owner` lives, replacing what that owner
+    // had bound before.
+    virtual void SubscribePurchases(const engine::Object& /*owner*/, StorePurchaseHandler /*handler*/) {}
 };
 
 // The static parts register here with the object that owns them; each reads as none once its owner

@@ -11,6 +11,7 @@
 #include "core/gamemanager/GlobalConfig.h"
 #include "core/utils/Misc.h"
 #include "core/wallet/FloatingMoney.h"
+#include "core/utils/ClampToInt.h"
 #include "core/wallet/IRewardedOffer.h"
 #include "core/wallet/MoneyAnimation.h"
 #include "core/wallet/ShopPayout.h"
@@ -37,10 +38,6 @@ using namespace engine;
 namespace {
 
 constexpr EarningType kShopIncome = EarningType::Customer | EarningType::VIP | EarningType::IdleShop;
-
-int ClampToInt(int64_t v) {
-    return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
 
 pelk::IRemoteConfigManager& remote() { return *pelk::PelkCore::RemoteConfigManager(); }
 
@@ -118,10 +115,13 @@ void SendBanknote(GameManager& gm, bool sprite, int value, Vec3 from, bool trail
 }
 
 Routine PayEarning(Ref<GameManager> self, int amount, EarningType type, Vec3 position, float delay) {
-    if (delay > 0) co_await WaitForSeconds(delay);
+    if (delay > 0) {
+        co_await WaitForSeconds(delay);
+    }
     GameManager* gm = self.get();
     if (!gm) co_return;
-    gm->ChangeCash(amount);
+    if (delay > 0) gm->LandDelayedCash(amount);
+    else gm->ChangeCash(amount);
     if (!OnScreen(*gm, position)) co_return;
 
     const GlobalConfig* config = gm->Config();
@@ -204,11 +204,17 @@ void GameManager::EarnMoney(int amount, int floor, EarningType type, Vec3 positi
     entry._time = DateTime::Now();
     entry._earningType = type;
     _latestEarnings.push_back(entry);
+    if (animationDelay > 0) _pendingCash += amount;
     StartRoutine(PayEarning(Ref<GameManager>(this), amount, type, position, animationDelay));
 }
 
 void GameManager::EarnMoney(int amount, EarningType type, Vec3 position, float animationDelay) {
     EarnMoney(amount, _activeFloorIndex, type, position, animationDelay);
+}
+
+void GameManager::LandDelayedCash(int amount) {
+    _pendingCash -= amount;
+    ChangeCash(amount);
 }
 
 bool GameManager::ChangeCash(int delta) {

@@ -51,6 +51,11 @@ public:
     // The welcome-back offer's view: granted is a result of 1.
     void ShowOffer(int amount, const std::string& placement, bool freeClaim, bool lockPlayer,
                    std::function<void(bool)> answer) override;
+    void ShowPrompt(int amount, const std::string& placement, const IPromptCollectible* collectible, bool freeClaim,
+                    std::function<void(int)> answer, bool lockPlayer, std::optional<engine::Vec3> origin) override {
+        showClass(amount, placement, collectible, freeClaim, std::move(answer), lockPlayer, origin);
+    }
+    bool IsShowing() const override { return isOpen(); }
 
     bool isOpen() const { return _showing != 0; }
     bool isClosing() const { return _closing; }

@@ -451,4 +451,32 @@ printf '4 joystick 0.868 -0.496\n6.1 joystick 0 0\n8 pointer_down 540 400\n8.1 p
 [ "$(grep -c 'Rewarded: wheel_of_fortune_rewarded' "$dir/lw/gorvenna.log")" = 1 ] || fail "the second wheel claim did not ask for one ad"
 prizes="$(awk '$2 == "MONEY" { s += $3 } END { print s + 0 }' "$dir/lw/gorvenna.log")"
 [ "$(value "$dir/lw.json" game.cash)" = "$prizes" ] || fail "the wallet should hold the wheel's money prizes ($prizes)"
+
+# Store grants: the free cash offer and the rush pack (3 rush tickets, 1 VIP ticket) are taken once;
+# cash and "rushTicket" rise once, and stay so after a restart that takes nothing.
+printf '4 joystick -1 0\n5 joystick 0 0\n6 pointer_down 200 1305\n6.1 pointer_up 200 1305\n7 pointer_down 540 765\n7.1 pointer_up 540 765\n8 pointer_down 990 1840\n8.1 pointer_up 990 1840\n' > "$dir/grant.txt"
+"$exe" --seconds 10 --data-dir "$dir/g" --seed 4 --script "$dir/grant.txt" --summary-json "$dir/g1.json" > /dev/null 2>&1
+[ "$(value "$dir/g1.json" game.cash)" = 250 ] || fail "the cash grant should give 250, got $(value "$dir/g1.json" game.cash)"
+[ "$(value "$dir/g1.json" boosts.rushTickets)" = 3 ] || fail "the rush pack should give 3 rush tickets"
+[ "$(value "$dir/g1.json" boosts.vipTickets)" = 1 ] || fail "the rush pack should give 1 VIP ticket"
+grep -q 'Rush Pack Purchased' "$dir/g/gorvenna.log" || fail "no purchase line for the rush pack"
+[ "$(pref "$dir/g" rushTicket)" = 3 ] || fail "rushTicket not stored"
+"$exe" --seconds 5 --data-dir "$dir/g" --seed 4 --summary-json "$dir/g2.json" > /dev/null 2>&1
+[ "$(value "$dir/g2.json" game.cash)" = 250 ] || fail "after a restart the granted cash changed: $(value "$dir/g2.json" game.cash)"
+[ "$(pref "$dir/g" rushTicket)" = 3 ] || fail "after a restart rushTicket changed"
+
+# Cash lands a second after the purchase: a quit half a second after it keeps the cash.
+printf '4 joystick -1 0\n5 joystick 0 0\n6 pointer_down 200 1305\n6.1 pointer_up 200 1305\n' > "$dir/quit.txt"
+"$exe" --seconds 6.6 --data-dir "$dir/q5" --seed 4 --script "$dir/quit.txt" > /dev/null 2>&1
+[ "$(pref "$dir/q5" money)" = 250 ] || fail "a quit 0.5 s after the cash grant lost it: money=$(pref "$dir/q5" money)"
+
+# Money bags: the store's money-bag offer places three bags beside the player; walking onto them opens
+# the bag prompt (a free claim), whose claim pays one bag's preset reward.
+printf '4 joystick -1 0\n5 joystick 0 0\n6 pointer_down 880 765\n6.1 pointer_up 880 765\n7 pointer_down 990 1840\n7.1 pointer_up 990 1840\n8 joystick 1 0\n8.6 joystick 0 0\n10 pointer_down 540 740\n10.1 pointer_up 540 740\n' > "$dir/bag.txt"
+"$exe" --seconds 12 --data-dir "$dir/mb" --seed 4 --script "$dir/bag.txt" --summary-json "$dir/mb.json" > /dev/null 2>&1
+[ "$(grep -c 'Spawn bag' "$dir/mb/gorvenna.log")" = 3 ] || fail "the money-bag offer should place 3 bags"
+[ "$(value "$dir/mb.json" pickups.bags)" = 2 ] || fail "one bag should be collected, $(value "$dir/mb.json" pickups.bags) left"
+cash="$(value "$dir/mb.json" game.cash)"
+[ "$cash" -ge 800 ] && [ "$cash" -le 1199 ] || fail "a collected store bag should pay 800 to 1199, got $cash"
+grep -q '"event":"MoneyBagCollected_Free"' "$dir/mb/analytics.jsonl" || fail "bag collection not reported"
 echo "headless runs: ok"

@@ -298,14 +298,14 @@ void NotificationsHUD::OnShopButtonClicked() {
     if (GameManager* gm = GameManager::Instance()) gm->OnShopClick();
 }
 
-// Seam: the floors window opens here once it is built (FloorsControllerUI::show).
 void NotificationsHUD::OnEscalatorButtonClicked() { FloorsControllerUI::show(); }
 
-// The grant of the no-ads offer switches no-ads on and hides this button.
+// The button takes the store's no-ads offer; its grant switches ads off and hides the button.
 void NotificationsHUD::OnNoAdsButtonClicked() {
     GameManager* gm = GameManager::Instance();
-    if (!gm) return;
-    shop::ShopController::TryGettingOffer(gm->NoAdsOfferId());
+    const std::string offer = gm ? gm->NoAdsOfferId() : std::string();
+    Log::Info("[HUD] No-ads button clicked: " + offer);
+    if (!offer.empty()) shop::ShopController::TryGettingOffer(offer);
 }
 
 std::string NotificationsHUD::ShownItems() const {

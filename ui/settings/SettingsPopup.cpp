@@ -5,6 +5,7 @@
 #include "core/audio/PelkSounds.h"
 #include "core/gamemanager/CurrentGame.h"
 #include "core/gamemanager/GameManager.h"
+#include "store/ShopController.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Resources.h"
 #include "platform/runtime/Serialize.h"
@@ -109,8 +110,8 @@ void SettingsPopup::OnNoAdsClick() {
     hideClass();
     GameManager* gm = GameManager::Instance();
     const std::string offer = gm ? gm->NoAdsOfferId() : std::string();
-    // Seam: replaced when the store is built (ShopController::TryGettingOffer with this offer).
     Log::Info("[SETTINGS] No-ads offer asked: " + offer);
+    if (!offer.empty()) shop::ShopController::TryGettingOffer(offer);
 }
 
 void SettingsPopup::hideClass() {

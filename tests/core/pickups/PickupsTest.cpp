@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/boosts/BoostsFixture.h"
+#include "core/gamemanager/GlobalConfig.h"
+#include "items/MoneyBag.h"
+#include "platform/physics/Collider.h"
+
+using namespace engine;
+
+namespace {
+
+// A 24 x 24 walkable floor with one venue whose box spans x 4..10, z -3..3; `blocked` covers the whole
+// floor with something a pickup must not land on.
+std::string FloorScene(bool blocked) {
+    std::string blocker = blocked ? R"(,
+        {"name": "Counter", "layer": "MoneyBagObstacle", "position": [0, 0.5, 0],
+         "components": [{"type": "BoxCollider", "size": [30, 1, 30]}]})"
+                                  : "";
+    return R"({"objects": [{"name": "Mall", "id": "mall", "components": [
+        {"type": "NavMeshSurface", "collectObjects": 2, "agentRadius": 0.4, "agentHeight": 1.8},
+        {"type": "Mall", "_id": "m", "_navMeshSurface": "mall"}],
+      "children": [
+        {"name": "Ground", "layer": "NavMeshFloor", "components": [
+          {"type": "NavMeshSourceShape", "center": [0, -0.05, 0], "size": [24, 0.1, 24]},
+          {"type": "BoxCollider", "center": [0, -0.5, 0], "size": [24, 1, 24]}]},
+        {"name": "Venue", "position": [7, 0, 0], "components": [
+          {"type": "TestShop", "id": "v"},
+          {"type": "BoxCollider", "isTrigger": true, "center": [0, 1, 0], "size": [6, 2, 6]}]})" +
+           blocker + "]}]}";
+}
+
+class PickupsTest : public boosts_test::BoostsTest {
+protected:
+    GameManager* LaunchOn(bool blocked) {
+        resources.WriteScene("FloorA", FloorScene(blocked));
+        Launch({{"MinMoneyBagInterval", "60"}});
+        return gm;
+    }
+    std::vector<MoneyBag*> Bags() const { return world.FindObjectsOfType<MoneyBag>(); }
+    std::vector<Collectible*> Collectibles() const {
+        std::vector<Collectible*> out;
+        for (Collectible* c : world.FindObjectsOfType<Collectible>())
+            if (!dynamic_cast<MoneyBag*>(c)) out.push_back(c);
+        return out;
+    }
+};
+
+TEST(MoneyBagTest, SkinFollowsTheMultiplierAndRewardsRoundUpWithinTheIntRange) {
+    struct Case {
+        float multiplier;
+        int skin;
+        int rewardOf100;
+    };
+    const Case cases[] = {{1.f, 0, 100}, {1.5f, 0, 150}, {2.f, 1, 200}, {3.5f, 1, 350}, {4.f, 2, 400}, {5.f, 2, 500},
+                          {1.01f, 0, 101}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(MoneyBag::GetMoneyBagIndex(c.multiplier), c.skin) << c.multiplier;
+        EXPECT_EQ(GameManager::MultipliedBagReward(c.multiplier, 100), c.rewardOf100) << c.multiplier;
+    }
+    EXPECT_EQ(GameManager::MultipliedBagReward(5.f, 2'000'000'000), std::numeric_limits<int>::max());
+}
+
+TEST_F(PickupsTest, ABagLandsOnFreeFloorNearThePointAndAVenueHoldsOneAtATime) {
+    LaunchOn(false);
+    floors_test::TestShop* venue = Venue();
+    gm->SpawnMoneyBag(Vec3{7, 1, 0}, venue, nullptr, false);
+    ASSERT_EQ(Bags().size(), 1u);
+    EXPECT_TRUE(HasLine("Spawn bag"));
+    EXPECT_TRUE(gm->HasMoneyBagOut(venue));
+    gm->SpawnMoneyBag(Vec3{7, 1, 0}, venue, nullptr, true);
+    EXPECT_EQ(Bags().size(), 1u) << "the venue has its bag out";
+    gm->SpawnMoneyBag(Vec3{-5, 1, 0}, nullptr, nullptr, false);
+    EXPECT_EQ(Bags().size(), 1u) << "within the minimum interval";
+    Run(1.f);
+    const Vec3 at = Bags()[0]->transform().position();
+    EXPECT_NEAR((Vec3{at.x, 0, at.z} - Vec3{7, 0, 0}).magnitude(), 2.25f, 0.3f);
+    EXPECT_GE(at.x, 4.f) << "inside the venue it was asked in";
+    EXPECT_LE(at.x, 10.f);
+}
+
+TEST_F(PickupsTest, AMallWithNoFreeSpotGivesUpAndPushesTheBagAway) {
+    LaunchOn(true);
+    config->CollectibleObjectSearchTryCount = 0;  // counts as 1
+    gm->SpawnMoneyBag(Vec3{0, 1, 0}, nullptr, nullptr, true);
+    Run(0.2f);
+    EXPECT_TRUE(Bags().empty()) << "still searching";
+    Run(1.f);
+    ASSERT_EQ(Bags().size(), 1u);
+    EXPECT_FALSE(LinesStartingWith("[PICKUPS] No free spot near").empty());
+    EXPECT_FALSE(LinesStartingWith("[PICKUPS] CollectibleObjectSearchTryCount 0 counts as 1").empty());
+}
+
+TEST_F(PickupsTest, RefusedBagsRaiseTheMultiplierAndACollectedOneResetsIt) {
+    LaunchOn(false);
+    PlayerPrefs::SetInt("MB_Free_Claim", 1);
+    const float expected[] = {1.5f, 2.f, 2.5f, 3.f, 3.5f, 4.f, 4.5f, 5.f, 5.f};
+    for (float next : expected) {
+        const float now = gm->MoneyBagMultiplier();
+        gm->SpawnMoneyBag(Vec3{-5, 1, 0}, nullptr, nullptr, true);
+        ASSERT_EQ(Bags().size(), 1u);
+        MoneyBag* bag = Bags()[0];
+        EXPECT_EQ(bag->PredefinedRewardAmount(), GameManager::MultipliedBagReward(now, 100));
+        EXPECT_EQ(bag->SkinIndex(), MoneyBag::GetMoneyBagIndex(now));
+        bag->Collected.Invoke(*bag);
+        ASSERT_TRUE(bagPrompt->IsShowing());
+        EXPECT_FALSE(bagPrompt->shown.back().freeClaim);
+        bagPrompt->Answer(-1);
+        EXPECT_FLOAT_EQ(gm->MoneyBagMultiplier(), next);
+        Run(0.6f);  // despawned
+        ASSERT_TRUE(Bags().empty());
+    }
+    gm->SpawnMoneyBag(Vec3{-5, 1, 0}, nullptr, nullptr, true);
+    MoneyBag* bag = Bags()[0];
+    bag->Collected.Invoke(*bag);
+    bagPrompt->Answer(1);
+    EXPECT_FLOAT_EQ(gm->MoneyBagMultiplier(), 1.f);
+    EXPECT_EQ(analytics->Count("MoneyBagCollected_Rewarded"), 1);
+    Run(0.1f);
+    EXPECT_EQ(gm->Cash(), 500);
+}
+
+TEST_F(PickupsTest, ADismissedPromptLeavesTheBagToBeCollectedAgain) {
+    LaunchOn(false);
+    gm->SpawnMoneyBag(Vec3{-5, 1, 0}, nullptr, nullptr, true);
+    MoneyBag* bag = Bags()[0];
+    bag->Collected.Invoke(*bag);
+    EXPECT_TRUE(bagPrompt->shown.back().freeClaim) << "the first bag is free";
+    EXPECT_EQ(bagPrompt->shown.back().bagIndex, std::optional<int>(0));
+    bagPrompt->Answer(0);
+    EXPECT_FALSE(bag->collected());
+    bag->Collected.Invoke(*bag);
+    EXPECT_EQ(bagPrompt->shown.size(), 2u) << "listened to again";
+    bagPrompt->Answer(1);
+    EXPECT_EQ(PlayerPrefs::GetInt("MB_Free_Claim", 0), 1);
+    EXPECT_EQ(analytics->Count("MoneyBagCollected_Free"), 1);
+}
+
+TEST_F(PickupsTest, AnExpiredCollectibleFreesItsVenue) {
+    LaunchOn(false);
+    config->_moneyBagTimer = 2;
+    floors_test::TestShop* venue = Venue();
+    gm->SpawnCollectible(CollectibleType::VIPDay, Vec3{7, 1, 0}, venue, nullptr, false);
+    ASSERT_EQ(Collectibles().size(), 1u);
+    EXPECT_TRUE(gm->HasCollectibleOut(venue));
+    gm->SpawnCollectible(CollectibleType::CustomerRush, Vec3{7, 1, 0}, venue, nullptr, false);
+    EXPECT_EQ(Collectibles().size(), 1u);
+    Run(2.7f);
+    EXPECT_TRUE(Collectibles().empty());
+    EXPECT_FALSE(gm->HasCollectibleOut(venue));
+    gm->SpawnCollectible(CollectibleType::CustomerRush, Vec3{7, 1, 0}, venue, nullptr, false);
+    EXPECT_EQ(Collectibles().size(), 1u);
+}
+
+// The floor goes while its venue's bag lies there and its prompt is open; the answer still pays.
+TEST_F(PickupsTest, PickupsGoingWithTheirFloorClearTheMarksAndALateAnswerStillPays) {
+    LaunchOn(false);
+    floors_test::TestShop* venue = Venue();
+    const MallShop* venueKey = venue;
+    gm->SpawnMoneyBag(Vec3{7, 1, 0}, venue, nullptr, false);
+    gm->SpawnCollectible(CollectibleType::FillShelves, Vec3{-5, 1, 0}, venue, nullptr, true);
+    MoneyBag* bag = Bags()[0];
+    bag->Collected.Invoke(*bag);
+    ASSERT_TRUE(bagPrompt->IsShowing());
+    const int reward = bag->PredefinedRewardAmount();
+    bool unloaded = false;
+    gm->UnloadActiveFloor([&] { unloaded = true; });
+    Run(0.5f);
+    ASSERT_TRUE(unloaded);
+    EXPECT_TRUE(Bags().empty());
+    EXPECT_EQ(gm->MoneyBagsOut(), 0);
+    EXPECT_FALSE(gm->HasMoneyBagOut(venueKey));
+    EXPECT_FALSE(gm->HasCollectibleOut(venueKey));
+    bagPrompt->Answer(1);
+    Run(0.1f);
+    EXPECT_EQ(gm->Cash(), reward);
+}
+
+TEST_F(PickupsTest, AcceptedCollectiblesStartTheirBoost) {
+    LaunchOn(false);
+    config->_vipDayDuration = 90;
+    config->_customerRushDuration = 45;
+    struct Case {
+        CollectibleType type;
+        const char* event;
+    };
+    const Case cases[] = {{CollectibleType::VIPDay, "VIPDayCollected_Free"},
+                          {CollectibleType::CustomerRush, "CustomerRushCollected_Free"},
+                          {CollectibleType::DoubleIncome, "DoubleIncomeCollected_Free"},
+                          {CollectibleType::FillShelves, "FillShelvesCollected_Free"}};
+    for (const Case& c : cases) {
+        gm->SpawnCollectible(c.type, Vec3{-5, 1, 0}, nullptr, nullptr, true);
+        std::vector<Collectible*> list = Collectibles();
+        ASSERT_EQ(list.size(), 1u);
+        list[0]->Collected.Invoke(*list[0]);
+        EXPECT_EQ(bagPrompt->shown.back().placement, std::string(CollectibleTypeName(c.type)) + "_collectible_rewarded");
+        EXPECT_FALSE(bagPrompt->shown.back().title.empty());
+        bagPrompt->Answer(1);
+        EXPECT_EQ(analytics->Count(c.event), 1);
+        Run(0.6f);
+        EXPECT_TRUE(Collectibles().empty());
+    }
+    EXPECT_TRUE(gm->IsVIPDayActive());
+    EXPECT_TRUE(gm->IsCustomerRushActive());
+    EXPECT_NEAR(gm->DoubleIncomeRemainingTime().TotalSeconds(), 90.0 - 1.2, 0.5) << "double income lasts a VIP day";
+    EXPECT_EQ(Venue()->filled, 1);
+    EXPECT_EQ(analytics->Count("VIPDayRejectedFree"), 0);
+}
+
+}  // namespace
