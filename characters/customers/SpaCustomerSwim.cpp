@@ -23,7 +23,8 @@ constexpr float kMaxRandomTurn = 45.f;
 constexpr int kSearchDirections = 20;
 constexpr float kSearchStep = 18.f;
 constexpr float kSearchRayScale = 3.f;
-constexpr float kRayHeight = 0.5f;  // rays leave at chest height, over the pool rim
+// Rays leave at chest height; the pool walls are triggers (the player walks in), so rays see triggers.
+constexpr float kRayHeight = 0.5f;
 
 Vec3 Flat(Vec3 v) { return Vec3{v.x, 0.f, v.z}; }
 
@@ -31,7 +32,7 @@ Vec3 Flat(Vec3 v) { return Vec3{v.x, 0.f, v.z}; }
 
 int SpaCustomerController::CastAhead(Vec3 direction, float distance) const {
     return Physics::RaycastNonAlloc(transform().position() + Vec3{0, kRayHeight, 0}, direction, s_rayHits, distance,
-                                    _swimObstacleLayers, QueryTriggerInteraction::Ignore);
+                                    _swimObstacleLayers, QueryTriggerInteraction::Collide);
 }
 
 void SpaCustomerController::EndSwim(const std::function<void()>& onEnd) {
