@@ -19,22 +19,9 @@
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
 #include "platform/runtime/World.h"
+#include "CountedAllocations.h"
 
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-// Counted global allocation; GCC pairs malloc/free across the replaced operators as if mismatched.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+using bench_alloc::allocations;
 
 using namespace engine;
 
