@@ -1,7 +1,8 @@
 // The spa's pool: one frame of 8 customers swimming laps in a walled pool (look-ahead rays, the
 // 20-direction search near the walls, speed and turn blends), against the same 8 customers standing on
-// the mesh, so the difference is the swim's own cost above navigation. The steady state counts heap
-// allocations (it should make none).
+// the mesh, so the difference is the swim's own cost above navigation, and the pool alone. The steady
+// state counts heap allocations: the swim makes none of its own; the animator's record log of the
+// per-frame "Speed" float allocates now and then (about 0.1 per call).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -37,7 +38,7 @@ struct Pool {
     World world;
     std::vector<SpaCustomerController*> customers;
 
-    Pool() {
+    explicit Pool(int count = kSwimmers) {
         LayerMask::Define(14, "SwimObstacle");
         Random::InitState(1);
         GameObject* floor = world.CreateObject("Floor");
@@ -55,7 +56,7 @@ struct Pool {
             box->setIsTrigger(true);
             box->setSize(side.x != 0 ? Vec3{0.3f, 2, 2 * kPoolHalf} : Vec3{2 * kPoolHalf, 2, 0.3f});
         }
-        for (int i = 0; i < kSwimmers; ++i) {
+        for (int i = 0; i < count; ++i) {
             GameObject* c = world.CreateObject("Customer");
             c->transform().setPosition({-3.f + 0.8f * static_cast<float>(i), 0, -2.f + 0.5f * static_cast<float>(i % 3)});
             auto* agent = c->AddComponent<NavMeshAgent>();
@@ -83,8 +84,8 @@ struct Pool {
     }
 };
 
-void Run(benchmark::State& state, bool swimming) {
-    Pool pool;
+void Run(benchmark::State& state, bool swimming, int count = kSwimmers) {
+    Pool pool(count);
     if (swimming) pool.Swim();
     // A few seconds first: the first random turns switch the look-ahead on, buffers reach their size.
     for (int i = 0; i < 300; ++i) pool.world.Step(kDt);
@@ -105,8 +106,11 @@ void Run(benchmark::State& state, bool swimming) {
 
 void BM_PoolFrame8Swimmers(benchmark::State& state) { Run(state, true); }
 void BM_PoolFrame8Standing(benchmark::State& state) { Run(state, false); }
+// The pool alone: what a frame of the world costs and allocates without customers.
+void BM_PoolFrameEmpty(benchmark::State& state) { Run(state, false, 0); }
 
 }  // namespace
 
 BENCHMARK(BM_PoolFrame8Swimmers)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PoolFrame8Standing)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PoolFrameEmpty)->Unit(benchmark::kMicrosecond);
