@@ -157,8 +157,7 @@ void Restaurant::OnCustomerFinished(Ref<DropZone> zoneRef, ResourceConfigPtr kin
     DropZone* zone = zoneRef.get();
     CustomerController* customer = customerRef.get();
     if (zone) zone->ToggleReserve(false);
-    // Only a VIP this venue counted lowers the count (a VIP day turns customers VIP uncounted).
-    if (customer && _countedVips.erase(customer) > 0) _vipCount = std::max(0, _vipCount - 1);
+    ReleaseVip(customer);
     if (customer) {
         Ref<Restaurant> self(this);
         customer->LeaveShop(_customerSpawnPoint.get(), [self, customerRef] {
@@ -166,6 +165,11 @@ void Restaurant::OnCustomerFinished(Ref<DropZone> zoneRef, ResourceConfigPtr kin
         });
     }
     CustomerFinishCallback(zone, kind, customer);
+}
+
+void Restaurant::ReleaseVip(const AIControllerBase* customer) {
+    // Only a VIP this venue counted lowers the count (a VIP day turns customers VIP uncounted).
+    if (customer && _countedVips.erase(customer) > 0) _vipCount = std::max(0, _vipCount - 1);
 }
 
 void Restaurant::PreCustomerAssign(DropZone* zone, const ResourceConfigPtr& kind, bool isVip) {

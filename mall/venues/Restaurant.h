@@ -41,6 +41,8 @@ public:
     virtual void PreCustomerAssign(DropZone* zone, const ResourceConfigPtr& kind, bool isVip);
     // The item-choice rule: the zone's forced kind, else an unordered kind while tables are short.
     ResourceConfigPtr GetNextResource(DropZone* zone);
+    // A leaving customer: a VIP this venue counted lowers the count (never below 0); others change nothing.
+    void ReleaseVip(const AIControllerBase* customer);
 
 protected:
     bool HasOrder(const DropZone* zone) const { return _orders.contains(zone); }

@@ -84,6 +84,8 @@ public:
         return n;
     }
     bool empty() const { return Count() == 0; }
+    // Handlers held, dead ones included (those go at the next raise or removal): what a leak would grow.
+    size_t SlotCount() const { return slots_->size(); }
     explicit operator bool() const { return !empty(); }
 
     void Invoke(Args... args) {
