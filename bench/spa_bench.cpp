@@ -24,7 +24,6 @@
 #include "platform/runtime/World.h"
 #include "CountedAllocations.h"
 
-using allocations;
 
 using namespace engine;
 
