@@ -3,6 +3,7 @@
 // Tweens::Kill(element) or Tweens::Complete(element) reach it.
 #include "platform/tween/Tweens.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 
 namespace engine {
@@ -24,6 +25,11 @@ inline Tween DOAnchorPosY(RectTransform& r, float to, float duration) {
 
 inline Tween DOFade(CanvasGroup& g, float to, float duration) {
     return Tweens::To(&g, [p = &g] { return p->alpha; }, [p = &g](float a) { p->alpha = a; }, to, duration);
+}
+
+// The graphic's colour alpha.
+inline Tween DOFade(Graphic& g, float to, float duration) {
+    return Tweens::To(&g, [p = &g] { return p->color.a; }, [p = &g](float a) { p->color.a = a; }, to, duration);
 }
 
 }  // namespace engine
