@@ -10,6 +10,7 @@
 #include "platform/runtime/Random.h"
 #include "platform/runtime/Serialize.h"
 #include "platform/anim/ParticleSystem.h"
+#include "platform/ui/PersistentCall.h"
 
 using namespace engine;
 
@@ -22,6 +23,11 @@ const bool registered = RegisterComponent<MultipleDropZone, DropZone>("MultipleD
     t.field("_cleaningIcon", &MultipleDropZone::_cleaningIcon);
     t.field("_cleaningArea", &MultipleDropZone::_cleaningArea);
 });
+// A seat's cleaning area calls this when the player has stood in it long enough.
+const bool cleaningBound = [] {
+    UiActions::Register<MultipleDropZone>("MultipleDropZone", "OnCleaningCompleted", &MultipleDropZone::OnCleaningCompleted);
+    return true;
+}();
 }  // namespace
 
 Transform* MultipleDropZone::PickNpcSlot() {

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "core/floors/FloorConfig.h"
+#include "core/floors/Mall.h"
+#include "core/floors/MallParts.h"
 #include "core/gamemanager/GameManager.h"
 #include "platform/input/Input.h"
 #include "platform/runtime/Format.h"
@@ -38,6 +40,24 @@ void FloorDebugKeys::Awake() {
         if (FloorConfig* floors = Floors())
             for (const GameManager::FloorEntry& f : floors->floors) loaded += f.IsLoaded();
         return Format::ToText(loaded);
+    });
+    w.SetSummaryValue("floors.mall", [] {
+        GameManager* gm = GameManager::Instance();
+        const Mall* mall = gm ? gm->CurrentMall() : nullptr;
+        return mall ? mall->Id() : std::string();
+    });
+    // The current mall's own sites in set-up order, each as id:built, id:shown or id:hidden.
+    w.SetSummaryValue("floors.sites", [] {
+        GameManager* gm = GameManager::Instance();
+        const Mall* mall = gm ? gm->CurrentMall() : nullptr;
+        std::string text;
+        if (mall)
+            for (const Ref<MallConstructionSite>& site : mall->ConstructionSites()) {
+                if (!site) continue;
+                if (!text.empty()) text += ",";
+                text += site->Id() + (site->Constructed() ? ":built" : site->Toggled() ? ":shown" : ":hidden");
+            }
+        return text;
     });
 }
 

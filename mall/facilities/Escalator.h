@@ -5,5 +5,6 @@
 class Escalator : public engine::Component {
 public:
     static constexpr float ToggleDuration = 0.4f;
+    void Awake() override;
     void Start() override;
 };

@@ -57,6 +57,11 @@ printf '4 key_down F\n4.1 key_up F\n' > "$dir/floor1.txt"
 grep -q '"floors.active": "1"' "$dir/f1.json" || fail "F did not switch to floor 1"
 grep -q '"floors.activeScene": "Floor1"' "$dir/f1.json" || fail "floor 1 is not the active floor"
 grep -q '"floors.loaded": "1"' "$dir/f1.json" || fail "more or less than one floor loaded after a switch"
+# Floor 1's own mall comes with its escalator and its sites: the gym's corridor waits for the spa's.
+grep -q '"floors.mall": "SecondMall"' "$dir/f1.json" || fail "floor 1's mall is not the current mall"
+grep -q '"floors.escalators": "1"' "$dir/f1.json" || fail "floor 1 should hold one escalator"
+grep -q '"floors.sites": "Corridor_Spa:shown,Corridor_Gym:hidden,Idle_Poolside:shown"' "$dir/f1.json" ||
+  fail "floor 1's sites: $(sed -n 's/.*"floors.sites": "\([^"]*\)".*/\1/p' "$dir/f1.json")"
 printf '4 key_down F\n4.1 key_up F\n5 key_down F\n5.1 key_up F\n6 key_down F\n6.1 key_up F\n7 key_down F\n7.1 key_up F\n' > "$dir/floors.txt"
 "$exe" --seconds 8 --data-dir "$dir/g" --seed 5 --debug-keys --script "$dir/floors.txt" --summary-json "$dir/f4.json" > /dev/null
 grep -q '"floors.active": "1"' "$dir/f4.json" || fail "four switches over three floors should end on floor 1"
@@ -146,6 +151,8 @@ served="$(value "$dir/v.json" venues.served)"; cash="$(value "$dir/v.json" game.
 [ "$cash" -gt 0 ] && [ $((cash % 12)) = 0 ] || fail "cash $cash is not a positive multiple of the burger's price 12"
 [ "$(value "$dir/v.json" venues.earned)" = "$cash" ] || fail "venues.earned differs from the cash earned"
 [ "$(value "$dir/v.json" venues.count)" = 1 ] || fail "floor 0 should hold one venue"
+[ "$(value "$dir/v.json" floors.sites)" = "Idle_Corner:shown,Corridor_Market:shown,Corridor_GameCenter:hidden" ] ||
+  fail "floor 0's sites: $(value "$dir/v.json" floors.sites)"
 [ "$(value "$dir/v.json" venues.Restaurant.tables)" = 4 ] || fail "the four free tables are not built at set-up"
 [ "$(value "$dir/v.json" venues.Restaurant.vipCount)" = 0 ] || fail "no VIP should be seated in the first 30 s"
 [ "$(value "$dir/v.json" venues.spawned)" -ge "$(value "$dir/v.json" venues.customers)" ] || fail "more customers than spawned"
@@ -177,6 +184,17 @@ sqlite3 "$dir/w/preferences.sqlite" "update prefs set ival=1 where key='Restaura
 [ "$(value "$dir/w.json" game.cash)" -gt 0 ] || fail "the worker's deliveries raised no cash"
 [ "$(value "$dir/w.json" workers.automatedEarnings)" -gt 0 ] || fail "no automated earnings from the worker's deliveries"
 grep -q '\[TUTORIAL\] Adding 1 workers' "$dir/w/gorvenna.log" || fail "the spawn loop did not hire the saved worker"
+# The remote InstantUnlockSites opens floor 0's market corridor at set-up: the market stands beside the
+# restaurant, the game center's corridor shows, and the built corridor is saved for the next launch.
+printf '{"InstantUnlockSites": "Corridor_Market"}' > "$dir/instant.json"
+"$exe" --seconds 7 --data-dir "$dir/ms" --seed 5 --remote-config "$dir/instant.json" --summary-json "$dir/ms1.json" > /dev/null 2>&1
+[ "$(value "$dir/ms1.json" venues.count)" = 2 ] || fail "the instantly opened corridor did not set the market up"
+[ "$(value "$dir/ms1.json" floors.sites)" = "Idle_Corner:shown,Corridor_Market:built,Corridor_GameCenter:shown" ] ||
+  fail "floor 0's sites after the market's corridor: $(value "$dir/ms1.json" floors.sites)"
+[ "$(sqlite3 "$dir/ms/preferences.sqlite" "select ival from prefs where key='FirstMall_Corridor_Market_remaining'")" = 0 ] ||
+  fail "the market's corridor is not saved as built"
+"$exe" --seconds 7 --data-dir "$dir/ms" --seed 5 --summary-json "$dir/ms2.json" > /dev/null 2>&1
+[ "$(value "$dir/ms2.json" venues.count)" = 2 ] || fail "the market is not set up again from the save"
 # F round the three floors and back to floor 0: the restaurant is set up again and serves customers.
 printf '8 key_down F\n8.1 key_up F\n10 key_down F\n10.1 key_up F\n12 key_down F\n12.1 key_up F\n' > "$dir/round.txt"
 "$exe" --seconds 24 --data-dir "$dir/vr" --seed 5 --debug-keys --script "$dir/round.txt" --summary-json "$dir/vr.json" > /dev/null
@@ -413,7 +431,7 @@ grep -q '"idle.Lobby.gold": "300"' "$dir/i.json" || fail "the Lobby box does not
 # Whack-a-mole: start, tap the three holes while the first mole is up (one whack, two lids), tap them again
 # later (a third lid ends the run), decline the continue, quit and decline the multiplier. 5 per mole.
 printf '8 pointer_down 540 810\n8.1 pointer_up 540 810\n' > "$dir/wam-script.txt"
-for t in 8.6:250 8.75:540 8.9:830 11:250 11.15:540 11.3:830; do
+for t in 8.6:250 8.75:540 8.9:830 11:830 11.15:540 11.3:250; do
   printf '%s pointer_down %s 1100\n%s pointer_up %s 1100\n' "${t%%:*}" "${t##*:}" "$(echo "${t%%:*} + 0.05" | bc)" "${t##*:}" >> "$dir/wam-script.txt"
 done
 printf '13.5 pointer_down 540 610\n13.6 pointer_up 540 610\n15 pointer_down 540 600\n15.1 pointer_up 540 600\n17 pointer_down 540 540\n17.1 pointer_up 540 540\n' >> "$dir/wam-script.txt"
