@@ -497,4 +497,30 @@ printf '4 joystick -1 0\n5 joystick 0 0\n6 pointer_down 880 765\n6.1 pointer_up 
 cash="$(value "$dir/mb.json" game.cash)"
 [ "$cash" -ge 800 ] && [ "$cash" -le 1199 ] || fail "a collected store bag should pay 800 to 1199, got $cash"
 grep -q '"event":"MoneyBagCollected_Free"' "$dir/mb/analytics.jsonl" || fail "bag collection not reported"
+# Floor 0's market, opened remotely with its apple shelf (register 1 comes with the market): the joystick walks
+# the player down the corridor (x 0) to z -19, left to the apple supply (-15, -17.4), where it takes five
+# apples, and on to the shelf's refill zone (-11, -18.7). Shoppers arrive from the door every 5 s, take
+# apples from the shelf and pay at the register: at least one checkout within 90 s.
+printf '{"InstantUnlockSites": "Corridor_Market;Shelf_Apples"}' > "$dir/market.json"
+printf '4 joystick 0 -1\n8.79 joystick -1 0\n12.6 joystick 0 0\n12.7 joystick 0 1\n13.1 joystick 0 0\n17 joystick 0.967 -0.253\n18.09 joystick 0 0\n' > "$dir/stock.txt"
+"$exe" --seconds 90 --data-dir "$dir/mk" --seed 5 --remote-config "$dir/market.json" --script "$dir/stock.txt" \
+  --summary-json "$dir/mk.json" > /dev/null 2>&1
+checkouts="$(value "$dir/mk.json" market.checkouts)"; sold="$(value "$dir/mk.json" market.itemsSold)"
+cash="$(value "$dir/mk.json" game.cash)"
+[ "$checkouts" -ge 1 ] || fail "no market checkout was paid within 90 s"
+[ "$sold" -ge "$checkouts" ] || fail "the market sold $sold items over $checkouts checkouts"
+[ "$cash" -gt 0 ] || fail "the market's checkouts raised no cash"
+[ "$(sqlite3 "$dir/mk/preferences.sqlite" "select ival from prefs where key='Market_Shelf_Apples_remaining'")" = 0 ] ||
+  fail "the apple shelf was not opened remotely"
+
+# Floor 1's gym, opened remotely after the spa's corridor, with the player on floor 1 by F: gym customers
+# arrive and work out on the treadmills, which need no items, and pay for it within 90 s.
+printf '{"InstantUnlockSites": "Corridor_Spa;Corridor_Gym"}' > "$dir/gym.json"
+"$exe" --seconds 90 --data-dir "$dir/gy" --seed 5 --debug-keys --script "$dir/floor1.txt" --remote-config "$dir/gym.json" \
+  --summary-json "$dir/gy.json" > /dev/null 2>&1
+[ "$(value "$dir/gy.json" floors.sites)" = "Corridor_Spa:built,Corridor_Gym:built,Idle_Poolside:shown" ] ||
+  fail "floor 1's corridors not opened remotely: $(value "$dir/gy.json" floors.sites)"
+[ "$(value "$dir/gy.json" gym.workouts)" -ge 1 ] || fail "no gym workout was paid within 90 s"
+[ "$(value "$dir/gy.json" game.cash)" -gt 0 ] || fail "the gym's workouts raised no cash"
+
 echo "headless runs: ok"
