@@ -497,6 +497,7 @@ printf '4 joystick -1 0\n5 joystick 0 0\n6 pointer_down 880 765\n6.1 pointer_up 
 cash="$(value "$dir/mb.json" game.cash)"
 [ "$cash" -ge 800 ] && [ "$cash" -le 1199 ] || fail "a collected store bag should pay 800 to 1199, got $cash"
 grep -q '"event":"MoneyBagCollected_Free"' "$dir/mb/analytics.jsonl" || fail "bag collection not reported"
+
 # Floor 0's market, opened remotely with its apple shelf (register 1 comes with the market): the joystick walks
 # the player down the corridor (x 0) to z -19, left to the apple supply (-15, -17.4), where it takes five
 # apples, and on to the shelf's refill zone (-11, -18.7). Shoppers arrive from the door every 5 s, take
