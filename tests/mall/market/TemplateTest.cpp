@@ -26,6 +26,7 @@ protected:
              {"Venues/Market", "Venues/GameCenter", "Venues/MarketShelfApple", "Venues/MarketShelfBread", "Venues/MarketRegister",
               "Venues/ArcadeMachine", "Items/Apple", "Items/Bread", "Items/Props/AppleProp", "Items/Props/BreadProp",
               "Items/ProgressBubble", "Characters/Shopper", "Characters/ArcadeCustomer", "Animators/Customer",
+              "Characters/Worker", "Animators/Worker",
               "Configs/Shops/Market", "Configs/Shops/GameCenter"})
             resources.Write(path, Shipped(path));
         for (const char* venue : {"Market", "GameCenter"})
