@@ -7,8 +7,8 @@
 #include "core/audio/PelkAudioSource.h"
 #include "core/gamemanager/GameManager.h"
 #include "core/gamemanager/GlobalConfig.h"
+#include "mall/upgrades/UpgradeArea.h"
 #include "minigames/framework/MinigameAds.h"
-#include "minigames/wheel/WheelEntryZone.h"
 #include "platform/camera/Camera.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Log.h"
@@ -149,6 +149,7 @@ void LuckWheel::Awake() {
     if (Button* ad = rwdButton ? rwdButton->GetComponent<Button>() : nullptr) ad->onClick.AddOwned(this, [this] { onClaimClick(); });
     if (closeButton) closeButton->onClick.AddOwned(this, [this] { OnCloseClick(); });
     if (resultCloseButton) resultCloseButton->onClick.AddOwned(this, [this] { OnCloseClick(); });
+    if (UpgradeArea* zone = entryZone.get()) zone->UpgradeUITriggered.AddOwned(this, [this] { OnPlayerEntered(); });
     RegisterSummary();
 }
 
@@ -194,7 +195,7 @@ void LuckWheel::Activate(bool state) {
     } else if (!state) {
         if (_blocksPlayer && player) player->ToggleMovement(true, this, false);
         _blocksPlayer = false;
-        if (WheelEntryZone* zone = entryZone.get()) zone->Activate();
+        if (UpgradeArea* zone = entryZone.get()) zone->Activate();
     }
 
     const bool adNeeded = !FreeClaim();

@@ -20,7 +20,7 @@
 #include "platform/ui/Text.h"
 
 class RewardVideoButton;
-class WheelEntryZone;
+class UpgradeArea;
 
 class LuckWheel : public engine::Component {
 public:
@@ -47,7 +47,7 @@ public:
     engine::Ref<engine::GameObject> wheelVisual;
     engine::Ref<engine::GameObject> body;
     engine::Ref<engine::GameObject> visuals;
-    engine::Ref<WheelEntryZone> entryZone;  // under visuals
+    engine::Ref<UpgradeArea> entryZone;  // under visuals: its timed opening opens the wheel
     engine::Ref<engine::GameObject> canvasObject;
     engine::Ref<engine::GameObject> luckWheelCam;
     engine::Ref<engine::GameObject> spinArea;
@@ -79,7 +79,7 @@ public:
 
     void Activate(bool state);
     void Prepare();
-    // The player stepped into the entry zone.
+    // The player has stood in the entry zone long enough.
     void OnPlayerEntered();
     void onTurnClick();
     void onClaimClick();

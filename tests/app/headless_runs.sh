@@ -459,7 +459,7 @@ awk 'BEGIN { print "8 pointer_down 540 810"; print "8.1 pointer_up 540 810";
 goals="$(sqlite3 "$dir/hockey/preferences.sqlite" "select ival from prefs where key='AIR_HOCKEY_HIGHSCORE'")"
 [ -n "$goals" ] || fail "no air hockey high score stored"
 [ "$(value "$dir/hockey.json" game.cash)" = "$((goals * 15))" ] || fail "the wallet should hold 15 x $goals"
-# The prize wheel on floor 0: walk from spawn into its zone, spin, take the free claim; walk back through the
+# The prize wheel on floor 0: walk from spawn into its zone and stop there until it opens, spin, take the free claim; walk back into the
 # zone, spin again, claim through an ad. Every money prize reaches the wallet; boosts start otherwise.
 printf '4 joystick 0.868 -0.496\n6.1 joystick 0 0\n8 pointer_down 540 400\n8.1 pointer_up 540 400\n18 pointer_down 540 400\n18.1 pointer_up 540 400\n20 pointer_down 540 400\n20.1 pointer_up 540 400\n22 joystick 0 1\n22.6 joystick 0 0\n25 pointer_down 540 400\n25.1 pointer_up 540 400\n37 pointer_down 540 400\n37.1 pointer_up 540 400\n39 pointer_down 540 400\n39.1 pointer_up 540 400\n' > "$dir/wheel.txt"
 "$exe" --seconds 48 --data-dir "$dir/lw" --seed 5 --script "$dir/wheel.txt" --summary-json "$dir/lw.json" > /dev/null 2>&1

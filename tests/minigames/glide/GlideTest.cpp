@@ -10,6 +10,7 @@
 #include "platform/runtime/MemoryPreferences.h"
 #include "platform/runtime/PlayerPrefs.h"
 #include "platform/runtime/World.h"
+#include "tests/minigames/framework/GameSceneFixture.h"
 
 using namespace engine;
 
@@ -115,6 +116,58 @@ TEST_F(GlideGameTest, ARevivedRunThatCrashesAgainPaysItsWholeScoreWithoutAnOffer
     StartPanel::StartButtonClicked();
     EXPECT_EQ(game->_score, 0);
     EXPECT_FALSE(game->_isRewardedShown) << "a restarted run has its offer again";
+}
+
+// The authored sky, started from its start panel: the scene may go (a quit) at any moment of a flight.
+class GlideSceneTest : public minigames_test::GameSceneTest<GlideGameManager> {
+protected:
+    GlideSceneTest() { Load("Glide", 0.2f); }
+    void Tap() { Drag({540, 900}, {540, 900}); }
+    // The first tap starts the flight (and the hint's shrink); more keep the bird up among the pipes.
+    void Fly(int taps) {
+        for (int i = 0; i < taps; ++i) {
+            Tap();
+            world.Run(0.25f);
+        }
+    }
+    void Unload() {
+        GameSceneTest::Unload();
+        EXPECT_FALSE(GlideGameManager::instance);
+        EXPECT_FALSE(world.FindObjectOfType<GlideBird>());
+        EXPECT_FALSE(world.FindObjectOfType<Pipe>());
+    }
+};
+
+TEST_F(GlideSceneTest, TheSkyGoingMidFlightStopsThePipesAndTheBirdsTweens) {
+    ASSERT_NE(game, nullptr);
+    Fly(1);
+    ASSERT_TRUE(game->IsPlaying);
+    ASSERT_TRUE(world.FindObjectOfType<Pipe>()) << "the first pipe is out";
+    Tap();  // a flap's tilt is running when the scene goes
+    Unload();
+    world.Run(3.f);  // past the next pipe's period
+    EXPECT_FALSE(world.FindObjectOfType<Pipe>());
+    EXPECT_EQ(MinigamesManager::MoneyEarned, 0);
+}
+
+TEST_F(GlideSceneTest, AQuitWhileTheEndOfferIsOpenMakesItsButtonsDoNothing) {
+    ASSERT_NE(game, nullptr);
+    Fly(1);
+    game->Scored();
+    game->StartRoutine(game->Crashed());
+    world.Run(0.2f);  // the flash is over and the offer is up
+    ASSERT_FALSE(game->IsPlaying);
+    QuitWithTheOfferOpen(1.f);  // past every timer the game had running
+}
+
+TEST_F(GlideSceneTest, TheSkyGoingDuringTheCrashFlashOpensNoOffer) {
+    ASSERT_NE(game, nullptr);
+    Fly(1);
+    game->StartRoutine(game->Crashed());
+    Unload();
+    world.Run(1.f);
+    EXPECT_FALSE(RewardedEndPanel::RewardedButtonClicked);
+    EXPECT_FALSE(StartPanel::StartButtonClicked);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/runtime/MemoryPreferences.h"
 #include "platform/runtime/PlayerPrefs.h"
 #include "platform/runtime/World.h"
+#include "tests/minigames/framework/GameSceneFixture.h"
 
 using namespace engine;
 
@@ -167,6 +168,45 @@ TEST_F(HoopGameTest, SecondEndPaysAtOnceAndALateBasketIsIgnored) {
     StartPanel::StartButtonClicked();
     EXPECT_EQ(game->_score, 0);
     EXPECT_EQ(timer->currentTime, 60);
+}
+
+// The authored court, started from its start panel: the scene may go (a quit) at any moment of a run.
+class HoopSceneTest : public minigames_test::GameSceneTest<BallerGameManager> {
+protected:
+    HoopSceneTest() { Load("Hoop", 0.7f); }
+    // A drag up the screen and a release: the ball in hand leaves on its arc.
+    Ball* ThrowBall() {
+        Ball* ball = game->_ballOnHand.get();
+        Drag({540, 400}, {560, 700});
+        return ball;
+    }
+    void Unload() {
+        GameSceneTest::Unload();
+        EXPECT_FALSE(BallerGameManager::instance);
+        EXPECT_FALSE(world.FindObjectOfType<Ball>());
+    }
+};
+
+TEST_F(HoopSceneTest, TheCourtGoingMidThrowLeavesNoBallOrTimerBehind) {
+    ASSERT_NE(game, nullptr);
+    ASSERT_TRUE(game->_isGameStarted);
+    Ball* ball = ThrowBall();
+    ASSERT_NE(ball, nullptr);
+    ASSERT_FALSE(game->_ballOnHand) << "the ball left the hand";
+    ASSERT_EQ(ball->rigidBody->bodyType(), RigidbodyType2D::Dynamic);
+    world.Run(0.3f);  // in the air, the next ball and the clean-up both waiting
+    Unload();
+    world.Run(6.f);  // past the next ball's and the thrown ball's timers
+    EXPECT_FALSE(world.FindObjectOfType<Ball>());
+    EXPECT_EQ(MinigamesManager::MoneyEarned, 0);
+}
+
+TEST_F(HoopSceneTest, AQuitWhileTheEndOfferIsOpenMakesItsButtonsDoNothing) {
+    ASSERT_NE(game, nullptr);
+    game->_score = 12;
+    ThrowBall();
+    game->EndGame();
+    QuitWithTheOfferOpen(6.f);  // past every timer the game had running
 }
 
 }  // namespace

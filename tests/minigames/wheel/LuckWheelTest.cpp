@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "minigames/wheel/LuckWheel.h"
-#include "minigames/wheel/WheelEntryZone.h"
+#include "characters/player/PlayerController.h"
+#include "characters/player/PlayerMovementSystem.h"
+#include "mall/upgrades/UpgradeArea.h"
+#include "platform/physics/Collider.h"
 #include "platform/runtime/PlayerPrefs.h"
 #include "tests/minigames/framework/VisitFixture.h"
 
@@ -16,21 +19,26 @@ TEST(LuckWheelRulesTest, RestAngleToSegment) {
         EXPECT_EQ(LuckWheel::SegmentIndex(c.z, c.n), c.index) << c.z << " of " << c.n;
 }
 
-// The wheel over the game fixture: a game manager with a player, the ads double, no physics body (a
-// spin then settles at once at angle 0, segment 0).
+// The wheel over the game fixture: a game manager with a player, the ads double, an upgrade area as the
+// entry zone, no physics body (a spin then settles at once at angle 0, segment 0).
 class LuckWheelTest : public minigames_test::VisitTest {
 protected:
     void Build(std::vector<LuckWheel::LuckWheelReward> rewards) {
         StartVisits();
+        player->AddComponent<PlayerMovementSystem>();
+        player->AddComponent<PlayerController>();
+        playerCollider = player->AddComponent<BoxCollider>();
         GameObject* root = world.CreateObject("Wheel");
         root->SetActive(false);
         wheel = root->AddComponent<LuckWheel>();
         wheel->rewards = std::move(rewards);
         GameObject* panel = world.CreateObject("Panel", &root->transform());
         wheel->canvasObject.reset(panel);
-        GameObject* zoneObject = world.CreateObject("Zone", &root->transform());
-        zone = zoneObject->AddComponent<WheelEntryZone>();
-        zone->wheel.reset(wheel);
+        GameObject* visuals = world.CreateObject("Visuals", &root->transform());
+        wheel->visuals.reset(visuals);
+        GameObject* zoneObject = world.CreateObject("Zone", &visuals->transform());
+        zoneObject->AddComponent<BoxCollider>()->setIsTrigger(true);
+        zone = zoneObject->AddComponent<UpgradeArea>();
         wheel->entryZone.reset(zone);
         root->SetActive(true);
     }
@@ -41,7 +49,8 @@ protected:
         ASSERT_EQ(wheel->state(), LuckWheel::State::Result);
     }
     LuckWheel* wheel = nullptr;
-    WheelEntryZone* zone = nullptr;
+    UpgradeArea* zone = nullptr;
+    BoxCollider* playerCollider = nullptr;
 };
 
 using Reward = LuckWheel::LuckWheelReward;
@@ -60,7 +69,6 @@ TEST_F(LuckWheelTest, TheFirstClaimIsFreeAndPaysAMoneyPrizeHalfASecondLater) {
     EXPECT_EQ(gm->Cash(), before + 500);
     EXPECT_EQ(wheel->lastPrize(), "MONEY 500");
     EXPECT_EQ(wheel->state(), LuckWheel::State::Closed);
-    EXPECT_TRUE(zone->armed());
 
     SpinToResult();
     wheel->onClaimClick();
@@ -112,6 +120,32 @@ TEST_F(LuckWheelTest, AWheelWithoutSegmentsRefusesToSpin) {
     Run(0.5f);
     EXPECT_EQ(wheel->state(), LuckWheel::State::Open);
     EXPECT_FALSE(wheel->turnWheelRoutine.running());
+}
+
+TEST_F(LuckWheelTest, TheZoneOpensTheWheelAfterItsTimedOpeningOncePerEntry) {
+    Build({Reward{Type::SALE_DAY, 0, {}}});
+    zone->OnTriggerEnter(*playerCollider);
+    Run(0.3f);
+    EXPECT_EQ(wheel->state(), LuckWheel::State::Closed) << "standing counts double: half a second of its one";
+    Run(0.3f);
+    ASSERT_EQ(wheel->state(), LuckWheel::State::Open);
+    EXPECT_FALSE(zone->gameObject().activeInHierarchy()) << "the mall-side zone goes with the mall visuals";
+
+    wheel->OnCloseClick();
+    Run(0.5f);
+    ASSERT_EQ(wheel->state(), LuckWheel::State::Closed);
+    EXPECT_TRUE(zone->gameObject().activeInHierarchy());
+    Run(1.f);
+    EXPECT_EQ(wheel->state(), LuckWheel::State::Closed) << "closing does not reopen it under the player";
+
+    zone->OnTriggerExit(*playerCollider);
+    zone->OnTriggerEnter(*playerCollider);
+    zone->OnTriggerExit(*playerCollider);  // stepped through before the opening
+    Run(1.f);
+    EXPECT_EQ(wheel->state(), LuckWheel::State::Closed);
+    zone->OnTriggerEnter(*playerCollider);
+    Run(0.6f);
+    EXPECT_EQ(wheel->state(), LuckWheel::State::Open) << "a new entry opens it again";
 }
 
 TEST_F(LuckWheelTest, EnteringWhileOpenDoesNothing) {
