@@ -149,10 +149,7 @@ void Shop::Upgrade(UpgradeType type) {
 
 GameObject* Shop::GetUpgradePopup() const {
     if (GameObject* popup = _upgradePopup.get()) return popup;
-    if (_upgradePopupName.empty()) return nullptr;
-    for (UpgradePopup* popup : world().FindObjectsOfType<UpgradePopup>(true))
-        if (popup->gameObject().name() == _upgradePopupName) return &popup->gameObject();
-    return nullptr;
+    return UpgradePopup::FindNamed(world(), _upgradePopupName);
 }
 
 void Shop::OpenUpgradeUI() {
