@@ -124,10 +124,7 @@ std::vector<UpgradeConfig*> IdleShop::GetUpgrades() const {
 
 GameObject* IdleShop::GetUpgradePopup() const {
     if (GameObject* popup = _upgradePopup.get()) return popup;
-    if (_upgradePopupName.empty()) return nullptr;
-    for (UpgradePopup* popup : world().FindObjectsOfType<UpgradePopup>(true))
-        if (popup->gameObject().name() == _upgradePopupName) return &popup->gameObject();
-    return nullptr;
+    return UpgradePopup::FindNamed(world(), _upgradePopupName);
 }
 
 void IdleShop::OpenUpgradeUI() {

@@ -5,6 +5,7 @@
 #include "mall/upgrades/UpgradeSlot.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Serialize.h"
+#include "platform/runtime/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PersistentCall.h"
@@ -33,6 +34,13 @@ float InterstitialToggleDelay() {
 }
 
 }  // namespace
+
+GameObject* UpgradePopup::FindNamed(World& world, const std::string& name) {
+    if (name.empty()) return nullptr;
+    for (UpgradePopup* popup : world.FindObjectsOfType<UpgradePopup>(true))
+        if (popup->gameObject().name() == name) return &popup->gameObject();
+    return nullptr;
+}
 
 bool UpgradePopup::Open() const { return gameObject().activeSelf(); }
 

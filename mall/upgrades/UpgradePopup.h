@@ -3,6 +3,7 @@
 // (a venue, an idle box, the player) and out below when closed. While it is open the player stands still
 // and interstitials are held back. The panel's resting place is taken once, before the first slide, so
 // reopening while a slide runs never leaves the panel off its place.
+#include <string>
 #include <vector>
 
 #include "core/upgrades/IUpgradePopup.h"
@@ -18,6 +19,7 @@ namespace engine {
 class Button;
 class Image;
 class RectTransform;
+class World;
 }  // namespace engine
 
 class UpgradePopup : public engine::Component, public IUpgradePopup {
@@ -31,6 +33,9 @@ public:
     engine::Ref<engine::Button> closeButton;
     std::vector<engine::Ref<UpgradeSlot>> _upgradeSlots;
     engine::Ref<engine::Image> _mainIcon;  // optional head image
+
+    // The popup of that object name, hidden ones included: how floor owners reach the game scene's popups.
+    static engine::GameObject* FindNamed(engine::World& world, const std::string& name);
 
     void showClass(IUpgradable& owner) override;
     void hideClass() override;

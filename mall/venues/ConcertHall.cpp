@@ -86,7 +86,7 @@ void ConcertHall::OnSeatCleaned(MultipleDropZone* seat) {
 
 void ConcertHall::UpgradeSuccessInternal(UpgradeConfig& upgradeConfig, int currentLevel) {
     if (upgradeConfig.Data().Type != UpgradeType::ExtraMoneyPerCustomer) return;
-    GameObject* popupObject = _upgradePopup.get();
+    GameObject* popupObject = GetUpgradePopup();
     auto* popup = popupObject ? popupObject->GetComponent<IShopUpgradePopup>() : nullptr;
     if (!popup) {
         VisitStage(currentLevel);  // no popup to close first

@@ -8,6 +8,7 @@
 #include "core/floors/Mall.h"
 #include "core/gamemanager/GameManager.h"
 #include "mall/sites/ContructionSite.h"
+#include "mall/upgrades/UpgradePopup.h"
 #include "mall/venues/VenueSeams.h"
 #include "mall/venues/VenueTally.h"
 #include "platform/navigation/NavMeshModifier.h"
@@ -20,6 +21,7 @@
 #include "platform/runtime/Log.h"
 #include "platform/runtime/PlayerPrefs.h"
 #include "platform/runtime/Serialize.h"
+#include "platform/ui/PersistentCall.h"
 #include "services/contracts/IRemoteConfigManager.h"
 #include "services/core/PelkCore.h"
 
@@ -27,24 +29,29 @@ using namespace engine;
 
 namespace {
 
-const bool registered = RegisterComponent<Shop, Component>("Shop", [](auto& t) {
-    t.field("_id", &Shop::_id);
-    t.field("_config", &Shop::_config);
-    t.field("_exitTransform", &Shop::_exitTransform);
-    t.field("_debugCustomerPrefab", &Shop::_debugCustomerPrefab);
-    t.field("_extraHireMeWorkerPrefab", &Shop::_extraHireMeWorkerPrefab);
-    t.field("_customerSpawnPoint", &Shop::_customerSpawnPoint);
-    t.field("_workerPosts", &Shop::_workerPosts);
-    t.field("_navMeshSurface", &Shop::_navMeshSurface);
-    t.field("_debugWorkerPrefab", &Shop::_debugWorkerPrefab);
-    t.field("_createJobs", &Shop::_createJobs);
-    t.field("_hideSupplies", &Shop::_hideSupplies);
-    t.field("_areaTrigger", &Shop::_areaTrigger);
-    t.field("_customerSpawnInterval", &Shop::_customerSpawnInterval);
-    t.field("_customerSpawnDelay", &Shop::_customerSpawnDelay);
-    t.field("_autoStartCustomerSpawn", &Shop::_autoStartCustomerSpawn);
-    t.field("_upgradePopup", &Shop::_upgradePopup);
-});
+const bool registered = [] {
+    RegisterComponent<Shop, Component>("Shop", [](auto& t) {
+        t.field("_id", &Shop::_id);
+        t.field("_config", &Shop::_config);
+        t.field("_exitTransform", &Shop::_exitTransform);
+        t.field("_debugCustomerPrefab", &Shop::_debugCustomerPrefab);
+        t.field("_extraHireMeWorkerPrefab", &Shop::_extraHireMeWorkerPrefab);
+        t.field("_customerSpawnPoint", &Shop::_customerSpawnPoint);
+        t.field("_workerPosts", &Shop::_workerPosts);
+        t.field("_navMeshSurface", &Shop::_navMeshSurface);
+        t.field("_debugWorkerPrefab", &Shop::_debugWorkerPrefab);
+        t.field("_createJobs", &Shop::_createJobs);
+        t.field("_hideSupplies", &Shop::_hideSupplies);
+        t.field("_areaTrigger", &Shop::_areaTrigger);
+        t.field("_customerSpawnInterval", &Shop::_customerSpawnInterval);
+        t.field("_customerSpawnDelay", &Shop::_customerSpawnDelay);
+        t.field("_autoStartCustomerSpawn", &Shop::_autoStartCustomerSpawn);
+        t.field("_upgradePopup", &Shop::_upgradePopup);
+        t.field("_upgradePopupName", &Shop::_upgradePopupName);
+    });
+    UiActions::Register<Shop>("Shop", "OpenUpgradeUI", &Shop::OpenUpgradeUI);
+    return true;
+}();
 
 }  // namespace
 
@@ -140,8 +147,13 @@ void Shop::Upgrade(UpgradeType type) {
     UpgradeSuccessInternal(*upgrade, level);
 }
 
+GameObject* Shop::GetUpgradePopup() const {
+    if (GameObject* popup = _upgradePopup.get()) return popup;
+    return UpgradePopup::FindNamed(world(), _upgradePopupName);
+}
+
 void Shop::OpenUpgradeUI() {
-    GameObject* popupObject = _upgradePopup.get();
+    GameObject* popupObject = GetUpgradePopup();
     if (auto* popup = popupObject ? popupObject->GetComponent<IShopUpgradePopup>() : nullptr) popup->showClass(*this);
 }
 

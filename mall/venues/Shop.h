@@ -57,13 +57,15 @@ public:
     float _customerSpawnDelay = 0.f;
     bool _autoStartCustomerSpawn = true;
     engine::Ref<engine::GameObject> _upgradePopup;  // carries the IShopUpgradePopup
+    // A floor cannot point at the game scene's popup: with no popup set, the venue finds it by this name.
+    std::string _upgradePopupName;
 
     // ---- properties ----
     const std::string& Id() const override { return _id; }
     ShopConfig* Config() const { return _config.get(); }
     engine::Transform* ExitTransform() const { return _exitTransform.get(); }
     engine::Transform* CustomerSpawnPoint() const { return _customerSpawnPoint.get(); }
-    engine::GameObject* UpgradeUI() const { return _upgradePopup.get(); }
+    engine::GameObject* UpgradeUI() const { return GetUpgradePopup(); }
     const std::vector<ResourceConfigPtr>& AvailableResources() const { return _availableResources; }
     const std::vector<engine::Ref<DropZone>>& DropPoints() const { return _dropPoints; }
     const std::vector<engine::Ref<SupplyZone>>& SupplyPoints() const { return _supplyPoints; }
@@ -96,7 +98,7 @@ public:
     UpgradeConfig* GetUpgrade(UpgradeType type) const override;
     int GetUpgradeLevel(UpgradeType type) const override;
     std::vector<UpgradeConfig*> GetUpgrades() const override;
-    engine::GameObject* GetUpgradePopup() const override { return _upgradePopup.get(); }
+    engine::GameObject* GetUpgradePopup() const override;
     std::string GetMainIcon() const override { return {}; }
     engine::GameObject* GetObject() const override { return &gameObject(); }
     std::string GetName() const override { return StorageKey(); }

@@ -420,6 +420,16 @@ printf '4.2 joystick -0.873 -0.489\n5.65 joystick 0 0\n7.5 pointer_down 840 1210
 [ "$(pref "$dir/u" money)" = 850 ] || fail "the Speed upgrade should have cost 150 of 1000, money is $(pref "$dir/u" money)"
 grep -q '"upgrades.bought": "1"' "$dir/u.json" || fail "one upgrade bought is not in the summary"
 grep -q '"event":"Player_Speed_Bought".*"level":"1"' "$dir/u/analytics.jsonl" || fail "no Player_Speed_Bought event"
+# The restaurant's upgrade area (6, 2.2): with 1000 saved, the player walks in, the venue's popup opens, and
+# its first slot's cash button hires an employee for 120 scaled by the restaurant's price factor 1.5.
+"$exe" --seconds 3 --data-dir "$dir/vu" > /dev/null 2>&1
+sqlite3 "$dir/vu/preferences.sqlite" "update prefs set ival=1000 where key='money'"
+printf '4.2 joystick 0.939 0.344\n5.8 joystick 0 0\n7.5 pointer_down 840 1260\n7.6 pointer_up 840 1260\n' > "$dir/venueup.txt"
+"$exe" --seconds 11 --data-dir "$dir/vu" --script "$dir/venueup.txt" --summary-json "$dir/vu.json" > /dev/null 2>&1
+[ "$(pref "$dir/vu" Restaurant_HireEmployee)" = 1 ] || fail "the restaurant's HireEmployee cash button did not raise Restaurant_HireEmployee to 1"
+[ "$(pref "$dir/vu" money)" = 820 ] || fail "hiring should have cost 180 of 1000, money is $(pref "$dir/vu" money)"
+[ "$(value "$dir/vu.json" workers.count)" = 1 ] || fail "the bought employee was not hired: workers.count $(value "$dir/vu.json" workers.count)"
+grep -q 'Upgraded HireEmployee for Restaurant' "$dir/vu/gorvenna.log" || fail "no venue upgrade line in the log"
 
 # Idle boxes fill while the game is closed: two hours later the Lobby box (cap 300, 2 a second) is full.
 "$exe" --seconds 6 --data-dir "$dir/i" --now 2024-05-01T10:00:00 > /dev/null 2>&1

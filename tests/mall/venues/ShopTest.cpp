@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "VenueFixture.h"
+#include "mall/upgrades/UpgradePopup.h"
 #include "platform/runtime/PlayerPrefs.h"
 
 using namespace engine;
@@ -171,3 +172,32 @@ TEST_F(ShopTest, SetUpRunsOnceAndSupplyKindsAreOffered) {
 }
 
 }  // namespace
+
+// The popup lives in the game scene, out of a floor's reach: a venue without one set finds it by name,
+// hidden as it waits, and never takes another popup for it.
+TEST_F(ShopTest, AVenueWithoutAPopupFindsItsPopupByName) {
+    GameObject* idleObject = world.CreateObject("IdleUpgradePopup");
+    idleObject->AddComponent<UpgradePopup>();
+    idleObject->SetActive(false);
+    GameObject* shopObject = world.CreateObject("ShopUpgradePopup");
+    auto* shopPopup = shopObject->AddComponent<UpgradePopup>();
+    shopObject->SetActive(false);
+
+    Restaurant* venue = MakeVenue();
+    EXPECT_EQ(venue->GetUpgradePopup(), nullptr);  // no popup and no name
+    venue->OpenUpgradeUI();
+    EXPECT_FALSE(shopObject->activeSelf());
+
+    venue->_upgradePopupName = "ShopUpgradePopup";
+    EXPECT_EQ(venue->GetUpgradePopup(), shopObject);
+    EXPECT_EQ(venue->UpgradeUI(), shopObject);
+    venue->OpenUpgradeUI();
+    EXPECT_TRUE(shopObject->activeSelf());
+    EXPECT_EQ(shopPopup->Owner(), venue);
+    EXPECT_FALSE(idleObject->activeSelf());
+
+    venue->_upgradePopupName = "Nowhere";
+    EXPECT_EQ(venue->GetUpgradePopup(), nullptr);
+    venue->_upgradePopup.reset(idleObject);  // a popup set on the venue comes first
+    EXPECT_EQ(venue->GetUpgradePopup(), idleObject);
+}
