@@ -113,20 +113,8 @@ CustomerController* Restaurant::CreateCustomer(bool vip, const ResourceConfigPtr
     if (!zone || !CheckDropZone(zone)) return nullptr;
     const ResourceConfigPtr kind = forceResource ? forceResource : GetNextResource(zone);
     if (!kind) return nullptr;  // nothing to order yet
-    GameObject* prefab = _debugCustomerPrefab.get();
-    if (!prefab) {
-        Log::Warning("[VENUES] " + _id + " has no customer template");
-        return nullptr;
-    }
-    const Vec3 at = _customerSpawnPoint ? _customerSpawnPoint->position() : transform().position();
-    GameObject* object = SpawnUnderVenue(*prefab, at, Quat::identity());
-    CustomerController* customer = object ? object->GetComponent<CustomerController>() : nullptr;
-    if (!customer) {
-        Log::Warning("[VENUES] " + _id + ": the customer template has no customer controller");
-        if (object) Destroy(object);
-        return nullptr;
-    }
-    VenueTally::Get().AddSpawned();
+    CustomerController* customer = SpawnCustomer<CustomerController>("customer controller");
+    if (!customer) return nullptr;
     if (vip) {
         customer->SetVIP(true);
         ++_vipCount;

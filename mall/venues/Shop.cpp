@@ -281,6 +281,27 @@ void Shop::OnTriggerExit(Collider& other) {
     if (auto* player = other.GetComponentInParent<PlayerController>()) player->ClearInventory(true);
 }
 
+GameObject* Shop::SpawnCustomerObject() {
+    GameObject* prefab = _debugCustomerPrefab.get();
+    if (!prefab) {
+        Log::Warning("[VENUES] " + _id + " has no customer template");
+        return nullptr;
+    }
+    const Vec3 at = _customerSpawnPoint ? _customerSpawnPoint->position() : transform().position();
+    return SpawnUnderVenue(*prefab, at, Quat::identity());
+}
+
+bool Shop::AcceptCustomer(GameObject* object, const void* customer, const char* controllerName) {
+    if (!object) return false;
+    if (!customer) {
+        Log::Warning("[VENUES] " + _id + ": the customer template has no " + controllerName);
+        Destroy(object);
+        return false;
+    }
+    VenueTally::Get().AddSpawned();
+    return true;
+}
+
 GameObject* Shop::SpawnUnderVenue(GameObject& prefab, Vec3 position, Quat rotation) {
     return world().Instantiate(prefab, position, rotation, &transform());
 }

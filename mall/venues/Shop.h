@@ -151,6 +151,14 @@ public:
 protected:
     // Instantiates a template at a point under this venue (so it goes with the floor).
     engine::GameObject* SpawnUnderVenue(engine::GameObject& prefab, engine::Vec3 position, engine::Quat rotation);
+    // One customer from the venue's customer template at its spawn point, counted as spawned; none, with a
+    // warning naming what is missing, when there is no template or it has no controller of the venue's kind.
+    template <class Controller>
+    Controller* SpawnCustomer(const char* controllerName) {
+        engine::GameObject* object = SpawnCustomerObject();
+        Controller* customer = object ? object->GetComponent<Controller>() : nullptr;
+        return AcceptCustomer(object, customer, controllerName) ? customer : nullptr;
+    }
     // The VIP timer of the market and the game center: no limit; after each drawn wait, unless paused,
     // one VIP is created (tried every frame until one is). Its VIPs join no customer set.
     engine::Routine UncappedVipTimer(float minInterval, float maxInterval, float rapidChance);
@@ -158,6 +166,12 @@ protected:
     float BonusOf(UpgradeType type) const;
 
     std::shared_ptr<engine::NavMeshData> _shopNavMeshData;
+
+private:
+    engine::GameObject* SpawnCustomerObject();
+    bool AcceptCustomer(engine::GameObject* object, const void* customer, const char* controllerName);
+
+protected:
     std::vector<engine::Ref<SupplyZone>> _supplyPoints;
     std::vector<engine::Ref<DropZone>> _dropPoints;
     std::vector<engine::Ref<MallIdleShop>> _idleShops;

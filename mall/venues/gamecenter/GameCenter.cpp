@@ -67,20 +67,8 @@ AIControllerBase* GameCenter::CreateCustomer(bool vip) {
             break;
         }
     if (!machine) return nullptr;
-    GameObject* prefab = _debugCustomerPrefab.get();
-    if (!prefab) {
-        Log::Warning("[VENUES] " + _id + " has no customer template");
-        return nullptr;
-    }
-    const Vec3 at = _customerSpawnPoint ? _customerSpawnPoint->position() : transform().position();
-    GameObject* object = SpawnUnderVenue(*prefab, at, Quat::identity());
-    auto* customer = object ? object->GetComponent<ArcadeCustomerController>() : nullptr;
-    if (!customer) {
-        Log::Warning("[VENUES] " + _id + ": the customer template has no arcade customer controller");
-        if (object) Destroy(object);
-        return nullptr;
-    }
-    VenueTally::Get().AddSpawned();
+    auto* customer = SpawnCustomer<ArcadeCustomerController>("arcade customer controller");
+    if (!customer) return nullptr;
     GameManager* gm = GameManager::Instance();
     if (vip || (gm && gm->IsVIPDayActive())) customer->SetVIP(true);
     Ref<GameCenter> self(this);

@@ -133,20 +133,8 @@ CashRegister* Market::GetCashRegister() const {
 
 AIControllerBase* Market::CreateCustomer(bool vip) {
     if (_availableResources.empty() || CustomerCount() >= MaxCustomerCount()) return nullptr;
-    GameObject* prefab = _debugCustomerPrefab.get();
-    if (!prefab) {
-        Log::Warning("[VENUES] " + _id + " has no customer template");
-        return nullptr;
-    }
-    const Vec3 at = _customerSpawnPoint ? _customerSpawnPoint->position() : transform().position();
-    GameObject* object = SpawnUnderVenue(*prefab, at, Quat::identity());
-    auto* shopper = object ? object->GetComponent<MarketCustomerController>() : nullptr;
-    if (!shopper) {
-        Log::Warning("[VENUES] " + _id + ": the customer template has no shopper controller");
-        if (object) Destroy(object);
-        return nullptr;
-    }
-    VenueTally::Get().AddSpawned();
+    auto* shopper = SpawnCustomer<MarketCustomerController>("shopper controller");
+    if (!shopper) return nullptr;
     GameManager* gm = GameManager::Instance();
     if (vip || (gm && gm->IsVIPDayActive())) shopper->SetVIP(false);
     shopper->Setup(this, false);
