@@ -45,8 +45,7 @@ protected:
     // Builds the tutorial with one scripted step per name and starts the game with it as every variant.
     void Launch(const std::vector<std::string>& names, std::map<std::string, std::string> remote = {}) {
         remote.emplace("ShowTutorial", "true");
-        tutorialObject = world.CreateObject("Tutorial0");
-        tutorial = tutorialObject->AddComponent<Tutorial>();
+        MakeTutorial();
         for (const std::string& name : names)
             steps.push_back(world.CreateObject(name, &tutorialObject->transform())->AddComponent<ScriptedStep>());
         arrow = world.CreateObject("Arrow");
@@ -55,6 +54,17 @@ protected:
                                       engine::Ref<engine::GameObject>(tutorialObject)};
             m._tutorialArrow.reset(&arrow->transform());
         });
+    }
+    void MakeTutorial() {
+        if (tutorialObject) return;
+        tutorialObject = world.CreateObject("Tutorial0");
+        tutorial = tutorialObject->AddComponent<Tutorial>();
+    }
+    // A step of a real kind, placed under the tutorial before Launch.
+    template <class T>
+    T* AddStep(const std::string& name) {
+        MakeTutorial();
+        return world.CreateObject(name, &tutorialObject->transform())->template AddComponent<T>();
     }
     std::vector<std::string> TutorialEvents() const {
         std::vector<std::string> out;
