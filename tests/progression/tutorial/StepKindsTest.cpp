@@ -4,6 +4,7 @@
 #include "mall/upgrades/UpgradePopup.h"
 #include "mall/upgrades/UpgradeSlot.h"
 #include "platform/runtime/PlayerPrefs.h"
+#include "items/Collectible.h"
 #include "progression/tutorial/steps/CollectStep.h"
 #include "progression/tutorial/steps/FloorTutorial.h"
 #include "progression/tutorial/steps/UpgradeStep.h"
@@ -158,6 +159,64 @@ TEST_F(TutorialTest, ADroppedSpawnRequestIsRetriedEverySecond) {
     Run(3.05f);
     EXPECT_EQ(s->SpawnRequests(), first + 3);
     EXPECT_FALSE(s->Completed());
+}
+
+}  // namespace
+
+namespace {
+
+class BoostCollectTest : public TutorialTest {
+protected:
+    CollectStep* LaunchCollect(CollectibleType type) {
+        CollectStep* s = AddStep<CollectStep>("Rush");
+        s->collectibleType = type;
+        MakeTutorial();
+        Start({{"ShowTutorial", "true"}}, [this](GameManager& m) { m._tutorialControllers = {Ref<GameObject>(tutorialObject)}; });
+        Run(1);
+        return s;
+    }
+    // Hands the step a pickup as the manager's spawn would.
+    Collectible* Spawn(CollectStep& s) {
+        auto* item = world.CreateObject("Pickup")->AddComponent<Collectible>();
+        s.OnSpawned(item);
+        return item;
+    }
+};
+
+class BoostExpiry : public BoostCollectTest, public ::testing::WithParamInterface<CollectibleType> {};
+
+TEST_P(BoostExpiry, APickupThatExpiresUncollectedIsSpawnedAgain) {
+    CollectStep* s = LaunchCollect(GetParam());
+    Collectible* item = Spawn(*s);
+    const int before = s->SpawnRequests();
+    item->Expired.Invoke(*item);
+    item->Despawned.Invoke();
+    EXPECT_EQ(s->SpawnRequests(), before + 1);
+    // The boost's end does not complete a step whose pickup was never collected.
+    (GetParam() == CollectibleType::CustomerRush ? gm->CustomerRushFinished : gm->VipDayFinished).Invoke();
+    EXPECT_FALSE(s->Completed());
+}
+
+INSTANTIATE_TEST_SUITE_P(Boosts, BoostExpiry, ::testing::Values(CollectibleType::CustomerRush, CollectibleType::VIPDay));
+
+TEST_F(BoostCollectTest, ACollectedRushPickupWaitsForTheRushToEnd) {
+    CollectStep* s = LaunchCollect(CollectibleType::CustomerRush);
+    Collectible* item = Spawn(*s);
+    item->Despawned.Invoke();
+    Run(0.5f);
+    EXPECT_FALSE(s->Completed()) << "the pickup is gone but the rush still runs";
+    gm->VipDayFinished.Invoke();
+    EXPECT_FALSE(s->Completed());
+    gm->CustomerRushFinished.Invoke();
+    Run(0.05f);
+    EXPECT_TRUE(HasLine("Completed tutorial: Rush"));
+}
+
+TEST_F(BoostCollectTest, AMoneyBagCompletesWhenItDespawns) {
+    CollectStep* s = LaunchCollect(CollectibleType::MoneyBag);
+    Collectible* item = Spawn(*s);
+    item->Despawned.Invoke();
+    EXPECT_TRUE(s->Completed());
 }
 
 }  // namespace
