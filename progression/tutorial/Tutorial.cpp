@@ -1,0 +1,174 @@
+#include "progression/tutorial/Tutorial.h"
+
+#include <cmath>
+#include <sstream>
+
+#include "core/gamemanager/GameManager.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/PlayerPrefs.h"
+#include "platform/runtime/Serialize.h"
+#include "platform/runtime/Time.h"
+#include "platform/runtime/World.h"
+#include "progression/tutorial/TutorialStep.h"
+#include "services/contracts/IAdManager.h"
+#include "services/contracts/IAnalyticsManager.h"
+#include "services/contracts/IRemoteConfigManager.h"
+#include "services/core/PelkCore.h"
+
+using namespace engine;
+using pelk::PelkCore;
+
+namespace {
+const bool registered = RegisterComponent<Tutorial, Component>("Tutorial");
+
+Tutorial* ActiveTutorial() {
+    GameManager* gm = GameManager::Instance();
+    GameObject* go = gm ? gm->TutorialController() : nullptr;
+    return go ? go->GetComponent<Tutorial>() : nullptr;
+}
+}  // namespace
+
+void Tutorial::Awake() {
+    // Every variant registers the same readers; they read whichever variant the manager selected.
+    World& w = world();
+    w.SetSummaryValue("tutorial.variant", [] {
+        GameManager* gm = GameManager::Instance();
+        return ActiveTutorial() && gm ? std::to_string(gm->ActiveTutorialIndex()) : std::string();
+    });
+    w.SetSummaryValue("tutorial.step", [] {
+        Tutorial* t = ActiveTutorial();
+        TutorialStep* step = t ? t->CurrentStep() : nullptr;
+        return step ? step->gameObject().name() : std::string();
+    });
+    w.SetSummaryValue("tutorial.finished", [] {
+        Tutorial* t = ActiveTutorial();
+        return t ? std::to_string(t->FinishedCount()) : std::string("0");
+    });
+    w.SetSummaryValue("tutorial.complete", [] {
+        Tutorial* t = ActiveTutorial();
+        return std::string(t && t->Complete() ? "True" : "False");
+    });
+}
+
+void Tutorial::OnDestroy() { _reminderConnection.Disconnect(); }
+
+void Tutorial::Initialize(bool debug) {
+    _complete = false;
+    _tutorialSteps.clear();
+    for (TutorialStep* step : GetComponentsInChildren<TutorialStep>(false)) _tutorialSteps.emplace_back(step);
+    _finishedSteps.clear();
+    if (debug) {
+        for (const Ref<TutorialStep>& step : _tutorialSteps)
+            if (step) _finishedSteps.insert(step->gameObject().name());
+        _complete = true;
+        return;
+    }
+    const std::string stored = PlayerPrefs::GetString(FinishedTutorialStepsKey, "");
+    Log::Info("TUTSTEP: " + stored);
+    std::stringstream pieces(stored);
+    for (std::string piece; std::getline(pieces, piece, ';');)
+        if (!piece.empty()) _finishedSteps.insert(piece);
+}
+
+void Tutorial::StartTutorial(float delay) {
+    StopRoutine(_running);
+    _running = StartRoutine(Run(delay));
+}
+
+std::string Tutorial::FinishedText() const {
+    std::string text;
+    for (const std::string& name : _finishedSteps) text += name + ";";
+    return text;
+}
+
+void Tutorial::SaveSteps() { PlayerPrefs::SetString(FinishedTutorialStepsKey, FinishedText()); }
+
+void Tutorial::SubscribeReminders() {
+    _reminderConnection.Disconnect();
+    auto* remote = PelkCore::RemoteConfigManager();
+    auto* ads = PelkCore::AdManager();
+    if (!ads || (remote && !remote->GetBool("RemindTutorialsAfterInterstitial", true))) return;
+    Ref<Tutorial> self(this);
+    _reminderConnection = ads->InterstitialClosed().Add([self](bool) {
+        if (Tutorial* t = self.get()) t->OnInterstitialClosed();
+    });
+}
+
+void Tutorial::OnInterstitialClosed() {
+    if (TutorialStep* step = _currentStep.get()) step->Reminder();
+}
+
+std::string Tutorial::EventName(size_t index) const {
+    GameManager* gm = GameManager::Instance();
+    const int variant = gm ? gm->ActiveTutorialIndex() : 0;
+    const char* prefix = variant == 2 ? "Alt_NT_TutorialStep" : variant == 1 ? "NT_TutorialStep" : "TutorialStep";
+    return prefix + std::to_string(index);
+}
+
+void Tutorial::FinishStep(TutorialStep& step, size_t index, double startedAt) {
+    const std::string name = step.gameObject().name();
+    step.ExitStep();
+    _finishedSteps.insert(name);
+    // Real time since start-up: a wall clock set back mid-step would give a negative duration.
+    const double seconds = std::max(0.0, static_cast<double>(Time::realtimeSinceStartup()) - startedAt);
+    const int duration = static_cast<int>(std::ceil(seconds - 1e-6));
+    const int time = static_cast<int>(PelkCore::TotalSessionTime());
+    if (auto* analytics = PelkCore::AnalyticsManager())
+        analytics->LogEvent(pelk::PelkAnalyticsEvent(
+            EventName(index), 0,
+            pelk::EventParameters{{"id", name}, {"time", std::to_string(time)}, {"duration", std::to_string(duration)}}));
+    Log::Info("Completed tutorial: " + name);
+    SaveSteps();
+    TutorialStepCompletedEvent.Invoke(name);
+}
+
+Routine Tutorial::Run(float delay) {
+    auto startDelay = WaitForSecondsRealtime(delay);
+    co_await startDelay;
+    SubscribeReminders();
+    for (size_t i = 0; i < _tutorialSteps.size(); ++i) {
+        Ref<TutorialStep> step = _tutorialSteps[i];
+        _currentStep = step;
+        if (!step) continue;
+        const std::string name = step->gameObject().name();
+        if (_finishedSteps.contains(name)) {
+            Log::Info("Skipped " + name);
+            continue;
+        }
+        // The steps find their targets on floor 0: wait until its mall is there and set up.
+        while (step && !TutorialStep::ReadyInitialMall()) {
+            if (GameManager* gm = GameManager::Instance()) gm->ToggleTutorialArrows(false);
+            auto frame = NextFrame();
+            co_await frame;
+        }
+        if (!step) continue;
+        step->_completed = false;
+        step->StartStep();
+        const double startedAt = Time::realtimeSinceStartup();
+        bool floorAway = false;
+        while (step && !step->Completed()) {
+            if (!TutorialStep::ReadyInitialMall()) {
+                if (!floorAway)
+                    if (GameManager* gm = GameManager::Instance()) gm->ToggleTutorialArrows(false);
+                floorAway = true;
+            } else if (floorAway || step->TargetsLost()) {
+                // Floor 0 is back (or the step's venue was rebuilt): start the step over on what is there now.
+                floorAway = false;
+                Log::Info("[TUTORIAL] Restart " + name);
+                step->ResetStep();
+                step->StartStep();
+            } else {
+                step->UpdateStep();
+            }
+            if (step && step->Completed()) break;
+            auto frame = NextFrame();
+            co_await frame;
+        }
+        if (step) FinishStep(*step, i, startedAt);
+    }
+    Log::Info("Tutorial complete");
+    _reminderConnection.Disconnect();
+    _currentStep.reset();
+    _complete = true;
+}

@@ -1,0 +1,66 @@
+#include "progression/tutorial/steps/FloorTutorial.h"
+
+#include "core/floors/FloorConfig.h"
+#include "core/gamemanager/GameManager.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/Serialize.h"
+#include "ui/floors/FloorsControllerUI.h"
+
+using namespace engine;
+
+namespace {
+const bool registered = RegisterComponent<FloorTutorial, TutorialStep>("FloorTutorial", [](auto& t) {
+    t.field("_floorIndex", &FloorTutorial::_floorIndex);
+    t.field("_forceOpenPopup", &FloorTutorial::_forceOpenPopup);
+    t.field("_lockPopup", &FloorTutorial::_lockPopup);
+});
+}  // namespace
+
+void FloorTutorial::StartStep() {
+    GameManager* gm = GameManager::Instance();
+    FloorConfig* floors = gm ? gm->floors() : nullptr;
+    if (!gm || !floors || _floorIndex < 0 || _floorIndex >= floors->Count()) {
+        Log::Error(Format::Compose("[TUTORIAL] {0}: floor {1} is not in the floor list; the step is skipped",
+                                   gameObject().name(), _floorIndex));
+        _completed = true;
+        return;
+    }
+    if (_forceOpenPopup) {
+        FloorsControllerUI::show();
+        Log::Info(Format::Compose("[TUTORIAL] Force LOCK! {0}", _lockPopup));
+        if (_lockPopup) {
+            // A window locked open on a floor the player cannot enter yet could never be left.
+            if (floors->Item(_floorIndex).IsUnlocked()) {
+                FloorsControllerUI::LockPopup(true);
+                _locked = true;
+            } else {
+                Log::Warning(Format::Compose("[TUTORIAL] Floor {0} is still locked; the floors window stays closable",
+                                             _floorIndex));
+            }
+        }
+    }
+    Ref<FloorTutorial> self(this);
+    _switched = gm->FloorSwitched.Add([self](int, int next) {
+        if (FloorTutorial* s = self.get()) s->OnFloorSwitched(next);
+    });
+}
+
+void FloorTutorial::OnFloorSwitched(int next) {
+    if (next != _floorIndex) return;
+    _switched.Disconnect();
+    _completed = true;
+}
+
+void FloorTutorial::ExitStep() {
+    TutorialStep::ExitStep();
+    _switched.Disconnect();
+    if (_locked) FloorsControllerUI::LockPopup(false);
+    _locked = false;
+}
+
+void FloorTutorial::ResetStep() {
+    TutorialStep::ResetStep();
+    _switched.Disconnect();
+}

@@ -1,0 +1,63 @@
+#include "progression/tutorial/steps/MallConstructStep.h"
+
+#include "core/floors/Mall.h"
+#include "core/gamemanager/GameManager.h"
+#include "mall/sites/ContructionSite.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/Serialize.h"
+#include "platform/runtime/Transform.h"
+
+using namespace engine;
+
+namespace {
+const bool registered = RegisterComponent<MallConstructStep, TutorialStep>("MallConstructStep", [](auto& t) {
+    t.field("_siteID", &MallConstructStep::_siteID);
+    t.field("_sitesToReveal", &MallConstructStep::_sitesToReveal);
+    t.field("_cameraPan", &MallConstructStep::_cameraPan);
+});
+}  // namespace
+
+void MallConstructStep::StartStep() {
+    Mall* mall = ReadyInitialMall();
+    _site.reset(mall ? dynamic_cast<ContructionSite*>(mall->GetConstructionSiteById(_siteID)) : nullptr);
+    _hadSite = _site;
+    if (!_site) {
+        FailStep("no mall site " + _siteID);
+        return;
+    }
+    if (_site->Constructed()) {
+        _completed = true;
+        return;
+    }
+    Reminder();
+    Ref<MallConstructStep> self(this);
+    _built = _site->ConstructionAnimationCompleted.Add([self](ContructionSite&, GameObject*) {
+        if (MallConstructStep* s = self.get()) {
+            s->_built.Disconnect();
+            s->_completed = true;
+        }
+    });
+}
+
+void MallConstructStep::Reminder() {
+    ContructionSite* site = _site.get();
+    Transform* indicator = site ? site->IndicatorTransform() : nullptr;
+    if (!indicator) return;
+    PointArrows(indicator->position());
+    ToggleArrows(true);
+    GameManager* gm = GameManager::Instance();
+    Mall* mall = ReadyInitialMall();
+    if (!_cameraPan || !gm || !mall) return;
+    for (const std::string& path : _sitesToReveal) {
+        auto* other = dynamic_cast<ContructionSite*>(mall->GetConstructionSiteByPath(path));
+        if (Transform* at = other ? other->IndicatorTransform() : nullptr) gm->CameraCheckout(at->position(), 0, 1.f);
+    }
+    gm->CameraCheckout(indicator->position(), 0, 1.f);
+}
+
+void MallConstructStep::ResetStep() {
+    TutorialStep::ResetStep();
+    _built.Disconnect();
+    _site.reset();
+    _hadSite = false;
+}

@@ -1,0 +1,174 @@
+// The runner: skipping stored steps, one step at a time, what it reports and stores, reminders, and a
+// step whose floor goes away under it.
+#include "platform/runtime/PlayerPrefs.h"
+#include "services/contracts/IAdManager.h"
+#include "services/core/PelkCore.h"
+#include "tests/progression/tutorial/TutorialFixture.h"
+
+using namespace engine;
+using namespace tutorial_test;
+
+namespace {
+
+struct SkipCase {
+    const char* stored;
+    int skipped;
+    int firstRun;  // index of the first step started
+    const char* savedAfterFirst;
+};
+
+class SkipTable : public TutorialTest, public ::testing::WithParamInterface<SkipCase> {};
+
+TEST_P(SkipTable, StoredStepsAreSkippedAndTheRestRunInOrder) {
+    const SkipCase& c = GetParam();
+    if (*c.stored) PlayerPrefs::SetString("fnshd_tuts", c.stored);
+    Launch({"Intro", "Build", "Serve"});
+    Run(1);
+    EXPECT_TRUE(HasLine(std::string("TUTSTEP: ") + c.stored));
+    int skips = 0;
+    for (const char* name : {"Intro", "Build", "Serve"}) skips += HasLine(std::string("Skipped ") + name);
+    EXPECT_EQ(skips, c.skipped);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(steps[static_cast<size_t>(i)]->starts, i == c.firstRun ? 1 : 0) << i;
+    EXPECT_EQ(tutorial->CurrentStep(), steps[static_cast<size_t>(c.firstRun)]);
+
+    steps[static_cast<size_t>(c.firstRun)]->Finish();
+    Run(0.1f);
+    // The event names the step's place in the whole list, skipped steps counted; none for skipped steps.
+    EXPECT_EQ(TutorialEvents(), std::vector<std::string>{"TutorialStep" + std::to_string(c.firstRun)});
+    EXPECT_EQ(PlayerPrefs::GetString("fnshd_tuts"), c.savedAfterFirst);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stored, SkipTable,
+                         ::testing::Values(SkipCase{"", 0, 0, "Intro;"}, SkipCase{"Intro;", 1, 1, "Build;Intro;"},
+                                           SkipCase{"Intro;Build;", 2, 2, "Build;Intro;Serve;"},
+                                           // A name of no step stays in the set and is written back.
+                                           SkipCase{"Old;Intro;", 1, 1, "Build;Intro;Old;"},
+                                           SkipCase{"Intro;;Build", 2, 2, "Build;Intro;Serve;"}));
+
+TEST_F(TutorialTest, EveryStepStoredRunsThroughTheSkipsAndCompletes) {
+    PlayerPrefs::SetString("fnshd_tuts", "A;B;");
+    Launch({"A", "B"});
+    EXPECT_FALSE(tutorial->Complete()) << "complete only once the runner has been through the list";
+    Run(1);
+    EXPECT_TRUE(tutorial->Complete());
+    EXPECT_TRUE(HasLine("Tutorial complete"));
+    EXPECT_TRUE(TutorialEvents().empty());
+    EXPECT_EQ(tutorial->CurrentStep(), nullptr);
+}
+
+TEST_F(TutorialTest, AStepCompletedInItsStartIsExitedThatFrameWithoutAnUpdate) {
+    Launch({"Quick", "Next"});
+    steps[0]->completeOnStart = true;
+    Run(1);
+    EXPECT_EQ(steps[0]->starts, 1);
+    EXPECT_EQ(steps[0]->updates, 0);
+    EXPECT_EQ(steps[0]->exits, 1);
+    EXPECT_TRUE(HasLine("DONE Quick"));
+    EXPECT_TRUE(HasLine("Completed tutorial: Quick"));
+    EXPECT_EQ(steps[1]->starts, 1) << "the next step starts in the same frame";
+    EXPECT_GT(steps[1]->updates, 0);
+}
+
+TEST_F(TutorialTest, FinishedStepsAreRaisedOnceSavedAndReportedWithTheirDuration) {
+    Launch({"Walk", "Talk"});
+    std::vector<std::string> raised;
+    tutorial->TutorialStepCompleted().Add([&](std::string name) { raised.push_back(name); });
+    Run(1);
+    // The wall clock set back an hour mid-step must not make the duration negative.
+    clock->Advance(TimeSpan::FromHours(-1));
+    Run(2.1f);
+    steps[0]->Finish();
+    Run(0.05f);
+    EXPECT_EQ(Param("TutorialStep0", "id"), "Walk");
+    EXPECT_EQ(Param("TutorialStep0", "duration"), "3") << "2.1 s rounds up";
+    EXPECT_FALSE(Param("TutorialStep0", "time").empty());
+    steps[1]->Finish();
+    Run(0.05f);
+    EXPECT_EQ(raised, (std::vector<std::string>{"Walk", "Talk"}));
+    EXPECT_TRUE(tutorial->IsTutorialStepFinished("Talk"));
+    EXPECT_TRUE(tutorial->Complete());
+    EXPECT_EQ(PlayerPrefs::GetString("fnshd_tuts"), "Talk;Walk;");
+}
+
+class VariantNames : public TutorialTest, public ::testing::WithParamInterface<std::pair<int, const char*>> {};
+
+TEST_P(VariantNames, EventNamesFollowTheVariant) {
+    PlayerPrefs::SetInt("override_tutorial", GetParam().first);
+    Launch({"Only"});
+    Run(1);
+    steps[0]->Finish();
+    Run(0.05f);
+    EXPECT_EQ(TutorialEvents(), std::vector<std::string>{GetParam().second});
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, VariantNames,
+                         ::testing::Values(std::make_pair(0, "TutorialStep0"), std::make_pair(1, "NT_TutorialStep0"),
+                                           std::make_pair(2, "Alt_NT_TutorialStep0")));
+
+TEST_F(TutorialTest, DebugInitializeFinishesEverythingAtOnce) {
+    Launch({"A", "B"});
+    tutorial->Initialize(true);
+    EXPECT_TRUE(tutorial->Complete());
+    EXPECT_TRUE(tutorial->IsTutorialStepFinished("A"));
+    EXPECT_TRUE(tutorial->IsTutorialStepFinished("B"));
+}
+
+TEST_F(TutorialTest, InterstitialsRemindTheCurrentStepOnlyWhileItRuns) {
+    Launch({"Only"});
+    Run(1);
+    pelk::PelkCore::AdManager()->InterstitialClosed().Invoke(true);
+    EXPECT_EQ(steps[0]->reminders, 1);
+    steps[0]->Finish();
+    Run(0.05f);
+    ASSERT_TRUE(tutorial->Complete());
+    pelk::PelkCore::AdManager()->InterstitialClosed().Invoke(true);
+    EXPECT_EQ(steps[0]->reminders, 1) << "no reminder after the last step";
+}
+
+TEST_F(TutorialTest, RemindersCanBeSwitchedOffRemotely) {
+    Launch({"Only"}, {{"RemindTutorialsAfterInterstitial", "false"}});
+    Run(1);
+    pelk::PelkCore::AdManager()->InterstitialClosed().Invoke(true);
+    EXPECT_EQ(steps[0]->reminders, 0);
+}
+
+TEST_F(TutorialTest, AStepOnAnUnloadedFloorZeroWaitsWithArrowsHiddenAndStartsAgainWhenItIsBack) {
+    Launch({"Only"});
+    Run(1);
+    ASSERT_EQ(steps[0]->starts, 1);
+    arrow->SetActive(true);
+    ASSERT_TRUE(gm->SwitchFloor(1, 0, {}));
+    Run(1);
+    ASSERT_EQ(gm->InitialMall(), nullptr);
+    EXPECT_FALSE(arrow->activeSelf()) << "the arrows point at nothing while floor 0 is away";
+    const int updatesAway = steps[0]->updates;
+    Run(0.5f);
+    EXPECT_EQ(steps[0]->updates, updatesAway) << "no updates without floor 0";
+    ASSERT_TRUE(gm->SwitchFloor(0, 0, {}));
+    Run(1);
+    EXPECT_EQ(steps[0]->resets, 1);
+    EXPECT_EQ(steps[0]->starts, 2);
+    EXPECT_TRUE(HasLine("[TUTORIAL] Restart Only"));
+}
+
+TEST_F(TutorialTest, AStepWhoseTargetsAreDestroyedStartsAgain) {
+    Launch({"Only"});
+    Run(1);
+    steps[0]->lost = true;
+    Run(0.05f);
+    EXPECT_EQ(steps[0]->resets, 1);
+    EXPECT_EQ(steps[0]->starts, 2);
+}
+
+TEST_F(TutorialTest, TheFirstStepWaitsForFloorZerosMall) {
+    // Floor 0 away before the start delay ends: the step starts only once its mall is back and set up.
+    Launch({"Only"});
+    ASSERT_TRUE(gm->SwitchFloor(1, 0, {}));
+    Run(1);
+    EXPECT_EQ(steps[0]->starts, 0);
+    ASSERT_TRUE(gm->SwitchFloor(0, 0, {}));
+    Run(1);
+    EXPECT_EQ(steps[0]->starts, 1);
+}
+
+}  // namespace
