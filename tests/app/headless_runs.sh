@@ -551,7 +551,7 @@ printf '7.00 joystick -0.707 0.707\n8.06 joystick 0 0\n10.50 joystick 0.835 0.55
 [ "$(value "$dir/tu0.json" tutorial.step)" = ForcedServe ] || fail "the tutorial's first step did not start"
 [ "$(value "$dir/tu0.json" tutorial.variant)" = 0 ] || fail "a fresh player should get tutorial variant 0"
 [ "$(value "$dir/tu0.json" tutorial.crumbs)" -gt 0 ] || fail "the bread-crumb trail is not shown"
-"$exe" --seconds 20 --data-dir "$dir/tu1" --seed 7 --remote-config "$dir/tut-rc.json" --script "$dir/tut.txt" --summary-json "$dir/tu1.json" > /dev/null 2>&1
+"$exe" --seconds 20 --data-dir "$dir/tu1" --seed 3 --remote-config "$dir/tut-rc.json" --script "$dir/tut.txt" --summary-json "$dir/tu1.json" > /dev/null 2>&1
 grep -q 'Completed tutorial: ForcedServe' "$dir/tu1/gorvenna.log" || fail "the forced first serve did not complete"
 grep -q '"event":"TutorialStep0".*"id":"ForcedServe"' "$dir/tu1/analytics.jsonl" || fail "TutorialStep0 not reported"
 [ "$(value "$dir/tu1.json" tutorial.step)" = CollectMoneyBag ] || fail "the money bag step did not follow the first serve"
