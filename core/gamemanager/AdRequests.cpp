@@ -27,10 +27,10 @@ void ShowRewarded(const std::string& placement, std::function<void(bool)> callba
     ads->ShowRewardedVideo(placement, report);
 }
 
-void ShowInterstitial(bool forced, const std::string& placement, std::function<void(bool)> callback) {
+void ShowInterstitial(bool forced, const std::string& placement, std::function<void(bool)> callback, bool logs) {
     auto report = Once(std::move(callback));
     if (IManagedAdPacing* pacing = GameManagerLinks::AdPacing()) {
-        pacing->showInterstitial(true, forced, placement, report);
+        pacing->showInterstitial(logs, forced, placement, report);
         return;
     }
     if (!forced) return;

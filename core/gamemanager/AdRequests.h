@@ -1,5 +1,5 @@
 #pragma once
-// Advertisements asked for by the mall (upgrade slots, the info desk's boosts): through the ad-pacing
+// Advertisements asked for by the mall and the arcade (upgrade slots, the info desk's boosts, mini-game panels): through the ad-pacing
 // layer when it exists, else a rewarded or forced one straight from the ads facade. Each callback runs
 // at most once, whichever path reports; an unforced interstitial without the pacing layer does nothing.
 #include <functional>
@@ -8,6 +8,7 @@
 namespace ad_requests {
 
 void ShowRewarded(const std::string& placement, std::function<void(bool)> callback);
-void ShowInterstitial(bool forced, const std::string& placement, std::function<void(bool)> callback);
+// `logs` tells the pacing layer whether to report the attempt.
+void ShowInterstitial(bool forced, const std::string& placement, std::function<void(bool)> callback, bool logs = true);
 
 }  // namespace ad_requests

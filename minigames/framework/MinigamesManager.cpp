@@ -2,7 +2,7 @@
 
 #include "core/floors/FloorDebugKeys.h"
 #include "core/gamemanager/GameManager.h"
-#include "minigames/framework/MinigameAds.h"
+#include "core/gamemanager/AdRequests.h"
 #include "minigames/framework/MinigameScenes.h"
 #include "minigames/framework/MinigamesInteractor.h"
 #include "minigames/framework/QuitMiniGamesRewardedPanel.h"
@@ -112,7 +112,7 @@ void MinigamesManager::Stop() {
         gm->ToggleInterstitials(remote->GetFloat("InterstitialToggleDelay", 0.f), true);
     }
     const bool forced = remote->GetBool("ForceMiniGameExitInt", false) && _playedMinigame;
-    MinigameAds::ShowInterstitial(false, forced, "MinigameEnd");
+    ad_requests::ShowInterstitial(forced, "MinigameEnd", nullptr, false);
     _playedMinigame = false;
 }
 

@@ -1,6 +1,6 @@
 #include "minigames/framework/QuitMiniGamesRewardedPanel.h"
 
-#include "minigames/framework/MinigameAds.h"
+#include "core/gamemanager/AdRequests.h"
 #include "minigames/framework/MinigameMoney.h"
 #include "minigames/framework/MinigamesManager.h"
 #include "platform/runtime/Format.h"
@@ -49,7 +49,7 @@ void QuitMiniGamesRewardedPanel::OnRewardedButtonClicked() {
     }
     Ref<QuitMiniGamesRewardedPanel> self(this);
     const int earned = _earnedMoney;
-    MinigameAds::ShowRewarded(Placement, [self, m, earned](bool watched) {
+    ad_requests::ShowRewarded(Placement, [self, m, earned](bool watched) {
         if (watched) MinigamesManager::MoneyEarned = MinigameMoney::Multiply(earned, m);
         MinigamesManager::Stop();
         if (self) self->hideClass();

@@ -1,6 +1,6 @@
 #include "minigames/framework/RewardedEndPanel.h"
 
-#include "minigames/framework/MinigameAds.h"
+#include "core/gamemanager/AdRequests.h"
 #include "platform/runtime/Serialize.h"
 
 using namespace engine;
@@ -34,7 +34,7 @@ void RewardedEndPanel::OnRewardedButtonClicked() {
     if (!TakePress()) return;
     if (rewardedButton) rewardedButton->interactable = false;
     Ref<RewardedEndPanel> self(this);
-    MinigameAds::ShowRewarded(retryPlacementName, [self](bool watched) {
+    ad_requests::ShowRewarded(retryPlacementName, [self](bool watched) {
         // The game's handler guards its own lifetime; the panel may be gone with the game's scene.
         if (RewardedButtonClicked) {
             auto handler = RewardedButtonClicked;

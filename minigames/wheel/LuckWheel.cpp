@@ -8,7 +8,7 @@
 #include "core/gamemanager/GameManager.h"
 #include "core/gamemanager/GlobalConfig.h"
 #include "mall/upgrades/UpgradeArea.h"
-#include "minigames/framework/MinigameAds.h"
+#include "core/gamemanager/AdRequests.h"
 #include "platform/camera/Camera.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Log.h"
@@ -302,7 +302,7 @@ void LuckWheel::onClaimClick() {
     _state = State::Claiming;
     Ref<LuckWheel> self(this);
     const int visit = _visit;
-    MinigameAds::ShowRewarded(RewardedPlacement, [self, visit](bool watched) {
+    ad_requests::ShowRewarded(RewardedPlacement, [self, visit](bool watched) {
         if (self) self->OnRewardedResult(watched, visit);
     });
 }
