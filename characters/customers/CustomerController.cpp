@@ -141,12 +141,7 @@ void CustomerController::OnDropZoneRequirementsSatisfied(DropZone* zone, const R
     _lastRes = kind;
     const int amount = GetPayAmount(zone, kind);
     ResourceDeposit* deposit = zone ? zone->Deposit() : nullptr;
-    EarningType flags = EarningType::Customer;
-    if (_vip) flags |= EarningType::VIP;
-    if (deposit && deposit->LastServedAutomated()) flags |= EarningType::Automated;
-    Vec3 at = transform().position();
-    if (deposit && deposit->Inventory()) at = deposit->Inventory()->transform().position();
-    if (GameManager* gm = GameManager::Instance()) gm->EarnMoney(amount, flags, at + Vec3::up(), kPayDelay);
+    PayAt(deposit, amount);
     VenueTally::Get().AddServed(amount);
     if (Animator* animator = CharacterAnimator()) animator->SetTrigger("Consume");
     if (deposit) deposit->ToggleVipReserve(false);
@@ -182,6 +177,15 @@ void CustomerController::SetVIP(bool useIndicator) {
     AIControllerBase::SetVIP(useIndicator);
     if (_sitting)
         if (Animator* animator = CharacterAnimator()) animator->SetTrigger("Sit");
+}
+
+void CustomerController::PayAt(ResourceDeposit* deposit, int amount) {
+    EarningType flags = EarningType::Customer;
+    if (_vip) flags |= EarningType::VIP;
+    if (deposit && deposit->LastServedAutomated()) flags |= EarningType::Automated;
+    Vec3 at = transform().position();
+    if (deposit && deposit->Inventory()) at = deposit->Inventory()->transform().position();
+    if (GameManager* gm = GameManager::Instance()) gm->EarnMoney(amount, flags, at + Vec3::up(), kPayDelay);
 }
 
 void CustomerController::OnDestroyInternal() { StopWaiting(); }

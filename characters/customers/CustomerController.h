@@ -13,6 +13,8 @@
 
 class Shop;
 
+class ResourceDeposit;
+
 class CustomerController : public AIControllerBase {
 public:
     // Raised when the customer finishes, served or not.
@@ -42,6 +44,9 @@ public:
     virtual void FinishConsuming(bool satisfied);
 
 protected:
+    // Pays the venue's price as Customer income (plus VIP, and Automated when a worker served the last
+    // item) above the deposit's items, after the earning's delay.
+    void PayAt(ResourceDeposit* deposit, int amount);
     // Whether the zone's ground flag feeds the "OnGround" pose (every kind but the hall's).
     virtual bool UsesGroundPose() const { return true; }
     Shop* OwnerShop() const;

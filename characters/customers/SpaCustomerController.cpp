@@ -28,7 +28,6 @@ const bool registered =
         t.field("_raycastScale", &SpaCustomerController::_raycastScale);
     });
 
-constexpr float kPayDelay = 0.5f;
 
 bool RushActive() {
     GameManager* gm = GameManager::Instance();
@@ -145,13 +144,7 @@ void SpaCustomerController::FinishConsuming(bool satisfied) {
     const int amount = satisfied ? GetPayAmount(zoneRef.get(), kind) : 0;
     CustomerController::FinishConsuming(satisfied);
     if (!self || !satisfied) return;
-    ResourceDeposit* deposit = zoneRef ? zoneRef->Deposit() : nullptr;
-    EarningType flags = EarningType::Customer;
-    if (_vip) flags |= EarningType::VIP;
-    if (deposit && deposit->LastServedAutomated()) flags |= EarningType::Automated;
-    Vec3 at = transform().position();
-    if (deposit && deposit->Inventory()) at = deposit->Inventory()->transform().position();
-    if (GameManager* gm = GameManager::Instance()) gm->EarnMoney(amount, flags, at + Vec3::up(), kPayDelay);
+    PayAt(zoneRef ? zoneRef->Deposit() : nullptr, amount);
     SpaTally::Get().AddTreatment(amount);
 }
 

@@ -142,7 +142,7 @@ bool Mall::CheckPrerequisites(const MallConstructionSite& site) const {
     return true;
 }
 
-bool Mall::CheckTutorialSteps(const MallConstructionSite& site) const {
+bool Mall::CheckTutorialSteps(const MallConstructionSite& site) {
     GameManager* gm = GameManager::Instance();
     if ((gm && gm->DebugMode()) || !GameManager::ShowTutorial()) return true;
     GameObject* tutorialObject = gm ? gm->TutorialController() : nullptr;

@@ -61,7 +61,8 @@ public:
     void SetVIPDay();
     void UpdateConstructionSites(bool inPlayTime);
     bool CheckPrerequisites(const MallConstructionSite& site) const;
-    bool CheckTutorialSteps(const MallConstructionSite& site) const;
+    // Whether the tutorial steps a site waits for are finished (always, in debug mode or with no tutorial).
+    static bool CheckTutorialSteps(const MallConstructionSite& site);
 
     void SaveConstructionSites();
     void SaveIdleShopStates();

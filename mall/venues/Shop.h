@@ -203,7 +203,6 @@ private:
     void OnSiteCompleted(ContructionSite& site, engine::GameObject* building, bool inPlayTime);
     void OnSiteAnimationCompleted(ContructionSite& site);
     bool SitePrerequisitesMet(const ContructionSite& site) const;
-    bool SiteTutorialStepsMet(const ContructionSite& site) const;
     void AddAvailableResource(const ResourceConfigPtr& kind);
     engine::Routine SpawnParticleAfter(engine::Ref<AIControllerBase> worker, float delay);
 

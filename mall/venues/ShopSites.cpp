@@ -1,5 +1,6 @@
 // The venue's own construction sites and the stations they build: finding them, showing them when
 // their prerequisites and tutorial steps are met, and taking in what a finished building brings.
+#include "core/floors/Mall.h"
 #include <algorithm>
 
 #include "core/gamemanager/GameManager.h"
@@ -74,21 +75,11 @@ bool Shop::SitePrerequisitesMet(const ContructionSite& site) const {
     return met == site.Prerequisites().size();
 }
 
-bool Shop::SiteTutorialStepsMet(const ContructionSite& site) const {
-    GameManager* gm = GameManager::Instance();
-    if ((gm && gm->DebugMode()) || !GameManager::ShowTutorial()) return true;
-    GameObject* tutorialObject = gm ? gm->TutorialController() : nullptr;
-    const IMallTutorial* tutorial = tutorialObject ? tutorialObject->GetComponent<IMallTutorial>() : nullptr;
-    for (const std::string& step : site.TutorialStepReqs())
-        if (!tutorial || !tutorial->IsTutorialStepFinished(step)) return false;
-    return true;
-}
-
 void Shop::ToggleAllConstructionSites() {
     for (const Ref<ContructionSite>& r : std::vector<Ref<ContructionSite>>(_constructionSites)) {
         ContructionSite* site = r.get();
         if (!site || site->Constructed()) continue;
-        site->Toggle(SitePrerequisitesMet(*site) && SiteTutorialStepsMet(*site));
+        site->Toggle(SitePrerequisitesMet(*site) && Mall::CheckTutorialSteps(*site));
     }
 }
 
