@@ -442,7 +442,7 @@ grep -q '"idle.Lobby.gold": "300"' "$dir/i.json" || fail "the Lobby box does not
 # later (a third lid ends the run), decline the continue, quit and decline the multiplier. 5 per mole.
 printf '8 pointer_down 540 810\n8.1 pointer_up 540 810\n' > "$dir/wam-script.txt"
 for t in 8.6:250 8.75:540 8.9:830 11:830 11.15:540 11.3:250; do
-  printf '%s pointer_down %s 1100\n%s pointer_up %s 1100\n' "${t%%:*}" "${t##*:}" "$(echo "${t%%:*} + 0.05" | bc)" "${t##*:}" >> "$dir/wam-script.txt"
+  printf '%s pointer_down %s 1100\n%s pointer_up %s 1100\n' "${t%%:*}" "${t##*:}" "$(awk -v t="${t%%:*}" 'BEGIN { print t + 0.05 }')" "${t##*:}" >> "$dir/wam-script.txt"
 done
 printf '13.5 pointer_down 540 610\n13.6 pointer_up 540 610\n15 pointer_down 540 600\n15.1 pointer_up 540 600\n17 pointer_down 540 540\n17.1 pointer_up 540 540\n' >> "$dir/wam-script.txt"
 "$exe" --seconds 22 --data-dir "$dir/wam" --seed 3 --debug-keys --minigame WhackAMole --script "$dir/wam-script.txt" --summary-json "$dir/wam.json" > /dev/null 2>&1
