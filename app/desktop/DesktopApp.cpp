@@ -5,14 +5,16 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
-#include <imgui/imgui.h>
-
+#include "../common/ScriptCommands.h"
+#include "AdOverlay.h"
+#include "FrameTimes.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/sdl/SdlMixer.h"
-#include "AdOverlay.h"
 #include "platform/camera/Camera.h"
 #include "platform/input/Input.h"
 #include "platform/render/CanvasRenderer.h"
@@ -20,6 +22,7 @@
 #include "platform/render/Screenshot.h"
 #include "platform/render/WorldRenderer.h"
 #include "platform/runtime/Clock.h"
+#include "platform/runtime/InputScript.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Resources.h"
 #include "platform/runtime/Screen.h"
@@ -28,8 +31,11 @@
 using namespace engine;
 
 namespace {
+using Ms = std::chrono::duration<double, std::milli>;
+using SteadyClock = std::chrono::steady_clock;
+
 // The game is authored for a portrait 9:16 screen: letterbox it inside the window.
-SDL_Rect letterbox(int w, int h) {
+render::PixelRect letterbox(int w, int h) {
     const float aspect = 9.f / 16.f;
     int vw = w, vh = static_cast<int>(w / aspect);
     if (vh > h) { vh = h; vw = static_cast<int>(h * aspect); }
@@ -62,10 +68,32 @@ const char* keyName(SDL_Keycode k) {
         default: return nullptr;
     }
 }
+
+bool writeScreenshot(const std::string& path, int w, int h) {
+    std::error_code ec;
+    const auto parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    std::string err;
+    if (render::WritePng(path, w, h, err)) {
+        Log::Info("[DESKTOP] Screenshot written to " + path);
+        return true;
+    }
+    std::fprintf(stderr, "gorvenna: %s\n", err.c_str());
+    return false;
+}
 }  // namespace
 
 int RunDesktop(const DesktopOptions& o) {
     DesktopOptions opts = o;
+    std::optional<InputScript> script;
+    if (!o.script.empty()) {
+        try {
+            script = InputScript::Load(o.script);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "gorvenna: %s\n", e.what());
+            return 2;
+        }
+    }
     if (auto err = PrepareProcess(opts.common)) {
         std::fprintf(stderr, "gorvenna: %s\n", err->c_str());
         return 2;
@@ -94,7 +122,8 @@ int RunDesktop(const DesktopOptions& o) {
         SDL_Quit();
         return 3;
     }
-    SDL_GL_SetSwapInterval(o.screenshot.empty() ? 1 : 0);
+    // Fixed-step runs draw as fast as they go; a player's window waits for the display.
+    SDL_GL_SetSwapInterval(o.fixedStep() ? 0 : 1);
     Log::Info(std::string("[DESKTOP] OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)));
 
     Audio::SetMixer(SdlMixer::OpenOrNull());  // falls back to silence when there is no sound device
@@ -105,7 +134,9 @@ int RunDesktop(const DesktopOptions& o) {
         render::ImGuiLayer overlay(window, gl, render::CollectAssetTexts(Resources::AssetsDir()));
         render::CanvasRenderer canvasRenderer(overlay.font());
         AdOverlay ads(world);
-        SDL_Rect vp{0, 0, o.width, o.height};
+        FrameTimes frameTimes;
+        ScriptState scriptState;
+        render::PixelRect vp{0, 0, o.width, o.height};
         // Window pixels to the game's screen pixels (origin bottom left of the viewport).
         auto toScreen = [&](int wx, int wy) {
             int dw = 0, dh = 0, ww = 0, wh = 0;
@@ -120,9 +151,9 @@ int RunDesktop(const DesktopOptions& o) {
         }
         bool running = code == 0, minimized = false;
         int frame = 0;
-        auto last = std::chrono::steady_clock::now();
-        const auto firstFrame = last;
+        auto last = SteadyClock::now();
         while (running) {
+            const auto frameStart = SteadyClock::now();
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
                 if (e.type == SDL_QUIT) running = false;
@@ -154,12 +185,28 @@ int RunDesktop(const DesktopOptions& o) {
                 }
             }
             if (!running) break;
-            auto now = std::chrono::steady_clock::now();
-            float dt = std::chrono::duration<float>(now - last).count();
+            // The script runs on game time, frame by frame as the headless loop does; its pointer points
+            // are the headless screen's pixels, mapped onto the viewport.
+            std::vector<std::string> shots;
+            if (script)
+                for (const ScriptCommand& c : script->TakeDue(frame / 60.0)) {
+                    if (c.name == "screenshot") shots.push_back(c.args.at(0));
+                    else DispatchScriptCommand(world, c, scriptState, ScriptPointerScale(vp.w, vp.h));
+                }
+            auto now = SteadyClock::now();
+            float dt = o.fixedStep() ? 1.f / 60.f : std::chrono::duration<float>(now - last).count();
             last = now;
-            if (!o.screenshot.empty()) dt = 1.f / 60.f;
-            if (!minimized) world.Step(std::min(dt, 0.1f));
+            if (!minimized && !scriptState.paused) world.Step(std::min(dt, 0.1f));
             if (auto* clock = Launcher::SimulatedClock()) clock->Advance(TimeSpan::FromSeconds(dt));
+            std::array<double, FrameTimes::kParts> parts{};
+            auto mark = [&, t = SteadyClock::now()](FrameTimes::Part part) mutable {
+                if (!o.frameTimes) return;
+                glFinish();  // software GL draws when asked to finish: charge each part its own work
+                const auto at = SteadyClock::now();
+                parts[part] = Ms(at - t).count();
+                t = at;
+            };
+            parts[FrameTimes::Step] = Ms(SteadyClock::now() - frameStart).count();
 
             int w = 0, h = 0;
             SDL_GL_GetDrawableSize(window, &w, &h);
@@ -167,32 +214,30 @@ int RunDesktop(const DesktopOptions& o) {
             if (Screen::width() != vp.w || Screen::height() != vp.h) Screen::SetResolution(vp.w, vp.h, false);
             glViewport(0, 0, w, h);
             glClearColor(0.08f, 0.08f, 0.1f, 1);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            glViewport(vp.x, vp.y, vp.w, vp.h);
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(vp.x, vp.y, vp.w, vp.h);
-            glClearColor(0.78f, 0.82f, 0.86f, 1);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            glDisable(GL_SCISSOR_TEST);
-            worldRenderer.Draw(world, viewFromCamera(), vp.w, vp.h);
+            glClear(GL_COLOR_BUFFER_BIT);
+            worldRenderer.Draw(world, viewFromCamera(), vp);
+            mark(FrameTimes::World);
             glViewport(0, 0, w, h);
             overlay.BeginFrame();
             canvasRenderer.Draw(world, overlay.drawList(), {float(vp.x), float(vp.y), float(vp.w), float(vp.h)});
             ads.Draw(overlay.drawList(), overlay.font(), float(vp.x), float(vp.y), float(vp.w), float(vp.h));
             overlay.EndFrame();
+            mark(FrameTimes::Canvas);
             ++frame;
-            if (!o.screenshot.empty() && frame >= o.frames) {
-                glFinish();
-                double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - firstFrame).count() / frame;
-                std::printf("frame time: %.2f ms over %d frames (%dx%d)\n", ms, frame, w, h);
-                std::string err;
-                if (!render::WritePng(o.screenshot, w, h, err)) {
-                    std::fprintf(stderr, "gorvenna: %s\n", err.c_str());
-                    code = 1;
-                }
+            for (const std::string& shot : shots)
+                if (!writeScreenshot(shot, w, h)) code = 1;
+            const bool lastFrame = (o.frames > 0 && frame >= o.frames) || scriptState.quit;
+            if (lastFrame) {
+                if (!o.screenshot.empty() && !writeScreenshot(o.screenshot, w, h)) code = 1;
                 running = false;
             }
             SDL_GL_SwapWindow(window);
+            mark(FrameTimes::Present);
+            if (o.frameTimes) frameTimes.Add(Ms(SteadyClock::now() - frameStart).count(), parts);
+        }
+        if (o.frameTimes) {
+            std::printf("%s (%dx%d, %s)\n", frameTimes.Report().c_str(), vp.w, vp.h, worldRenderer.drewLowQuality() ? "low graphics" : "default graphics");
+            std::printf("world: %d shapes in %d draw calls\n", worldRenderer.drawnShapes(), worldRenderer.drawCalls());
         }
         Launcher::Shutdown(world);
     }

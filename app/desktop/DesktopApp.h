@@ -7,8 +7,12 @@
 struct DesktopOptions {
     CommonOptions common;
     int width = 720, height = 1280;
-    std::string screenshot;  // write a PNG of the last frame and exit
-    int frames = 60;         // frames to render before the screenshot
+    std::string script;      // timed input script, as the headless build takes, with `screenshot FILE`
+    std::string screenshot;  // write a PNG of the last frame
+    int frames = 0;          // frames to run before exiting; 0 runs until the window closes or the script quits
+    bool frameTimes = false; // print frame-time figures at exit
+    // Scripted, counted or screenshot runs step at a fixed 60 Hz, so they show the same pictures every time.
+    bool fixedStep() const { return !script.empty() || !screenshot.empty() || frames > 0; }
 };
 
 // Returns the process exit code.

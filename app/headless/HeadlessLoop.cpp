@@ -1,5 +1,5 @@
 #include "HeadlessLoop.h"
-#include "InputCommands.h"
+#include "../common/ScriptCommands.h"
 
 #include <chrono>
 #include <fstream>
@@ -43,17 +43,13 @@ HeadlessResult HeadlessLoop::Run() {
 }
 
 void HeadlessLoop::dispatch(const ScriptCommand& c, HeadlessResult& r) {
-    if (c.name == "pause") {
-        if (!paused_) { paused_ = true; world_.SendApplicationPause(true); }
-    } else if (c.name == "resume") {
-        if (paused_) { paused_ = false; world_.SendApplicationPause(false); }
-    } else if (c.name == "focus_lost") {
-        world_.SendApplicationFocus(false);
-    } else if (c.name == "focus_gained") {
-        world_.SendApplicationFocus(true);
-    } else if (c.name == "quit") {
-        r.quitByScript = true;
-    } else if (!DispatchInputCommand(c)) {
+    ScriptState state{paused_, false};
+    if (DispatchScriptCommand(world_, c, state)) {
+        paused_ = state.paused;
+        r.quitByScript = r.quitByScript || state.quit;
+    } else if (c.name == "screenshot") {
+        // The same script drives the window, which takes the picture; here there is nothing to draw.
+    } else {
         Log::Warning("[HEADLESS] script line " + std::to_string(c.line) + ": '" + c.name + "' has no input to go to");
     }
 }

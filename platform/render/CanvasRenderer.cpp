@@ -130,6 +130,7 @@ void CanvasRenderer::Draw(World& world, ImDrawList* list, const Viewport& vp) {
                     case SpriteShape::Glyph: {
                         float size = (b.y - a.y) * 0.8f;
                         ImVec2 ts = font_->CalcTextSizeA(size, 1e9f, 0, def->glyph.c_str());
+                        missingGlyphs_.Check(*font_, def->glyph);
                         Color gc = def->glyphColor;
                         gc.a *= item.color.a;
                         list->AddText(font_, size, ImVec2((a.x + b.x - ts.x) * 0.5f, (a.y + b.y - ts.y) * 0.5f), toImColor(gc), def->glyph.c_str());
@@ -141,6 +142,7 @@ void CanvasRenderer::Draw(World& world, ImDrawList* list, const Viewport& vp) {
             ++drawn_;
         } else if (auto* txt = dynamic_cast<Text*>(item.graphic)) {
             if (!txt->text.empty()) {
+                missingGlyphs_.Check(*font_, txt->text);
                 float size = txt->effectiveFontSize() * scale;
                 float wrap = mx.x - mn.x;
                 ImVec2 ts = font_->CalcTextSizeA(size, 1e9f, wrap, txt->text.c_str());

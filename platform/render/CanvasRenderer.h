@@ -1,6 +1,9 @@
 #pragma once
 // Draws the canvases' draw list (images as coloured shapes, texts with the CJK font, fills, alpha)
-// with ImGui's 2D draw lists, inside the game's viewport of the window.
+// with ImGui's 2D draw lists, inside the game's viewport of the window. A text with a character the
+// font lacks is logged once.
+#include "platform/render/GlyphCheck.h"
+
 struct ImDrawList;
 struct ImFont;
 
@@ -23,6 +26,7 @@ public:
 
 private:
     ImFont* font_;
+    MissingGlyphLog missingGlyphs_;
     int drawn_ = 0;
 };
 

@@ -4,50 +4,26 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 
+#include "platform/render/CodeTexts.h"
+#include "platform/render/GlyphCheck.h"
 #include "platform/runtime/Log.h"
 #include "platform/ui/UiTexts.h"
 
 namespace engine::render {
 namespace {
 const char* kCjkFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
-
-// Characters that never need a glyph: line breaks and the like.
-bool NeedsGlyph(char32_t cp) { return cp >= 0x20 && cp != 0xFFFD && cp != 0xFEFF; }
 }  // namespace
-
-std::vector<std::string> CollectAssetTexts(const std::string& dir) {
-    std::vector<std::string> out;
-    std::error_code ec;
-    for (auto it = std::filesystem::recursive_directory_iterator(dir, ec); it != std::filesystem::recursive_directory_iterator();
-         it.increment(ec)) {
-        if (ec) break;
-        if (!it->is_regular_file() || it->path().extension() != ".json") continue;
-        std::ifstream f(it->path(), std::ios::binary);
-        std::stringstream ss;
-        ss << f.rdbuf();
-        std::string s = ss.str();
-        for (unsigned char c : s)
-            if (c >= 0x80) { out.push_back(s); break; }
-    }
-    return out;
-}
 
 GameFont BuildGameFont(ImFontAtlas& atlas, const std::vector<std::string>& assetTexts) {
     GameFont out;
     std::vector<std::string> texts = UiTexts::All();
+    for (const CodeText& t : CodeTexts()) texts.emplace_back(t.text);
     texts.insert(texts.end(), assetTexts.begin(), assetTexts.end());
     ImFontGlyphRangesBuilder builder;
     builder.AddRanges(atlas.GetGlyphRangesDefault());
-    std::set<char32_t> wanted;
-    for (const std::string& t : texts) {
-        builder.AddText(t.c_str(), t.c_str() + t.size());
-        for (char32_t cp : DecodeUtf8(t))
-            if (cp >= 0x80 && NeedsGlyph(cp)) wanted.insert(cp);
-    }
+    for (const std::string& t : texts) builder.AddText(t.c_str(), t.c_str() + t.size());
     // The ranges must outlive the atlas build; the atlas keeps pointing at them.
     static ImVector<ImWchar> ranges;
     ranges.clear();
@@ -63,8 +39,10 @@ GameFont BuildGameFont(ImFontAtlas& atlas, const std::vector<std::string>& asset
         out.font = atlas.AddFontDefault(&cfg);
     }
     atlas.Build();
-    for (char32_t cp : wanted)
-        if (cp > 0xFFFF || !out.font->FindGlyphNoFallback(static_cast<ImWchar>(cp))) out.missing.push_back(cp);
+    std::set<char32_t> missing;
+    for (const std::string& t : texts)
+        for (char32_t cp : MissingGlyphs(*out.font, t)) missing.insert(cp);
+    out.missing.assign(missing.begin(), missing.end());
     if (!out.missing.empty()) {
         std::string names;
         for (char32_t cp : out.missing) {

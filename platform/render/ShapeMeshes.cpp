@@ -1,82 +1,131 @@
 #include "platform/render/ShapeMeshes.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/Transform.h"
 
 namespace engine::render {
 namespace {
-void tri(MeshData& m, Vec3 a, Vec3 b, Vec3 c, Vec3 n) {
-    for (Vec3 p : {a, b, c}) m.vertices.insert(m.vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+uint32_t vertex(MeshData& m, Vec3 p, Vec3 n) {
+    m.vertices.insert(m.vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+    return static_cast<uint32_t>(m.vertices.size() / 6 - 1);
 }
-void smoothTri(MeshData& m, Vec3 a, Vec3 na, Vec3 b, Vec3 nb, Vec3 c, Vec3 nc) {
-    m.vertices.insert(m.vertices.end(), {a.x, a.y, a.z, na.x, na.y, na.z, b.x, b.y, b.z, nb.x, nb.y, nb.z, c.x, c.y, c.z, nc.x, nc.y, nc.z});
+Vec3 position(const MeshData& m, uint32_t i) { return {m.vertices[i * 6], m.vertices[i * 6 + 1], m.vertices[i * 6 + 2]}; }
+Vec3 normal(const MeshData& m, uint32_t i) { return {m.vertices[i * 6 + 3], m.vertices[i * 6 + 4], m.vertices[i * 6 + 5]}; }
+
+// Adds a triangle wound as a front face toward its normals' side: the left-handed world's counter-clockwise
+// on screen is Cross(b - a, c - a) pointing away from the viewer. Degenerate triangles (a pole) are dropped.
+void triangle(MeshData& m, uint32_t a, uint32_t b, uint32_t c) {
+    Vec3 pa = position(m, a), pb = position(m, b), pc = position(m, c);
+    Vec3 cross = Vec3::Cross(pb - pa, pc - pa);
+    if (cross.sqrMagnitude() < 1e-12f) return;
+    Vec3 n = normal(m, a) + normal(m, b) + normal(m, c);
+    if (Vec3::Dot(cross, n) > 0) std::swap(b, c);
+    m.indices.insert(m.indices.end(), {a, b, c});
 }
-void quad(MeshData& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n) {
-    tri(m, a, b, c, n);
-    tri(m, a, c, d, n);
+void quad(MeshData& m, uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+    triangle(m, a, b, c);
+    triangle(m, a, c, d);
 }
+void flatQuad(MeshData& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n) {
+    quad(m, vertex(m, a, n), vertex(m, b, n), vertex(m, c, n), vertex(m, d, n));
+}
+
 void box(MeshData& m) {
     const float h = 0.5f;
-    quad(m, {-h, -h, h}, {h, -h, h}, {h, h, h}, {-h, h, h}, {0, 0, 1});
-    quad(m, {h, -h, -h}, {-h, -h, -h}, {-h, h, -h}, {h, h, -h}, {0, 0, -1});
-    quad(m, {h, -h, h}, {h, -h, -h}, {h, h, -h}, {h, h, h}, {1, 0, 0});
-    quad(m, {-h, -h, -h}, {-h, -h, h}, {-h, h, h}, {-h, h, -h}, {-1, 0, 0});
-    quad(m, {-h, h, h}, {h, h, h}, {h, h, -h}, {-h, h, -h}, {0, 1, 0});
-    quad(m, {-h, -h, -h}, {h, -h, -h}, {h, -h, h}, {-h, -h, h}, {0, -1, 0});
+    flatQuad(m, {-h, -h, h}, {h, -h, h}, {h, h, h}, {-h, h, h}, {0, 0, 1});
+    flatQuad(m, {h, -h, -h}, {-h, -h, -h}, {-h, h, -h}, {h, h, -h}, {0, 0, -1});
+    flatQuad(m, {h, -h, h}, {h, -h, -h}, {h, h, -h}, {h, h, h}, {1, 0, 0});
+    flatQuad(m, {-h, -h, -h}, {-h, -h, h}, {-h, h, h}, {-h, h, -h}, {-1, 0, 0});
+    flatQuad(m, {-h, h, h}, {h, h, h}, {h, h, -h}, {-h, h, -h}, {0, 1, 0});
+    flatQuad(m, {-h, -h, -h}, {h, -h, -h}, {h, -h, h}, {-h, -h, h}, {0, -1, 0});
 }
-// A sphere of radius 0.5 whose upper and lower halves are pushed apart by `stretch` (a capsule when > 0).
-void sphere(MeshData& m, float stretch) {
+
+// A sphere of diameter 1 whose halves are pushed `stretch` apart (a capsule of height 1 + 2 stretch),
+// then squeezed along Y into the unit cube; the normals are those of the unsqueezed shape, pre-divided
+// so that the renderer's normal transform (by the inverse of the scale) brings them back.
+void roundSolid(MeshData& m, float stretch) {
     const int rings = 12, segs = 20;
-    auto point = [&](int r, int s, Vec3& n) {
-        float th = kPi * r / rings, ph = 2 * kPi * s / segs;
-        n = {std::sin(th) * std::cos(ph), std::cos(th), std::sin(th) * std::sin(ph)};
-        Vec3 p = n * 0.5f;
-        p.y += (r <= rings / 2 ? stretch : -stretch);
-        return p;
-    };
-    for (int r = 0; r < rings; ++r)
-        for (int s = 0; s < segs; ++s) {
-            Vec3 n00, n01, n10, n11;
-            Vec3 p00 = point(r, s, n00), p01 = point(r, s + 1, n01), p10 = point(r + 1, s, n10), p11 = point(r + 1, s + 1, n11);
-            smoothTri(m, p00, n00, p01, n01, p11, n11);
-            smoothTri(m, p00, n00, p11, n11, p10, n10);
-        }
-    if (stretch > 0) {  // the capsule's straight middle
-        for (int s = 0; s < segs; ++s) {
-            float a0 = 2 * kPi * s / segs, a1 = 2 * kPi * (s + 1) / segs;
-            Vec3 n0{std::cos(a0), 0, std::sin(a0)}, n1{std::cos(a1), 0, std::sin(a1)};
-            Vec3 t0 = n0 * 0.5f + Vec3{0, stretch, 0}, t1 = n1 * 0.5f + Vec3{0, stretch, 0};
-            Vec3 b0 = n0 * 0.5f - Vec3{0, stretch, 0}, b1 = n1 * 0.5f - Vec3{0, stretch, 0};
-            smoothTri(m, b0, n0, t1, n1, t0, n0);
-            smoothTri(m, b0, n0, b1, n1, t1, n1);
-        }
+    const float height = 1 + 2 * stretch;
+    struct Row { int ring; float shift; };
+    std::vector<Row> rows;
+    for (int r = 0; r <= rings; ++r) {
+        if (r > rings / 2 && stretch > 0 && rows.back().shift > 0) rows.push_back({rings / 2, -stretch});  // the straight middle
+        rows.push_back({r, r <= rings / 2 ? stretch : -stretch});
     }
+    const uint32_t first = static_cast<uint32_t>(m.vertices.size() / 6);
+    for (const Row& row : rows)
+        for (int s = 0; s <= segs; ++s) {
+            float th = kPi * row.ring / rings, ph = 2 * kPi * s / segs;
+            Vec3 n{std::sin(th) * std::cos(ph), std::cos(th), std::sin(th) * std::sin(ph)};
+            Vec3 p = n * 0.5f;
+            p.y = (p.y + row.shift) / height;
+            vertex(m, p, Vec3{n.x, n.y * height, n.z}.normalized());
+        }
+    const uint32_t stride = segs + 1;
+    for (uint32_t r = 0; r + 1 < rows.size(); ++r)
+        for (uint32_t s = 0; s < static_cast<uint32_t>(segs); ++s) {
+            uint32_t a = first + r * stride + s;
+            quad(m, a, a + 1, a + stride + 1, a + stride);
+        }
 }
+
 void cylinder(MeshData& m) {
     const int segs = 24;
-    for (int s = 0; s < segs; ++s) {
-        float a0 = 2 * kPi * s / segs, a1 = 2 * kPi * (s + 1) / segs;
-        Vec3 n0{std::cos(a0), 0, std::sin(a0)}, n1{std::cos(a1), 0, std::sin(a1)};
-        Vec3 t0 = n0 * 0.5f + Vec3{0, 0.5f, 0}, t1 = n1 * 0.5f + Vec3{0, 0.5f, 0};
-        Vec3 b0 = n0 * 0.5f - Vec3{0, 0.5f, 0}, b1 = n1 * 0.5f - Vec3{0, 0.5f, 0};
-        smoothTri(m, b0, n0, t1, n1, t0, n0);
-        smoothTri(m, b0, n0, b1, n1, t1, n1);
-        tri(m, {0, 0.5f, 0}, t0, t1, {0, 1, 0});
-        tri(m, {0, -0.5f, 0}, b1, b0, {0, -1, 0});
+    const uint32_t first = static_cast<uint32_t>(m.vertices.size() / 6);
+    for (int s = 0; s <= segs; ++s) {
+        float a = 2 * kPi * s / segs;
+        Vec3 n{std::cos(a), 0, std::sin(a)};
+        vertex(m, n * 0.5f + Vec3{0, 0.5f, 0}, n);
+        vertex(m, n * 0.5f - Vec3{0, 0.5f, 0}, n);
+    }
+    for (uint32_t s = 0; s < static_cast<uint32_t>(segs); ++s) {
+        uint32_t t0 = first + 2 * s, b0 = t0 + 1, t1 = t0 + 2, b1 = t0 + 3;
+        quad(m, b0, b1, t1, t0);
+    }
+    for (float y : {0.5f, -0.5f}) {
+        Vec3 n{0, y > 0 ? 1.f : -1.f, 0};
+        uint32_t centre = vertex(m, {0, y, 0}, n);
+        uint32_t ring = static_cast<uint32_t>(m.vertices.size() / 6);
+        for (int s = 0; s <= segs; ++s) {
+            float a = 2 * kPi * s / segs;
+            vertex(m, {0.5f * std::cos(a), y, 0.5f * std::sin(a)}, n);
+        }
+        for (uint32_t s = 0; s < static_cast<uint32_t>(segs); ++s) triangle(m, centre, ring + s, ring + s + 1);
     }
 }
 }  // namespace
 
-MeshData BuildMesh(ShapeKind kind) {
+MeshData BuildMesh(ShapeKind kind, float capsuleAspect) {
     MeshData m;
+    const float h = 0.5f;
     switch (kind) {
         case ShapeKind::Box: box(m); break;
-        case ShapeKind::Sphere: sphere(m, 0); break;
-        case ShapeKind::Capsule: sphere(m, 0.5f); break;
+        case ShapeKind::Sphere: roundSolid(m, 0); break;
+        case ShapeKind::Capsule: roundSolid(m, (std::max(capsuleAspect, 1.f) - 1) * 0.5f); break;
         case ShapeKind::Cylinder: cylinder(m); break;
-        case ShapeKind::Plane: quad(m, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}, {-5, 0, -5}, {0, 1, 0}); break;
-        case ShapeKind::Quad: quad(m, {-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}, {0, 0, -1}); break;
+        case ShapeKind::Plane: flatQuad(m, {-h, 0, h}, {h, 0, h}, {h, 0, -h}, {-h, 0, -h}, {0, 1, 0}); break;
+        case ShapeKind::Quad: flatQuad(m, {-h, -h, 0}, {h, -h, 0}, {h, h, 0}, {-h, h, 0}, {0, 0, -1}); break;
     }
     return m;
+}
+
+bool IsClosed(ShapeKind kind) { return kind != ShapeKind::Plane && kind != ShapeKind::Quad; }
+
+Mat4 ShapeModel(const Shape& s, float lift) {
+    const Transform& t = s.transform();
+    Vec3 pos = t.TransformPoint(s.center);
+    pos.y += lift;
+    return Mat4::TRS(pos, t.rotation(), Vec3::Scale(t.lossyScale(), s.size));
+}
+
+float CapsuleAspect(const Mat4& model) {
+    auto axis = [&](int c) { return std::sqrt(model.at(0, c) * model.at(0, c) + model.at(1, c) * model.at(1, c) + model.at(2, c) * model.at(2, c)); };
+    const float width = std::max(axis(0), axis(2));
+    const float aspect = width > 1e-6f ? axis(1) / width : 1.f;
+    return std::round(std::clamp(aspect, 1.f, 16.f) * 10.f) / 10.f;
 }
 
 }  // namespace engine::render

@@ -2,13 +2,16 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cmath>
-#include <vector>
+#include <cstddef>
+#include <cstring>
 
 #include "platform/anim/Animator.h"
 #include "platform/anim/ParticleSystem.h"
 #include "platform/graphics/Shape.h"
 #include "platform/render/GlShader.h"
+#include "platform/render/RenderTarget.h"
 #include "platform/render/ShapeMeshes.h"
 #include "platform/runtime/Screen.h"
 #include "platform/runtime/Time.h"
@@ -28,129 +31,277 @@ float bobOffset(const GameObject& g, float time) {
     return 0;
 }
 
+// Lit per vertex: the normal goes through the inverse of the instance's scale (its columns' squared
+// lengths), which keeps it right under the non-uniform scales shapes are sized with.
 const char* kVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uMvp;
-uniform mat4 uModel;
-out vec3 vNormal;
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
+layout(location = 6) in vec4 iColor;
+uniform mat4 uViewProj;
+uniform int uFlat;
+out vec4 vColor;
 void main() {
-    vNormal = mat3(uModel) * aNormal;
-    gl_Position = uMvp * vec4(aPos, 1.0);
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    float light = 0.8;
+    if (uFlat == 0) {
+        vec3 scale2 = max(vec3(dot(iModel0.xyz, iModel0.xyz), dot(iModel1.xyz, iModel1.xyz), dot(iModel2.xyz, iModel2.xyz)), vec3(1e-12));
+        vec3 n = normalize(mat3(model) * (aNormal / scale2));
+        light = 0.45 + 0.55 * max(dot(n, vec3(0.2822, 0.8064, -0.3629)), 0.0);
+    }
+    vColor = vec4(iColor.rgb * light, iColor.a);
+    gl_Position = uViewProj * (model * vec4(aPos, 1.0));
 })";
 const char* kFs = R"(#version 330 core
-in vec3 vNormal;
-uniform vec4 uColor;
-uniform int uFlat;
+in vec4 vColor;
 out vec4 frag;
-void main() {
-    float light = 0.8;
-    if (uFlat == 0) light = 0.45 + 0.55 * max(dot(normalize(vNormal), normalize(vec3(0.35, 1.0, -0.45))), 0.0);
-    frag = vec4(uColor.rgb * light, uColor.a);
-})";
-const char* kGridVs = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-uniform mat4 uViewProj;
-void main() { gl_Position = uViewProj * vec4(aPos, 1.0); })";
-const char* kGridFs = R"(#version 330 core
-out vec4 frag;
-void main() { frag = vec4(0.55, 0.58, 0.62, 1.0); })";
+void main() { frag = vColor; })";
 
-void upload(uint32_t& vao, uint32_t& vbo, const std::vector<float>& data, int floatsPerVertex, bool normals) {
-    glGenVertexArrays(1, &vao);
-    glGenBuffers(1, &vbo);
-    glBindVertexArray(vao);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, floatsPerVertex * sizeof(float), nullptr);
-    if (normals) {
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, floatsPerVertex * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+constexpr float kSkyR = 0.78f, kSkyG = 0.82f, kSkyB = 0.86f;
+constexpr int kMaxLayer = 8;
+
+// A bounding sphere against the view's frustum (planes taken from the view-projection's rows).
+struct Frustum {
+    float planes[6][4];
+    explicit Frustum(const Mat4& m) {
+        for (int i = 0; i < 3; ++i)
+            for (int sign = 0; sign < 2; ++sign) {
+                float* p = planes[i * 2 + sign];
+                for (int c = 0; c < 4; ++c) p[c] = m.at(3, c) + (sign ? -m.at(i, c) : m.at(i, c));
+                float len = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+                for (int c = 0; c < 4 && len > 0; ++c) p[c] /= len;
+            }
     }
-    glBindVertexArray(0);
-}
+    bool visible(Vec3 c, float radius) const {
+        for (const auto& p : planes)
+            if (p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] < -radius) return false;
+        return true;
+    }
+};
+
+Vec3 column(const Mat4& m, int c) { return {m.at(0, c), m.at(1, c), m.at(2, c)}; }
 }  // namespace
 
 WorldRenderer::WorldRenderer() {
     program_ = BuildProgram(kVs, kFs);
-    gridProgram_ = BuildProgram(kGridVs, kGridFs);
-    for (int k = 0; k < 6; ++k) {
-        MeshData m = BuildMesh(static_cast<ShapeKind>(k));
-        upload(vao_[k], vbo_[k], m.vertices, 6, true);
-        counts_[k] = static_cast<int>(m.vertices.size() / 6);
-    }
-    std::vector<float> grid;
-    const int half = 40;
-    for (int i = -half; i <= half; i += 2) {
-        float f = static_cast<float>(i);
-        grid.insert(grid.end(), {f, 0, -half * 1.f, f, 0, half * 1.f, -half * 1.f, 0, f, half * 1.f, 0, f});
-    }
-    upload(gridVao_, gridVbo_, grid, 3, false);
-    gridCount_ = static_cast<int>(grid.size() / 3);
+    uViewProj_ = glGetUniformLocation(program_, "uViewProj");
+    uFlat_ = glGetUniformLocation(program_, "uFlat");
+    glGenBuffers(1, &instanceVbo_);
+    for (int k = 0; k < 6; ++k) meshes_.push_back(upload(static_cast<ShapeKind>(k), 2.f));
 }
 
 WorldRenderer::~WorldRenderer() {
     glDeleteProgram(program_);
-    glDeleteProgram(gridProgram_);
-    glDeleteVertexArrays(6, vao_.data());
-    glDeleteBuffers(6, vbo_.data());
-    glDeleteVertexArrays(1, &gridVao_);
-    glDeleteBuffers(1, &gridVbo_);
+    glDeleteBuffers(1, &instanceVbo_);
+    for (GpuMesh& m : meshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ebo);
+    }
 }
 
-void WorldRenderer::Draw(World& world, const ViewPose& view, int width, int height) {
-    float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.f;
+WorldRenderer::GpuMesh WorldRenderer::upload(ShapeKind kind, float capsuleAspect) {
+    MeshData data = BuildMesh(kind, capsuleAspect);
+    GpuMesh m;
+    m.indexCount = static_cast<int>(data.indices.size());
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.ebo);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(float)), data.vertices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)), data.indices.data(), GL_STATIC_DRAW);
+    for (GLuint loc = 2; loc <= 6; ++loc) {
+        glEnableVertexAttribArray(loc);
+        glVertexAttribDivisor(loc, 1);
+    }
+    glBindVertexArray(0);
+    return m;
+}
+
+int WorldRenderer::meshFor(ShapeKind kind, const Mat4& model) {
+    if (kind != ShapeKind::Capsule) return static_cast<int>(kind);
+    const float aspect = CapsuleAspect(model);
+    const int key = static_cast<int>(std::lround(aspect * 10));
+    auto it = capsuleMeshes_.find(key);
+    if (it != capsuleMeshes_.end()) return it->second;
+    meshes_.push_back(upload(kind, aspect));
+    const int index = static_cast<int>(meshes_.size()) - 1;
+    capsuleMeshes_[key] = index;
+    return index;
+}
+
+void WorldRenderer::collect(World& world, const Vec3& eye, const Vec3& forward) {
+    items_.clear();
+    const Frustum frustum(viewProj_);
+    const float now = static_cast<float>(world.time().realtimeSinceStartup);
+    auto add = [&](ShapeKind kind, const Mat4& model, Color color) {
+        const Vec3 pos{model.at(0, 3), model.at(1, 3), model.at(2, 3)};
+        const Vec3 x = column(model, 0), y = column(model, 1), z = column(model, 2);
+        const bool closed = IsClosed(kind);
+        // Flat sheets have no depth along their normal: leave it out of their bounds.
+        const float radius = 0.5f * std::sqrt(x.sqrMagnitude() + (kind == ShapeKind::Plane ? 0 : y.sqrMagnitude()) +
+                                              (kind == ShapeKind::Quad ? 0 : z.sqrMagnitude()));
+        if (!frustum.visible(pos, radius)) return;
+        Item it;
+        it.mesh = meshFor(kind, model);
+        it.depth = Vec3::Dot(pos - eye, forward);
+        it.translucent = color.a < 0.999f;
+        it.closed = closed;
+        std::memcpy(it.instance.model, model.m, sizeof it.instance.model);
+        it.instance.color[0] = color.r, it.instance.color[1] = color.g, it.instance.color[2] = color.b, it.instance.color[3] = color.a;
+        if (!closed) {
+            const Vec3 a = x, b = kind == ShapeKind::Plane ? z : y;  // the sheet's two spanning axes
+            const float hx = 0.5f * (std::fabs(a.x) + std::fabs(b.x)), hz = 0.5f * (std::fabs(a.z) + std::fabs(b.z));
+            it.minX = pos.x - hx, it.maxX = pos.x + hx, it.minZ = pos.z - hz, it.maxZ = pos.z + hz;
+            it.height = std::round(pos.y * 1000.f) / 1000.f;
+            it.area = Vec3::Cross(a, b).magnitude();
+        }
+        items_.push_back(it);
+    };
+    for (Shape* s : world.FindObjectsOfType<Shape>()) add(s->kind, ShapeModel(*s, bobOffset(s->gameObject(), now)), s->color);
+    // A playing effect shows as a small flash above its object.
+    if (!lowQuality_)
+        for (ParticleSystem* ps : world.FindObjectsOfType<ParticleSystem>()) {
+            if (!ps->isPlaying() || ps->particleCount() == 0) continue;
+            float pulse = 0.25f + 0.1f * std::sin(now * 20.f);
+            add(ShapeKind::Sphere, Mat4::TRS(ps->transform().position() + Vec3{0, 1.2f, 0}, Quat::identity(), Vec3{pulse, pulse, pulse}),
+                Color(1.f, 0.92f, 0.4f, 0.9f));
+        }
+}
+
+void WorldRenderer::assignLayers() {
+    // Lower sheets first, larger first where they lie level: what is drawn later sits on top.
+    std::stable_sort(flats_.begin(), flats_.end(), [](const Item* a, const Item* b) {
+        return a->height != b->height ? a->height < b->height : a->area > b->area;
+    });
+    for (size_t i = 0; i < flats_.size(); ++i) {
+        Item& it = *flats_[i];
+        it.layer = 0;
+        for (size_t j = 0; j < i; ++j) {
+            const Item& under = *flats_[j];
+            const bool overlaps = it.minX < under.maxX && under.minX < it.maxX && it.minZ < under.maxZ && under.minZ < it.maxZ;
+            if (overlaps && it.height - under.height < 0.05f) it.layer = std::max(it.layer, std::min(under.layer + 1, kMaxLayer));
+        }
+    }
+    // Each layer in one go, by mesh; the order within a layer does not matter to the depth test.
+    std::stable_sort(flats_.begin(), flats_.end(), [](const Item* a, const Item* b) {
+        if (a->layer != b->layer) return a->layer < b->layer;
+        if (a->translucent != b->translucent) return !a->translucent;
+        return a->mesh < b->mesh;
+    });
+}
+
+void WorldRenderer::Draw(World& world, const ViewPose& view, const PixelRect& viewport) {
+    lowQuality_ = QualitySettings::GetQualityLevel() == 0;
+    if (lowQuality_) {
+        if (!lowResTarget_) lowResTarget_ = std::make_unique<RenderTarget>();
+        lowResTarget_->Bind(std::max(1, static_cast<int>(std::lround(viewport.w * kLowQualityScale))),
+                            std::max(1, static_cast<int>(std::lround(viewport.h * kLowQualityScale))));
+    } else {
+        glViewport(viewport.x, viewport.y, viewport.w, viewport.h);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(viewport.x, viewport.y, viewport.w, viewport.h);
+    }
+    glDepthMask(GL_TRUE);
+    glClearColor(kSkyR, kSkyG, kSkyB, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+
+    float aspect = viewport.h > 0 ? static_cast<float>(viewport.w) / static_cast<float>(viewport.h) : 1.f;
     const Mat4 projection = view.orthographic ? Mat4::Orthographic(view.orthographicSize, aspect, view.nearClip, view.farClip)
                                               : Mat4::Perspective(view.fieldOfView, aspect, view.nearClip, view.farClip);
     viewProj_ = projection * Mat4::View(view.position, view.rotation);
-    glEnable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    collect(world, view.position, view.rotation * Vec3::forward());
 
-    // The lowest quality level draws cheaper: no ground grid, flat shading, no effect flashes.
-    lowQuality_ = QualitySettings::GetQualityLevel() == 0;
-    if (!lowQuality_ && !view.orthographic) {
-        glUseProgram(gridProgram_);
-        glUniformMatrix4fv(glGetUniformLocation(gridProgram_, "uViewProj"), 1, GL_FALSE, viewProj_.m);
-        glBindVertexArray(gridVao_);
-        glDrawArrays(GL_LINES, 0, gridCount_);
+    solids_.clear();
+    flats_.clear();
+    translucent_.clear();
+    for (Item& it : items_) {
+        if (!it.closed) flats_.push_back(&it);
+        else if (it.translucent) translucent_.push_back(&it);
+        else solids_.push_back(&it);
     }
+    // Solids by mesh, each mesh's front to back; translucent ones back to front.
+    std::sort(solids_.begin(), solids_.end(), [](const Item* a, const Item* b) { return a->mesh != b->mesh ? a->mesh < b->mesh : a->depth < b->depth; });
+    assignLayers();
+    std::sort(translucent_.begin(), translucent_.end(), [](const Item* a, const Item* b) { return a->depth > b->depth; });
 
     glUseProgram(program_);
-    uMvp_ = glGetUniformLocation(program_, "uMvp");
-    uModel_ = glGetUniformLocation(program_, "uModel");
-    uColor_ = glGetUniformLocation(program_, "uColor");
-    glUniform1i(glGetUniformLocation(program_, "uFlat"), lowQuality_ ? 1 : 0);
-    const float now = static_cast<float>(world.time().realtimeSinceStartup);
-    drawn_ = 0;
-    for (Shape* s : world.FindObjectsOfType<Shape>()) {
-        if (!s->enabled()) continue;  // switched off (off screen, say)
-        Transform& t = s->transform();
-        Vec3 pos = t.TransformPoint(s->center);
-        pos.y += bobOffset(s->gameObject(), now);
-        drawMesh(s->kind, Mat4::TRS(pos, t.rotation(), Vec3::Scale(t.lossyScale(), s->size)), s->color);
-        ++drawn_;
-    }
-    // A playing effect shows as a small flash above its object.
-    for (ParticleSystem* ps : lowQuality_ ? std::vector<ParticleSystem*>{} : world.FindObjectsOfType<ParticleSystem>()) {
-        if (!ps->isPlaying() || ps->particleCount() == 0) continue;
-        float pulse = 0.25f + 0.1f * std::sin(now * 20.f);
-        drawMesh(ShapeKind::Sphere, Mat4::TRS(ps->transform().position() + Vec3{0, 1.2f, 0}, Quat::identity(), Vec3{pulse, pulse, pulse}),
-                 Color(1.f, 0.92f, 0.4f, 0.9f));
-    }
+    glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, viewProj_.m);
+    glUniform1i(uFlat_, lowQuality_ ? 1 : 0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glFrontFace(GL_CCW);
+    glCullFace(GL_BACK);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+
+    std::vector<Item*> order;
+    order.reserve(items_.size());
+    order.insert(order.end(), solids_.begin(), solids_.end());
+    order.insert(order.end(), flats_.begin(), flats_.end());
+    order.insert(order.end(), translucent_.begin(), translucent_.end());
+    drawItems(order);
+
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
     glBindVertexArray(0);
+    if (lowQuality_) lowResTarget_->BlitTo(viewport);
 }
 
-void WorldRenderer::drawMesh(ShapeKind kind, const Mat4& model, Color color) {
-    Mat4 mvp = viewProj_ * model;
-    glUniformMatrix4fv(uMvp_, 1, GL_FALSE, mvp.m);
-    glUniformMatrix4fv(uModel_, 1, GL_FALSE, model.m);
-    glUniform4f(uColor_, color.r, color.g, color.b, color.a);
-    int k = static_cast<int>(kind);
-    glBindVertexArray(vao_[k]);
-    glDrawArrays(GL_TRIANGLES, 0, counts_[k]);
+void WorldRenderer::drawItems(const std::vector<Item*>& order) {
+    batch_.clear();
+    for (const Item* it : order) batch_.push_back(it->instance);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(Instance)), batch_.data(), GL_STREAM_DRAW);
+    drawn_ = static_cast<int>(order.size());
+    drawCalls_ = 0;
+    // State is set only where a run differs from the one before.
+    int cull = -1, blend = -1, layer = -1;
+    for (size_t first = 0; first < order.size();) {
+        const Item& head = *order[first];
+        size_t end = first + 1;
+        while (end < order.size() && order[end]->mesh == head.mesh && order[end]->layer == head.layer &&
+               order[end]->translucent == head.translucent && order[end]->closed == head.closed)
+            ++end;
+        if (cull != head.closed) {
+            cull = head.closed;
+            if (cull) glEnable(GL_CULL_FACE); else glDisable(GL_CULL_FACE);
+        }
+        if (blend != head.translucent) {
+            blend = head.translucent;
+            if (blend) glEnable(GL_BLEND); else glDisable(GL_BLEND);
+            glDepthMask(blend ? GL_FALSE : GL_TRUE);
+        }
+        if (layer != head.layer) {
+            layer = head.layer;
+            if (layer > 0) {
+                glEnable(GL_POLYGON_OFFSET_FILL);
+                glPolygonOffset(-1.f * layer, -4.f * layer);
+            } else {
+                glDisable(GL_POLYGON_OFFSET_FILL);
+            }
+        }
+        const GpuMesh& mesh = meshes_[static_cast<size_t>(head.mesh)];
+        glBindVertexArray(mesh.vao);
+        const size_t offset = first * sizeof(Instance);
+        for (GLuint c = 0; c < 4; ++c)
+            glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(offset + c * 4 * sizeof(float)));
+        glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(offset + offsetof(Instance, color)));
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - first));
+        ++drawCalls_;
+        first = end;
+    }
 }
 
 }  // namespace engine::render

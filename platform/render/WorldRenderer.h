@@ -1,9 +1,17 @@
 #pragma once
-// Draws the world's enabled Shape components with one directional light, and a ground grid (not in an
-// orthographic view, where it would be edge on); the lowest quality level (QualitySettings) drops the
-// grid and the lighting.
+// Draws the world's enabled Shape components with one directional light, instanced by mesh:
+//   1. opaque solids front to back, unblended, back faces culled (the depth test then skips most of
+//      what lies behind them);
+//   2. flat sheets (planes, quads: floors, zones, pads, plots) in layers: lower and larger first, each
+//      one drawn over coplanar ones it overlaps with a growing polygon offset, so stacked surfaces never
+//      fight over depth at any distance;
+//   3. translucent shapes back to front, blended.
+// The lowest quality level (QualitySettings) draws flat-shaded at a lower resolution, without effect flashes.
 #include <array>
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
 
 #include "platform/graphics/Shape.h"
 #include "platform/math/Quat.h"
@@ -16,6 +24,8 @@ class World;
 
 namespace engine::render {
 
+class RenderTarget;
+
 struct ViewPose {
     Vec3 position{0, 14, -12};
     Quat rotation = Quat::Euler(50, 0, 0);
@@ -25,30 +35,65 @@ struct ViewPose {
     float nearClip = 0.3f, farClip = 500;
 };
 
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;  // framebuffer pixels, origin bottom left
+};
+
 class WorldRenderer {
 public:
+    // The share of the viewport's width and height the lowest quality level draws the world at.
+    static constexpr float kLowQualityScale = 0.5f;
+
     WorldRenderer();
     ~WorldRenderer();
     WorldRenderer(const WorldRenderer&) = delete;
     WorldRenderer& operator=(const WorldRenderer&) = delete;
 
-    // Draws into the current framebuffer's viewport.
-    void Draw(World& world, const ViewPose& view, int width, int height);
+    // Clears `viewport` of the default framebuffer to the sky and draws the world into it.
+    void Draw(World& world, const ViewPose& view, const PixelRect& viewport);
     Mat4 lastViewProjection() const { return viewProj_; }
     int drawnShapes() const { return drawn_; }
+    int drawCalls() const { return drawCalls_; }
     // Whether the last frame was drawn at the lowest quality level.
     bool drewLowQuality() const { return lowQuality_; }
 
+    struct Instance {
+        float model[16];
+        float color[4];
+    };
+
 private:
-    void drawMesh(ShapeKind kind, const Mat4& model, Color color);
-    uint32_t program_ = 0, gridProgram_ = 0;
-    int uMvp_ = -1, uModel_ = -1, uColor_ = -1;
-    std::array<uint32_t, 6> vao_{}, vbo_{};
-    std::array<int, 6> counts_{};
-    uint32_t gridVao_ = 0, gridVbo_ = 0;
-    int gridCount_ = 0;
+    struct GpuMesh {
+        uint32_t vao = 0, vbo = 0, ebo = 0;
+        int indexCount = 0;
+    };
+    struct Item {
+        int mesh = 0;
+        float depth = 0;       // along the view direction
+        float height = 0;      // flat sheets: where they lie; their area breaks ties (larger below)
+        float area = 0;
+        float minX = 0, maxX = 0, minZ = 0, maxZ = 0;
+        int layer = 0;          // flat sheets: polygon offset steps over what they overlap
+        bool translucent = false;
+        bool closed = true;
+        Instance instance;
+    };
+    void collect(World& world, const Vec3& eye, const Vec3& forward);
+    void assignLayers();
+    void drawItems(const std::vector<Item*>& order);
+    int meshFor(ShapeKind kind, const Mat4& model);
+    GpuMesh upload(ShapeKind kind, float capsuleAspect);
+
+    uint32_t program_ = 0, instanceVbo_ = 0;
+    int uViewProj_ = -1, uFlat_ = -1;
+    std::vector<GpuMesh> meshes_;          // one per kind, then capsules by aspect
+    std::map<int, int> capsuleMeshes_;     // aspect x 10 -> mesh index
+    std::vector<Item> items_;
+    std::vector<Item*> solids_, flats_, translucent_;
+    std::vector<Instance> batch_;
+    std::unique_ptr<RenderTarget> lowResTarget_;
     Mat4 viewProj_;
-    int drawn_ = 0;
+    int drawn_ = 0, drawCalls_ = 0;
     bool lowQuality_ = false;
 };
 

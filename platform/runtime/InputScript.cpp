@@ -11,12 +11,13 @@
 
 namespace engine {
 namespace {
-// Command name -> number of numeric args (-1: one text arg).
+// Command name -> number of numeric args (-1: one key name, -2: one file name).
 const std::map<std::string, int>& commandTable() {
     static const std::map<std::string, int> t = {
         {"joystick", 2}, {"pointer_down", 2}, {"pointer_move", 2}, {"pointer_up", 2},
         {"key_down", -1}, {"key_up", -1},
         {"pause", 0}, {"resume", 0}, {"focus_lost", 0}, {"focus_gained", 0}, {"quit", 0},
+        {"screenshot", -2},
     };
     return t;
 }
@@ -60,8 +61,8 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
         if (it == commandTable().end()) fail("unknown command '" + c.name + "'");
         c.args.assign(w.begin() + 2, w.end());
         int want = it->second;
-        if (want == -1) {
-            if (c.args.size() != 1) fail(c.name + " takes one key name");
+        if (want < 0) {
+            if (c.args.size() != 1) fail(c.name + (want == -1 ? " takes one key name" : " takes one file name"));
         } else {
             if (static_cast<int>(c.args.size()) != want) fail(c.name + " takes " + std::to_string(want) + " numbers");
             for (auto& a : c.args) {

@@ -4,6 +4,7 @@
 //   3.0  pointer_down 540 960 / pointer_move x y / pointer_up x y   (screen pixels)
 //   4.0  key_down W / key_up W
 //   5.0  pause / resume / focus_lost / focus_gained / quit
+//   6.0  screenshot shots/floor0.png   the window writes that frame as PNG (the headless build skips it)
 #include <optional>
 #include <string>
 #include <vector>

@@ -27,7 +27,11 @@ namespace {
 
 class ImGuiContextScope {
 public:
-    ImGuiContextScope() { ImGui::CreateContext(); }
+    // No settings file: ImGui would write imgui.ini into the working directory at shutdown.
+    ImGuiContextScope() {
+        ImGui::CreateContext();
+        ImGui::GetIO().IniFilename = nullptr;
+    }
     ~ImGuiContextScope() { ImGui::DestroyContext(); }
 };
 

@@ -19,6 +19,15 @@ TEST(InputScript, ParsesSortsAndHandsOutDueCommands) {
     EXPECT_TRUE(s.finished());
 }
 
+// The window takes the same scripts, with pictures taken along the way.
+TEST(InputScript, ScreenshotTakesAFileName) {
+    auto s = InputScript::Parse("3 screenshot shots/floor0.png\n", "s");
+    auto due = s.TakeDue(3);
+    ASSERT_EQ(due.size(), 1u);
+    EXPECT_EQ(due[0].name, "screenshot");
+    EXPECT_EQ(due[0].args, std::vector<std::string>{"shots/floor0.png"});
+}
+
 TEST(InputScript, BadLinesNameTheLine) {
     struct Case { const char* text; const char* expect; };
     const Case cases[] = {
@@ -27,6 +36,8 @@ TEST(InputScript, BadLinesNameTheLine) {
         {"\n1 joystick 1", "s:2: joystick takes 2 numbers"},
         {"1 pointer_down a 2", "s:1: 'a' is not a number"},
         {"1 key_down", "s:1: key_down takes one key name"},
+        {"1 screenshot", "s:1: screenshot takes one file name"},
+        {"1 screenshot a.png b.png", "s:1: screenshot takes one file name"},
         {"-1 quit", "s:1: expected a time"},
         {"nan quit", "s:1: expected a time"},
         {"0.5 quit\ninf quit", "s:2: expected a time"},

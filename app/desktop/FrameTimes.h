@@ -1,0 +1,18 @@
+#pragma once
+// Wall-clock times of the window's frames and of their parts, for `--frame-times`: the figure the
+// window's speed targets are measured by. The first frames (loading, first uploads) are left out.
+#include <array>
+#include <string>
+#include <vector>
+
+class FrameTimes {
+public:
+    enum Part { Step, World, Canvas, Present, kParts };
+    void Add(double totalMs, const std::array<double, kParts>& partsMs);
+    // "frame ms: median 7.91 mean 8.02 p95 9.10 over 240 frames (step 0.21, world 5.02, canvas 1.90, present 0.80)"
+    std::string Report() const;
+
+private:
+    std::vector<double> totals_;
+    std::vector<std::array<double, kParts>> parts_;
+};
