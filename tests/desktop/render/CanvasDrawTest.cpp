@@ -4,10 +4,18 @@
 #include <imgui/imgui.h>
 
 #include <cmath>
+#include <functional>
+#include <filesystem>
+#include <fstream>
 #include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/render/CanvasRenderer.h"
+#include "platform/render/CodeTexts.h"
 #include "platform/render/GameFont.h"
+#include "platform/render/GlyphCheck.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/LayerTable.h"
 #include "platform/runtime/Log.h"
@@ -18,6 +26,7 @@
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiTexts.h"
 
 using namespace engine;
@@ -47,6 +56,76 @@ TEST(GameFont, EveryRegisteredTextHasItsGlyphs) {
     std::string missing;
     for (char32_t cp : font.missing) missing += std::to_string(static_cast<unsigned>(cp)) + " ";
     EXPECT_TRUE(font.missing.empty()) << "no glyph for " << missing;
+}
+
+// Every string of every scene and template, as the game decodes it (\u escapes included), and every
+// text the code holds, draws without a "?": the atlas is built from them all.
+TEST(GameFont, EveryAssetAndCodeTextHasItsGlyphs) {
+    ImGuiContextScope scope;
+    render::GameFont font = BuildGameFont(*ImGui::GetIO().Fonts, render::CollectAssetTexts(Resources::AssetsDir()));
+    if (!font.cjk) GTEST_SKIP() << "the CJK font is not installed";
+    int checked = 0;
+    auto check = [&](const std::string& where, const std::string& text) {
+        ++checked;
+        EXPECT_TRUE(render::MissingGlyphs(*font.font, text).empty()) << where << ": \"" << text << "\"";
+    };
+    std::function<void(const std::string&, const nlohmann::json&)> walk = [&](const std::string& file, const nlohmann::json& j) {
+        if (j.is_string()) check(file, j.get<std::string>());
+        if (j.is_object())
+            for (const auto& item : j.items()) {
+                check(file, item.key());
+                walk(file, item.value());
+            }
+        if (j.is_array())
+            for (const auto& value : j) walk(file, value);
+    };
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(Resources::AssetsDir())) {
+        if (entry.path().extension() != ".json") continue;
+        std::ifstream f(entry.path());
+        nlohmann::json j = nlohmann::json::parse(f, nullptr, false);
+        ASSERT_FALSE(j.is_discarded()) << entry.path();
+        walk(entry.path().string(), j);
+    }
+    // Authored with escapes: the arcade machines' names on floor 0.
+    EXPECT_TRUE(render::MissingGlyphs(*font.font, "\u6469\u6258\u5feb\u8dd1").empty());
+    for (const render::CodeText& t : render::CodeTexts()) check(t.file, t.text);
+    // A text only the code writes (a mini-game's end offer), gathered by the build step.
+    const auto& code = render::CodeTexts();
+    EXPECT_TRUE(std::any_of(code.begin(), code.end(), [](const render::CodeText& t) { return std::string(t.text) == "没时间了 !"; }));
+    EXPECT_GT(checked, 100);
+}
+
+// A text the font cannot fully draw is named once, however often it is drawn.
+TEST(GameFont, ATextWithAMissingGlyphIsLoggedOnceWhenDrawn) {
+    ImGuiContextScope scope;
+    ImGuiIO& io = ImGui::GetIO();
+    render::GameFont font = BuildGameFont(*io.Fonts, {});
+    if (!font.cjk) GTEST_SKIP() << "the CJK font is not installed";
+    unsigned char* px = nullptr;
+    int w = 0, h = 0;
+    io.Fonts->GetTexDataAsRGBA32(&px, &w, &h);
+    io.DisplaySize = ImVec2(1080, 1920);
+    io.DeltaTime = 1.f / 60;
+    World world;
+    GameObject* canvas = world.CreateObject("Canvas");
+    canvas->AddComponent<RectTransform>();
+    canvas->AddComponent<CanvasScaler>()->referenceResolution = {1080, 1920};
+    canvas->AddComponent<Canvas>();
+    GameObject* label = world.CreateObject("Label");
+    label->transform().SetParent(&canvas->transform(), false);
+    RectTransform::Ensure(*label).setSizeDelta({400, 100});
+    Text* text = label->AddComponent<Text>();
+    render::CanvasRenderer renderer(font.font);
+    LogCapture log;
+    for (const char* shown : {"开始!", "\xF0\x9F\x98\x80 开始", "\xF0\x9F\x98\x80 开始", "开始!"}) {
+        text->text = shown;
+        world.Step(1.f / 60);
+        ImGui::NewFrame();
+        renderer.Draw(world, ImGui::GetForegroundDrawList(), {0, 0, 1080, 1920});
+        ImGui::EndFrame();
+    }
+    EXPECT_EQ(log.count("[DESKTOP] Missing glyphs in \"\xF0\x9F\x98\x80 开始\""), 1);
+    EXPECT_FALSE(log.containsSubstring("Missing glyphs in \"开始!\""));
 }
 
 TEST(GameFont, NamesCodePointsWithoutAGlyph) {
