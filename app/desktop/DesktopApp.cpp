@@ -3,8 +3,11 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -19,6 +22,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/CanvasRenderer.h"
 #include "platform/render/ImGuiLayer.h"
+#include "platform/render/RenderTarget.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/WorldRenderer.h"
 #include "platform/runtime/Clock.h"
@@ -67,6 +71,13 @@ const char* keyName(SDL_Keycode k) {
         case SDLK_RETURN: return "Return";
         default: return nullptr;
     }
+}
+
+// Processor time of every thread of the process so far.
+double processorMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
 bool writeScreenshot(const std::string& path, int w, int h) {
@@ -134,6 +145,7 @@ int RunDesktop(const DesktopOptions& o) {
         render::ImGuiLayer overlay(window, gl, render::CollectAssetTexts(Resources::AssetsDir()));
         render::CanvasRenderer canvasRenderer(overlay.font());
         AdOverlay ads(world);
+        render::RenderTarget lowResTarget;
         FrameTimes frameTimes;
         ScriptState scriptState;
         render::PixelRect vp{0, 0, o.width, o.height};
@@ -154,6 +166,7 @@ int RunDesktop(const DesktopOptions& o) {
         auto last = SteadyClock::now();
         while (running) {
             const auto frameStart = SteadyClock::now();
+            const double cpuStart = processorMs();
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
                 if (e.type == SDL_QUIT) running = false;
@@ -212,16 +225,25 @@ int RunDesktop(const DesktopOptions& o) {
             SDL_GL_GetDrawableSize(window, &w, &h);
             vp = letterbox(w, h);
             if (Screen::width() != vp.w || Screen::height() != vp.h) Screen::SetResolution(vp.w, vp.h, false);
-            glViewport(0, 0, w, h);
-            glClearColor(0.08f, 0.08f, 0.1f, 1);
-            glClear(GL_COLOR_BUFFER_BIT);
-            worldRenderer.Draw(world, viewFromCamera(), vp);
+            // Low graphics draws the whole frame at a lower resolution and stretches it onto the window.
+            const bool lowRes = QualitySettings::GetQualityLevel() == 0;
+            const float scale = lowRes ? render::WorldRenderer::kLowQualityScale : 1.f;
+            auto scaled = [scale](int v) { return std::max(1, static_cast<int>(std::lround(v * scale))); };
+            if (lowRes) lowResTarget.Bind(scaled(w), scaled(h));
+            // The bars beside a letterboxed viewport; the world's drawing clears the viewport itself.
+            if (lowRes || vp.w != w || vp.h != h) {
+                glViewport(0, 0, scaled(w), scaled(h));
+                glClearColor(0.08f, 0.08f, 0.1f, 1);
+                glClear(GL_COLOR_BUFFER_BIT);
+            }
+            worldRenderer.Draw(world, viewFromCamera(), {scaled(vp.x), scaled(vp.y), scaled(vp.w), scaled(vp.h)});
             mark(FrameTimes::World);
-            glViewport(0, 0, w, h);
+            glViewport(0, 0, scaled(w), scaled(h));
             overlay.BeginFrame();
             canvasRenderer.Draw(world, overlay.drawList(), {float(vp.x), float(vp.y), float(vp.w), float(vp.h)});
             ads.Draw(overlay.drawList(), overlay.font(), float(vp.x), float(vp.y), float(vp.w), float(vp.h));
-            overlay.EndFrame();
+            overlay.EndFrame(scale);
+            if (lowRes) lowResTarget.BlitTo({0, 0, w, h});
             mark(FrameTimes::Canvas);
             ++frame;
             for (const std::string& shot : shots)
@@ -233,7 +255,7 @@ int RunDesktop(const DesktopOptions& o) {
             }
             SDL_GL_SwapWindow(window);
             mark(FrameTimes::Present);
-            if (o.frameTimes) frameTimes.Add(Ms(SteadyClock::now() - frameStart).count(), parts);
+            if (o.frameTimes) frameTimes.Add(Ms(SteadyClock::now() - frameStart).count(), parts, processorMs() - cpuStart);
         }
         if (o.frameTimes) {
             std::printf("%s (%dx%d, %s)\n", frameTimes.Report().c_str(), vp.w, vp.h, worldRenderer.drewLowQuality() ? "low graphics" : "default graphics");

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
-void FrameTimes::Add(double totalMs, const std::array<double, kParts>& partsMs) {
+void FrameTimes::Add(double totalMs, const std::array<double, kParts>& partsMs, double cpuMs) {
     totals_.push_back(totalMs);
+    cpu_.push_back(cpuMs);
     parts_.push_back(partsMs);
 }
 
@@ -26,8 +27,12 @@ std::string FrameTimes::Report() const {
     std::vector<double> sorted = t;
     std::sort(sorted.begin(), sorted.end());
     const double p95 = sorted[std::min(sorted.size() - 1, sorted.size() * 95 / 100)];
-    char buf[256];
-    std::snprintf(buf, sizeof buf, "frame ms: median %.2f mean %.2f p95 %.2f over %zu frames (step %.2f, world %.2f, canvas %.2f, present %.2f)",
-                  median(t), mean, p95, t.size(), median(parts[Step]), median(parts[World]), median(parts[Canvas]), median(parts[Present]));
+    const std::vector<double> cpu(cpu_.begin() + static_cast<long>(skip), cpu_.end());
+    char buf[320];
+    std::snprintf(buf, sizeof buf,
+                  "frame ms: median %.2f mean %.2f p95 %.2f over %zu frames (step %.2f, world %.2f, canvas %.2f, present %.2f; "
+                  "processor %.2f in all threads)",
+                  median(t), mean, p95, t.size(), median(parts[Step]), median(parts[World]), median(parts[Canvas]), median(parts[Present]),
+                  median(cpu));
     return buf;
 }

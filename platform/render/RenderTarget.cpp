@@ -36,7 +36,7 @@ void RenderTarget::Bind(int width, int height) {
 void RenderTarget::BlitTo(const PixelRect& r) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width_, height_, r.x, r.y, r.x + r.w, r.y + r.h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBlitFramebuffer(0, 0, width_, height_, r.x, r.y, r.x + r.w, r.y + r.h, GL_COLOR_BUFFER_BIT, GL_NEAREST);  // an exact doubling: nearest keeps it sharp, and costs least
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(r.x, r.y, r.w, r.h);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// An offscreen colour and depth buffer that the world is drawn into at a lower resolution, then
-// stretched onto the window's viewport.
+// An offscreen colour and depth buffer that a frame is drawn into at a lower resolution, then stretched
+// onto the window.
 #include <cstdint>
 
 namespace engine::render {

@@ -11,7 +11,6 @@
 #include "platform/anim/ParticleSystem.h"
 #include "platform/graphics/Shape.h"
 #include "platform/render/GlShader.h"
-#include "platform/render/RenderTarget.h"
 #include "platform/render/ShapeMeshes.h"
 #include "platform/runtime/Screen.h"
 #include "platform/runtime/Time.h"
@@ -202,15 +201,9 @@ void WorldRenderer::assignLayers() {
 
 void WorldRenderer::Draw(World& world, const ViewPose& view, const PixelRect& viewport) {
     lowQuality_ = QualitySettings::GetQualityLevel() == 0;
-    if (lowQuality_) {
-        if (!lowResTarget_) lowResTarget_ = std::make_unique<RenderTarget>();
-        lowResTarget_->Bind(std::max(1, static_cast<int>(std::lround(viewport.w * kLowQualityScale))),
-                            std::max(1, static_cast<int>(std::lround(viewport.h * kLowQualityScale))));
-    } else {
-        glViewport(viewport.x, viewport.y, viewport.w, viewport.h);
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(viewport.x, viewport.y, viewport.w, viewport.h);
-    }
+    glViewport(viewport.x, viewport.y, viewport.w, viewport.h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(viewport.x, viewport.y, viewport.w, viewport.h);
     glDepthMask(GL_TRUE);
     glClearColor(kSkyR, kSkyG, kSkyB, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -256,7 +249,6 @@ void WorldRenderer::Draw(World& world, const ViewPose& view, const PixelRect& vi
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
-    if (lowQuality_) lowResTarget_->BlitTo(viewport);
 }
 
 void WorldRenderer::drawItems(const std::vector<Item*>& order) {

@@ -6,11 +6,11 @@
 //      one drawn over coplanar ones it overlaps with a growing polygon offset, so stacked surfaces never
 //      fight over depth at any distance;
 //   3. translucent shapes back to front, blended.
-// The lowest quality level (QualitySettings) draws flat-shaded at a lower resolution, without effect flashes.
+// The lowest quality level (QualitySettings) draws flat-shaded, without effect flashes (and the window
+// draws the whole frame at kLowQualityScale of its resolution).
 #include <array>
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <vector>
 
 #include "platform/graphics/Shape.h"
@@ -23,8 +23,6 @@ class World;
 }
 
 namespace engine::render {
-
-class RenderTarget;
 
 struct ViewPose {
     Vec3 position{0, 14, -12};
@@ -41,7 +39,7 @@ struct PixelRect {
 
 class WorldRenderer {
 public:
-    // The share of the viewport's width and height the lowest quality level draws the world at.
+    // The share of the window's width and height the lowest quality level draws the frame at.
     static constexpr float kLowQualityScale = 0.5f;
 
     WorldRenderer();
@@ -49,7 +47,7 @@ public:
     WorldRenderer(const WorldRenderer&) = delete;
     WorldRenderer& operator=(const WorldRenderer&) = delete;
 
-    // Clears `viewport` of the default framebuffer to the sky and draws the world into it.
+    // Clears `viewport` of the bound framebuffer to the sky and draws the world into it.
     void Draw(World& world, const ViewPose& view, const PixelRect& viewport);
     Mat4 lastViewProjection() const { return viewProj_; }
     int drawnShapes() const { return drawn_; }
@@ -91,7 +89,6 @@ private:
     std::vector<Item> items_;
     std::vector<Item*> solids_, flats_, translucent_;
     std::vector<Instance> batch_;
-    std::unique_ptr<RenderTarget> lowResTarget_;
     Mat4 viewProj_;
     int drawn_ = 0, drawCalls_ = 0;
     bool lowQuality_ = false;

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# The screens a player meets, taken in the window under a virtual display (software GL) with scripted
+# input: look at every picture after a change that shows on screen.
+#   tests/app/screens.sh [GORVENNA_EXE] [OUT_DIR]
+# Writes OUT_DIR/*.png (default build/screens) and fails when a run fails or a picture is missing.
+# Pointer points are those of tests/app/screen-points.md.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+exe="${1:-$root/build/gorvenna}"
+out="${2:-$root/build/screens}"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$out"
+command -v xvfb-run > /dev/null || { echo "screens: xvfb-run is not installed (scripts/setup)"; exit 1; }
+
+# shot NAME SCRIPT [ARGS...]: one window run with the script's text; its screenshots go to OUT_DIR.
+shot() {
+  local name="$1" script="$2"; shift 2
+  mkdir -p "$work/$name"
+  printf '%b' "$script" | sed "s|@|$out/|" > "$work/$name.txt"
+  if ! SDL_AUDIODRIVER=dummy timeout 600 xvfb-run -a -s "-screen 0 720x1280x24" "$exe" --width 720 --height 1280 \
+      --data-dir "$work/$name" --script "$work/$name.txt" "$@" > "$work/$name.log" 2>&1; then
+    echo "FAIL: $name"; tail -5 "$work/$name.log"; touch "$work/failed"; return
+  fi
+  for png in $(sed -n 's|.* screenshot ||p' "$work/$name.txt"); do
+    [ -s "$png" ] || { echo "FAIL: $name: no $png"; touch "$work/failed"; }
+  done
+  grep -h "Missing glyphs" "$work/$name/gorvenna.log" 2>/dev/null | sed "s/^/$name: /" || true
+}
+# prefs NAME "KEY VALUE"...: integer preferences set before the run.
+prefs() {
+  local name="$1"; shift
+  mkdir -p "$work/$name"
+  local sql="CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, ival INTEGER, fval REAL, sval TEXT);"
+  for kv in "$@"; do sql="$sql INSERT OR REPLACE INTO prefs(key, type, ival) VALUES('${kv% *}', 0, ${kv#* });"; done
+  sqlite3 "$work/$name/preferences.sqlite" "$sql"
+}
+
+# Floor 0 as a new player first sees it.
+shot floor0 '5 screenshot @floor0-fresh.png\n5.1 quit\n' &
+# Table5's site (50) with 25 paid: its label and radial fill; the player walks up to it.
+prefs site-half "Restaurant_Table5_remaining 25"
+shot site-half '4.2 joystick -0.625 0.781\n5.6 joystick 0 0\n6.5 screenshot @site-half-paid.png\n6.6 quit\n' &
+# The store and the quests window, from the HUD.
+shot store '5 pointer_down 980 1480\n5.1 pointer_up 980 1480\n6 screenshot @store.png\n6.1 quit\n' &
+shot quests '5 pointer_down 980 1660\n5.1 pointer_up 980 1660\n6 screenshot @quests.png\n6.1 quit\n' &
+# The prize wheel: walked to from spawn 1, open, then after a spin.
+shot wheel '4 joystick 0.868 -0.496\n6.1 joystick 0 0\n7.5 screenshot @wheel-open.png\n8 pointer_down 540 400\n8.1 pointer_up 540 400\n19 screenshot @wheel-after-spin.png\n19.1 quit\n' &
+wait
+# Each mini-game's start panel, then a run with the least play that ends it, and its end offer.
+swipes() {  # from, to, every, x0 y0 y1: upward swipes
+  awk -v a="$1" -v b="$2" -v e="$3" -v x="$4" -v y0="$5" -v y1="$6" 'BEGIN { for (t = a; t <= b; t += e)
+    printf "%.1f pointer_down %d %d\\n%.1f pointer_move %d %d\\n%.1f pointer_up %d %d\\n", t, x, y0, t + 0.1, x, (y0 + y1) / 2, t + 0.2, x, y1 }'
+}
+taps() {  # from, to, x y: a tap every half second
+  awk -v a="$1" -v b="$2" -v x="$3" -v y="$4" 'BEGIN { for (t = a; t <= b; t += 0.5)
+    printf "%.1f pointer_down %d %d\\n%.1f pointer_up %d %d\\n", t, x, y, t + 0.1, x, y }'
+}
+while read -r game ends; do
+  case "$game" in
+    Moto) play='9 pointer_down 540 1300\n9.1 pointer_up 540 1300\n' ;;     # ride straight into the traffic
+    Glide) play='9 pointer_down 540 960\n9.1 pointer_up 540 960\n' ;;      # wake the bird and let it fall
+    Basketball) play="$(swipes 9 9 1 540 300 1175)" ;;                     # the first throw starts the clock
+    Skeeball) play="$(swipes 9 40 2 540 300 1200)" ;;                      # roll every ball
+    WhackAMole) play="$(taps 9 14 250 1100)" ;;                             # whack closed lids: mistakes end it
+    *) play='' ;;                                                          # the clock runs out
+  esac
+  script="6 screenshot @$game-start.png\n8 pointer_down 540 810\n8.1 pointer_up 540 810\n$play"
+  for t in $ends; do script="$script$t screenshot @$game-end-$t.png\n"; done
+  shot "$game" "$script${t}.1 quit\n" --debug-keys --minigame "$game" &
+done <<'GAMES'
+Moto 25 40
+Hoop 45
+Glide 15
+Basketball 45
+Skeeball 45
+WhackAMole 20 45
+AirHockey 72
+GAMES
+wait
+[ ! -e "$work/failed" ] || exit 1
+echo "screens: $(ls "$out"/*.png | wc -l) pictures in $out"
