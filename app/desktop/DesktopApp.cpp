@@ -228,17 +228,18 @@ int RunDesktop(const DesktopOptions& o) {
             // Low graphics draws the whole frame at a lower resolution and stretches it onto the window.
             const bool lowRes = QualitySettings::GetQualityLevel() == 0;
             const float scale = lowRes ? render::WorldRenderer::kLowQualityScale : 1.f;
-            auto scaled = [scale](int v) { return std::max(1, static_cast<int>(std::lround(v * scale))); };
-            if (lowRes) lowResTarget.Bind(scaled(w), scaled(h));
+            auto scaled = [scale](int v) { return static_cast<int>(std::lround(v * scale)); };
+            const int fw = std::max(1, scaled(w)), fh = std::max(1, scaled(h));
+            if (lowRes) lowResTarget.Bind(fw, fh);
             // The bars beside a letterboxed viewport; the world's drawing clears the viewport itself.
             if (lowRes || vp.w != w || vp.h != h) {
-                glViewport(0, 0, scaled(w), scaled(h));
+                glViewport(0, 0, fw, fh);
                 glClearColor(0.08f, 0.08f, 0.1f, 1);
                 glClear(GL_COLOR_BUFFER_BIT);
             }
-            worldRenderer.Draw(world, viewFromCamera(), {scaled(vp.x), scaled(vp.y), scaled(vp.w), scaled(vp.h)});
+            worldRenderer.Draw(world, viewFromCamera(), {scaled(vp.x), scaled(vp.y), std::max(1, scaled(vp.w)), std::max(1, scaled(vp.h))});
             mark(FrameTimes::World);
-            glViewport(0, 0, scaled(w), scaled(h));
+            glViewport(0, 0, fw, fh);
             overlay.BeginFrame();
             canvasRenderer.Draw(world, overlay.drawList(), {float(vp.x), float(vp.y), float(vp.w), float(vp.h)});
             ads.Draw(overlay.drawList(), overlay.font(), float(vp.x), float(vp.y), float(vp.w), float(vp.h));
