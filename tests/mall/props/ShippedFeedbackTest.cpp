@@ -8,10 +8,13 @@
 #include "characters/Character.h"
 #include "characters/customers/TheaterCustomerController.h"
 #include "characters/npc/AIControllerBase.h"
+#include "characters/workers/HireMeWorker.h"
 #include "mall/props/JakuziPropAnims.h"
 #include "mall/props/SpaBedPropAnims.h"
 #include "mall/props/SunbedPropAnims.h"
 #include "mall/props/TablePropAnims.h"
+#include "mall/upgrades/UpgradeArea.h"
+#include "mall/venues/Shop.h"
 #include "platform/runtime/Resources.h"
 #include "platform/runtime/World.h"
 #include "support/ProjectLayers.h"
@@ -81,6 +84,29 @@ TEST(ShippedFeedbackTest, TemplatesAuthorTheirFeedbackFields) {
         GameObject* tmpl = Resources::LoadTemplate(c.path);
         ASSERT_NE(tmpl, nullptr);
         EXPECT_TRUE(c.authored(*tmpl));
+    }
+}
+
+// "ExtraHireMe" brings the venue's hire-me offer: a template whose standing area opens its prompt.
+TEST(ShippedFeedbackTest, EveryVenueThatHiresOffersAHireMeWorker) {
+    testsupport::UseProjectLayers();
+    Resources::SetAssetsDir(GORVENNA_ASSETS_DIR);
+    World world;
+    for (const char* path : {"Venues/Market", "Venues/Spa", "Venues/Gym", "Venues/ConcertHall"}) {
+        SCOPED_TRACE(path);
+        GameObject* venue = Resources::LoadTemplate(path);
+        ASSERT_NE(venue, nullptr);
+        Shop* shop = venue->GetComponent<Shop>();
+        ASSERT_NE(shop, nullptr);
+        ASSERT_FALSE(shop->_workerPosts.empty()) << "the offer stands at the first worker post";
+        GameObject* offer = shop->_extraHireMeWorkerPrefab.get();
+        ASSERT_NE(offer, nullptr);
+        ASSERT_NE(offer->GetComponent<HireMeWorker>(), nullptr);
+        UpgradeArea* area = offer->GetComponentInChildren<UpgradeArea>(true);
+        ASSERT_NE(area, nullptr);
+        ASSERT_EQ(area->UpgradeUITriggeredCalls.size(), 1u);
+        EXPECT_EQ(area->UpgradeUITriggeredCalls[0].target.get(), offer);
+        EXPECT_EQ(area->UpgradeUITriggeredCalls[0].method, "HireMeWorker.TriggerPopup");
     }
 }
 
