@@ -119,8 +119,8 @@ private:
     void UpdateTutorialArrow();
     void RegisterSummary();
     // Puts a player that fell below FallLimit back at the current floor's spawn point nearest to where
-    // it fell; true when it did.
-    bool ReturnToSpawnIfFallen();
+    // it fell.
+    void ReturnToSpawnIfFallen();
     UpgradeLevel* FindLevel(const UpgradeConfig* upgrade);
 
     engine::Ref<PlayerMovementSystem> _movementSystem;

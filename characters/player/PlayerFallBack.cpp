@@ -12,12 +12,12 @@
 
 using namespace engine;
 
-bool PlayerController::ReturnToSpawnIfFallen() {
+void PlayerController::ReturnToSpawnIfFallen() {
     const Vec3 at = transform().position();
-    if (!(at.y < FallLimit)) return false;
+    if (!(at.y < FallLimit)) return;
     GameManager* gm = GameManager::Instance();
     Mall* mall = gm ? gm->CurrentMall() : nullptr;
-    if (!mall) return false;
+    if (!mall) return;
     int nearest = -1;
     float best = std::numeric_limits<float>::max();
     for (int i = 0; i < mall->SpawnPointCount(); ++i) {
@@ -30,11 +30,10 @@ bool PlayerController::ReturnToSpawnIfFallen() {
             nearest = i;
         }
     }
-    if (nearest < 0) return false;
+    if (nearest < 0) return;
     Transform* point = mall->GetSpawnPoint(nearest);
     if (PlayerMovementSystem* movement = Movement()) movement->WarpTo(point->position());
     else transform().setPosition(point->position());
     transform().setRotation(point->rotation());
     Log::Info(Format::Compose("[PLAYER] Fell off the floor: back at spawn point {0}", nearest));
-    return true;
 }

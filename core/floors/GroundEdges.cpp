@@ -3,6 +3,7 @@
 #include "platform/graphics/Shape.h"
 #include "platform/physics/Collider.h"
 #include "platform/runtime/GameObject.h"
+#include "platform/runtime/Log.h"
 #include "platform/runtime/Serialize.h"
 #include "platform/runtime/Transform.h"
 #include "platform/runtime/World.h"
@@ -35,7 +36,10 @@ bool GroundEdges::GroundExtent(Extent& out) const {
 
 void GroundEdges::Awake() {
     Extent e;
-    if (!GroundExtent(e)) return;
+    if (!GroundExtent(e)) {
+        Log::Warning("[FLOORS] " + gameObject().name() + " has no solid box collider to put edges round");
+        return;
+    }
     const float t = _wallThickness, h = _wallHeight;
     const float midX = (e.minX + e.maxX) * 0.5f, midZ = (e.minZ + e.maxZ) * 0.5f;
     // Long walls run past the corners by their thickness so the corners are closed.
