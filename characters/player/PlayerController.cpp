@@ -95,6 +95,7 @@ void PlayerController::Update() {
         movement->_direction = direction;
         movement->Move();
     }
+    ReturnToSpawnIfFallen();
     if (_tutorialArrowOn) UpdateTutorialArrow();
 }
 

@@ -33,6 +33,8 @@ class DynamicJoystick;
 class PlayerController : public engine::Component, public IPersistent, public IManagedPlayer, public IPlayerCarrier {
 public:
     static constexpr float DefaultBaseSpeed = 4.f;
+    // Below this height the player has left the floor (the ground's edges failed it): it is put back.
+    static constexpr float FallLimit = -2.f;
     static constexpr int DefaultBaseStacking = 5;
 
     // One upgrade of the player's list and its level (0-based), kept in the list's order.
@@ -116,6 +118,9 @@ private:
     void OnItemRemoved(Prop* prop, int count);
     void UpdateTutorialArrow();
     void RegisterSummary();
+    // Puts a player that fell below FallLimit back at the current floor's spawn point nearest to where
+    // it fell.
+    void ReturnToSpawnIfFallen();
     UpgradeLevel* FindLevel(const UpgradeConfig* upgrade);
 
     engine::Ref<PlayerMovementSystem> _movementSystem;

@@ -7,6 +7,7 @@
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Serialize.h"
 #include "platform/runtime/World.h"
+#include "platform/ui/PersistentCall.h"
 
 using namespace engine;
 
@@ -14,6 +15,8 @@ namespace {
 const bool registered = RegisterComponent<HireMeWorker, Component>("HireMeWorker", [](auto& t) {
     t.field("owner", &HireMeWorker::owner);
 });
+// The offer's standing area opens the prompt.
+const bool action = (UiActions::Register<HireMeWorker>("HireMeWorker", "TriggerPopup", &HireMeWorker::TriggerPopup), true);
 }  // namespace
 
 void HireMeWorker::TriggerPopup() {

@@ -88,6 +88,7 @@ void ContructionSite::Initialize(const std::string& ownerStorageKey) {
     LoadState();
     _revealEffect = _constructionType != ConstructionTypeEnum::Table ? _spawnConfettiEffect : _spawnParticleEffect;
     ShowRemaining();
+    PublishLabel();
 
     GameManager* gm = GameManager::Instance();
     const bool instant = gm && std::ranges::find(gm->InstantUnlockSites(), _id) != gm->InstantUnlockSites().end();
@@ -118,8 +119,20 @@ void ContructionSite::ApplyAltGraphics() {
 void ContructionSite::ShowRemaining() {
     Text* label = inventoryAmountText.get();
     if (!label) return;
-    label->text = _commaSeparatedText ? StringExtensions::ToCommaSeparatedText(_remainingCashAmount)
-                                      : Format::ToText(_remainingCashAmount);
+    if (_remainingCashAmount <= 0) label->text = FreeText;
+    else label->text = _commaSeparatedText ? StringExtensions::ToCommaSeparatedText(_remainingCashAmount)
+                                           : Format::ToText(_remainingCashAmount);
+}
+
+// "sites.<id>.label": what the site's label reads while the site is shown; empty once built or hidden.
+void ContructionSite::PublishLabel() {
+    Ref<ContructionSite> self(this);
+    world().SetSummaryValue("sites." + _id + ".label", [self] {
+        const ContructionSite* site = self.get();
+        if (!site || site->_constructed || !site->_toggled || !site->gameObject().activeInHierarchy()) return std::string();
+        const Text* label = site->inventoryAmountText.get();
+        return label ? label->text : std::string();
+    });
 }
 
 // ---- saving ----

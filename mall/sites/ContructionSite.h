@@ -136,9 +136,13 @@ public:
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
 
+    // What a label reads for a site that costs nothing (and for one that opens by an advertisement).
+    static constexpr const char* FreeText = "免费";
+
 private:
     void ApplyAltGraphics();
     void ShowRemaining();
+    void PublishLabel();
     void BindAdOpening();
     void UnbindAds();
     void OnAdResult(bool success, bool interstitial);

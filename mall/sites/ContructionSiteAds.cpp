@@ -14,7 +14,6 @@
 using namespace engine;
 
 namespace {
-constexpr const char* kFreeLabel = "免费";
 // The label's 0.35-unit type on a canvas drawn at 0.01 units per canvas unit.
 constexpr int kFreeLabelFontSize = 35;
 constexpr float kFailShakeLife = 1.5f;
@@ -30,7 +29,7 @@ void ContructionSite::BindAdOpening() {
     UnbindAds();
     if (Image* icon = _icon.get()) icon->gameObject().SetActive(false);
     if (Text* label = inventoryAmountText.get()) {
-        label->text = kFreeLabel;
+        label->text = FreeText;
         label->resizeTextForBestFit = false;
         label->fontSize = kFreeLabelFontSize;
     }

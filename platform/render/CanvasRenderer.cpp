@@ -6,8 +6,10 @@
 #include <array>
 #include <cmath>
 
+#include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasSystem.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/SpriteAtlas.h"
 #include "platform/ui/Text.h"
 #include "platform/runtime/World.h"
@@ -102,6 +104,10 @@ void CanvasRenderer::Draw(World& world, ImDrawList* list, const Viewport& vp) {
             list->PushClipRect(toWindow({item.clipRect.xMin(), item.clipRect.yMax()}), toWindow({item.clipRect.xMax(), item.clipRect.yMin()}), true);
         }
         float scale = item.canvas ? item.canvas->scaleFactor() : 1.f;
+        // A world-space label's canvas units shrink with its distance: its type keeps to the box it is
+        // drawn in instead of keeping one screen size and spilling over its neighbours.
+        if (item.renderMode == RenderMode::WorldSpace && item.rectTransform)
+            if (const float units = item.rectTransform->rect().width; units > 0) scale = (mx.x - mn.x) / units;
         if (auto* img = dynamic_cast<Image*>(item.graphic)) {
             const SpriteDef* def = img->spriteDef();
             Color c = item.color;

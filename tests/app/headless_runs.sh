@@ -305,12 +305,12 @@ grep -q '\[REVIEW\] Review Error: InternalError' "$dir/e/gorvenna.log" || fail "
 "$exe" --seconds 8 --data-dir "$dir/n" --opened-from-notification Day3 > /dev/null 2>&1
 grep -q '\[NOTIFICATIONS\] App opened through notifications. Data: Day3' "$dir/n/gorvenna.log" || fail "reminder opening not noticed"
 [ "$(grep -c '"event":"NotificationAccept_Day3"' "$dir/n/analytics.jsonl")" -ge 1 ] || fail "NotificationAccept_Day3 not logged"
-# The store: the joystick walks the player onto floor 0's store pad (4 left of spawn 1), which opens the
+# The store: the joystick walks the player onto floor 0's store pad (11.5, -2.5), which opens the
 # store; the free daily offer and the double-income boost are taken by their tile points, then the close
 # button. The ledger and the free offer's used flag are saved; after a restart the store reads both
 # back, and the taken free offer (shown as claimed) cannot be taken again.
-printf '4 joystick -1 0\n5 joystick 0 0\n6 pointer_down 200 1305\n6.1 pointer_up 200 1305\n7 pointer_down 200 765\n7.1 pointer_up 200 765\n8 pointer_down 990 1840\n8.1 pointer_up 990 1840\n' > "$dir/store.txt"
-"$exe" --seconds 10 --data-dir "$dir/st" --seed 4 --script "$dir/store.txt" --summary-json "$dir/st1.json" > /dev/null 2>&1
+printf '4 joystick 0.977 -0.212\n6.96 joystick 0 0\n8 pointer_down 200 1305\n8.1 pointer_up 200 1305\n9 pointer_down 200 765\n9.1 pointer_up 200 765\n10 pointer_down 990 1840\n10.1 pointer_up 990 1840\n' > "$dir/store.txt"
+"$exe" --seconds 12 --data-dir "$dir/st" --seed 4 --script "$dir/store.txt" --summary-json "$dir/st1.json" > /dev/null 2>&1
 [ "$(value "$dir/st1.json" store.initialized)" = True ] || fail "store not initialized"
 [ "$(value "$dir/st1.json" store.ledger)" = 2 ] || fail "store ledger should hold 2 entries, got $(value "$dir/st1.json" store.ledger)"
 [ "$(value "$dir/st1.json" store.open)" = False ] || fail "the close button did not close the store"
@@ -322,8 +322,8 @@ prefs() { sqlite3 "$dir/st/preferences.sqlite" "select coalesce(sval, ival) from
 [ "$(prefs offer-daily-free-cash_IsUsed)" = 1 ] || fail "free daily offer not marked used"
 case "$(prefs Daily_CachedOffers)" in offer-daily-free-cash,*,*,) ;; *) fail "daily rotation not cached: $(prefs Daily_CachedOffers)" ;; esac
 [ -n "$(prefs Daily_EndOfRotation)" ] || fail "daily rotation has no deadline"
-printf '4 joystick -1 0\n5 joystick 0 0\n6 pointer_down 200 1305\n6.1 pointer_up 200 1305\n' > "$dir/store2.txt"
-"$exe" --seconds 7 --data-dir "$dir/st" --seed 4 --script "$dir/store2.txt" --summary-json "$dir/st2.json" > /dev/null 2>&1
+printf '4 joystick 0.977 -0.212\n6.96 joystick 0 0\n8 pointer_down 200 1305\n8.1 pointer_up 200 1305\n' > "$dir/store2.txt"
+"$exe" --seconds 9 --data-dir "$dir/st" --seed 4 --script "$dir/store2.txt" --summary-json "$dir/st2.json" > /dev/null 2>&1
 [ "$(value "$dir/st2.json" store.open)" = True ] || fail "the store pad did not open the store after a restart"
 [ "$(value "$dir/st2.json" store.ledger)" = 2 ] || fail "after a restart the taken free offer was taken again or the ledger lost"
 [ "$(prefs offer-daily-free-cash_IsUsed)" = 1 ] || fail "free daily offer no longer marked used after a restart"
@@ -482,8 +482,8 @@ prizes="$(awk '$2 == "MONEY" { s += $3 } END { print s + 0 }' "$dir/lw/gorvenna.
 
 # Store grants: the free cash offer and the rush pack (3 rush tickets, 1 VIP ticket) are taken once;
 # cash and "rushTicket" rise once, and stay so after a restart that takes nothing.
-printf '4 joystick -1 0\n5 joystick 0 0\n6 pointer_down 200 1305\n6.1 pointer_up 200 1305\n7 pointer_down 540 765\n7.1 pointer_up 540 765\n8 pointer_down 990 1840\n8.1 pointer_up 990 1840\n' > "$dir/grant.txt"
-"$exe" --seconds 10 --data-dir "$dir/g" --seed 4 --script "$dir/grant.txt" --summary-json "$dir/g1.json" > /dev/null 2>&1
+printf '4 joystick 0.977 -0.212\n6.96 joystick 0 0\n8 pointer_down 200 1305\n8.1 pointer_up 200 1305\n9 pointer_down 540 765\n9.1 pointer_up 540 765\n10 pointer_down 990 1840\n10.1 pointer_up 990 1840\n' > "$dir/grant.txt"
+"$exe" --seconds 12 --data-dir "$dir/g" --seed 4 --script "$dir/grant.txt" --summary-json "$dir/g1.json" > /dev/null 2>&1
 [ "$(value "$dir/g1.json" game.cash)" = 250 ] || fail "the cash grant should give 250, got $(value "$dir/g1.json" game.cash)"
 [ "$(value "$dir/g1.json" boosts.rushTickets)" = 3 ] || fail "the rush pack should give 3 rush tickets"
 [ "$(value "$dir/g1.json" boosts.vipTickets)" = 1 ] || fail "the rush pack should give 1 VIP ticket"
@@ -494,14 +494,14 @@ grep -q 'Rush Pack Purchased' "$dir/g/gorvenna.log" || fail "no purchase line fo
 [ "$(pref "$dir/g" rushTicket)" = 3 ] || fail "after a restart rushTicket changed"
 
 # Cash lands a second after the purchase: a quit half a second after it keeps the cash.
-printf '4 joystick -1 0\n5 joystick 0 0\n6 pointer_down 200 1305\n6.1 pointer_up 200 1305\n' > "$dir/quit.txt"
-"$exe" --seconds 6.6 --data-dir "$dir/q5" --seed 4 --script "$dir/quit.txt" > /dev/null 2>&1
+printf '4 joystick 0.977 -0.212\n6.96 joystick 0 0\n8 pointer_down 200 1305\n8.1 pointer_up 200 1305\n' > "$dir/quit.txt"
+"$exe" --seconds 8.6 --data-dir "$dir/q5" --seed 4 --script "$dir/quit.txt" > /dev/null 2>&1
 [ "$(pref "$dir/q5" money)" = 250 ] || fail "a quit 0.5 s after the cash grant lost it: money=$(pref "$dir/q5" money)"
 
 # Money bags: the store's money-bag offer places three bags beside the player; walking onto them opens
 # the bag prompt (a free claim), whose claim pays one bag's preset reward.
-printf '4 joystick -1 0\n5 joystick 0 0\n6 pointer_down 880 765\n6.1 pointer_up 880 765\n7 pointer_down 990 1840\n7.1 pointer_up 990 1840\n8 joystick 1 0\n8.6 joystick 0 0\n10 pointer_down 540 740\n10.1 pointer_up 540 740\n' > "$dir/bag.txt"
-"$exe" --seconds 12 --data-dir "$dir/mb" --seed 4 --script "$dir/bag.txt" --summary-json "$dir/mb.json" > /dev/null 2>&1
+printf '4 joystick 0.977 -0.212\n6.96 joystick 0 0\n8 pointer_down 880 765\n8.1 pointer_up 880 765\n9 pointer_down 990 1840\n9.1 pointer_up 990 1840\n10 joystick 1 0\n10.6 joystick 0 0\n12 pointer_down 540 740\n12.1 pointer_up 540 740\n' > "$dir/bag.txt"
+"$exe" --seconds 14 --data-dir "$dir/mb" --seed 4 --script "$dir/bag.txt" --summary-json "$dir/mb.json" > /dev/null 2>&1
 [ "$(grep -c 'Spawn bag' "$dir/mb/gorvenna.log")" = 3 ] || fail "the money-bag offer should place 3 bags"
 [ "$(value "$dir/mb.json" pickups.bags)" = 2 ] || fail "one bag should be collected, $(value "$dir/mb.json" pickups.bags) left"
 cash="$(value "$dir/mb.json" game.cash)"
@@ -509,11 +509,12 @@ cash="$(value "$dir/mb.json" game.cash)"
 grep -q '"event":"MoneyBagCollected_Free"' "$dir/mb/analytics.jsonl" || fail "bag collection not reported"
 
 # Floor 0's market, opened remotely with its apple shelf (register 1 comes with the market): the joystick walks
-# the player down the corridor (x 0) to z -19, left to the apple supply (-15, -17.4), where it takes five
-# apples, and on to the shelf's refill zone (-11, -18.7). Shoppers arrive from the door every 5 s, take
-# apples from the shelf and pay at the register: at least one checkout within 90 s.
+# the player down the corridor (x 0) to the apple supply (-1, -24.1), where it takes five apples, and on to
+# the shelf's refill zone (-5, -22.8). Shoppers arrive from the door every 5 s, take apples from the shelf
+# and pay at the register: at least one checkout within 90 s. The bread supply stays hidden without its
+# shelf, so no shopper looks for bread.
 printf '{"InstantUnlockSites": "Corridor_Market;Shelf_Apples"}' > "$dir/market.json"
-printf '4 joystick 0 -1\n8.79 joystick -1 0\n12.6 joystick 0 0\n12.7 joystick 0 1\n13.1 joystick 0 0\n17 joystick 0.967 -0.253\n18.09 joystick 0 0\n' > "$dir/stock.txt"
+printf '4 joystick 0 -1\n10.07 joystick 0 0\n15.5 joystick -0.968 0.252\n16.8 joystick 0 0\n' > "$dir/stock.txt"
 "$exe" --seconds 90 --data-dir "$dir/mk" --seed 5 --remote-config "$dir/market.json" --script "$dir/stock.txt" \
   --summary-json "$dir/mk.json" > /dev/null 2>&1
 checkouts="$(value "$dir/mk.json" market.checkouts)"; sold="$(value "$dir/mk.json" market.itemsSold)"
@@ -521,6 +522,7 @@ cash="$(value "$dir/mk.json" game.cash)"
 [ "$checkouts" -ge 1 ] || fail "no market checkout was paid within 90 s"
 [ "$sold" -ge "$checkouts" ] || fail "the market sold $sold items over $checkouts checkouts"
 [ "$cash" -gt 0 ] || fail "the market's checkouts raised no cash"
+if grep -q "Can't find shelf for" "$dir/mk/gorvenna.log"; then fail "a shopper looked for goods the market has no shelf for"; fi
 [ "$(sqlite3 "$dir/mk/preferences.sqlite" "select ival from prefs where key='Market_Shelf_Apples_remaining'")" = 0 ] ||
   fail "the apple shelf was not opened remotely"
 

@@ -27,7 +27,8 @@ protected:
               "Venues/ArcadeMachine", "Items/Apple", "Items/Bread", "Items/Props/AppleProp", "Items/Props/BreadProp",
               "Items/ProgressBubble", "Characters/Shopper", "Characters/ArcadeCustomer", "Animators/Customer",
               "Characters/Worker", "Animators/Worker",
-              "Configs/Shops/Market", "Configs/Shops/GameCenter"})
+              "Configs/Shops/Market", "Configs/Shops/GameCenter", "Sites/ConstructionSite", "Sites/Buildings/Table",
+              "Characters/HireMeWorker"})
             resources.Write(path, Shipped(path));
         for (const char* venue : {"Market", "GameCenter"})
             for (const char* u : {"HireEmployee", "WorkerSpeed", "WorkerStack", "ExtraMoney"})
@@ -59,7 +60,8 @@ TEST_F(TemplateTest, TheShippedMarketSellsAnAppleAtItsBuiltInRegister) {
     ASSERT_TRUE(placed->NavMeshReady());
     ASSERT_EQ(placed->CashRegisters().size(), 1u);
     ASSERT_EQ(placed->Shelves().size(), 1u);  // the free apple shelf builds at once; bread and registers cost
-    EXPECT_EQ(placed->AvailableResources().size(), 2u);
+    // The bread supply stays hidden until its shelf is built: shoppers ask for apples only.
+    EXPECT_EQ(placed->AvailableResources().size(), 1u);
     placed->FillAllShelves(false);
     auto* shopper = dynamic_cast<Shopper*>(placed->CreateCustomer(false));
     ASSERT_NE(shopper, nullptr);

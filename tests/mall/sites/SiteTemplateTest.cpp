@@ -32,16 +32,24 @@ TEST_F(SiteTest, ShippedTemplateShowsPriceAndBuildsItsTable) {
     ASSERT_NE(site->inventoryAmountText.get(), nullptr);
     ASSERT_NE(site->_indicatorTrigger.get(), nullptr);
     site->Initialize("Restaurant");
+    auto label = [&] { return world.SummaryValues()["sites.Site.label"]; };
     EXPECT_EQ(site->inventoryAmountText->text, "100");
+    EXPECT_EQ(label(), "100");
     EXPECT_FLOAT_EQ(site->_progress->fillAmount, 0.f);
 
     StandOn(*site);
     Run(1.f, 0.05f);
-    EXPECT_LT(site->GetRemainingAmount(), 100);
-    EXPECT_GT(site->_progress->fillAmount, 0.f);
-    EXPECT_EQ(site->inventoryAmountText->text, std::to_string(site->GetRemainingAmount()));
+    const int remaining = site->GetRemainingAmount();
+    EXPECT_LT(remaining, 100);
+    EXPECT_FLOAT_EQ(site->_progress->fillAmount, 1.f - remaining / 100.f);
+    EXPECT_EQ(site->inventoryAmountText->text, std::to_string(remaining));
+    EXPECT_EQ(label(), std::to_string(remaining));
+    site->Toggle(false);
+    EXPECT_EQ(label(), "") << "a hidden site shows nothing";
+    site->Toggle(true);
     Run(6.f, 0.05f);
     ASSERT_TRUE(site->Constructed());
+    EXPECT_EQ(label(), "");
     GameObject* table = nullptr;
     for (Transform* child : MallRoot("m").children())
         if (child->gameObject().name().rfind("Table", 0) == 0) table = &child->gameObject();

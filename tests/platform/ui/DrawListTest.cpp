@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/camera/Camera.h"
 #include "platform/input/Input.h"
 #include "platform/runtime/Transform.h"
 #include "platform/ui/CanvasGroup.h"
@@ -180,4 +181,32 @@ TEST_F(DrawListTest, TextEstimateReadsUtf8) {
     // Broken sequences count as one character each and never read past the end.
     EXPECT_GT(Text::EstimateSize(std::string("\xE5\x85"), 10, 1, 0).x, 0);
     EXPECT_GT(Text::EstimateSize(std::string("a\xFF" "b"), 10, 1, 0).x, 0);
+}
+
+// World labels (site prices, idle boxes) sit under every screen canvas, whatever order they ask for:
+// a label's own high order, or a nested canvas lifting part of it, never puts it over the HUD.
+TEST_F(DrawListTest, WorldSpaceLabelsDrawUnderTheScreenCanvases) {
+    GameObject* camObject = world.CreateObject("Camera");
+    camObject->transform().setPosition({0, 0, -10});
+    Camera* cam = camObject->AddComponent<Camera>();
+    Canvas* hud = MakeCanvas("Hud", 0);
+    MakeImage(hud->transform(), "button", {0, 0}, {10, 10});
+    Canvas* label = MakeCanvas("Label", 900);
+    label->renderMode = RenderMode::WorldSpace;
+    label->worldCamera.reset(cam);
+    MakeImage(label->transform(), "price", {0, 0}, {10, 10});
+    RectTransform* pop = MakeCentred(label->transform(), "pop", {0, 0}, {10, 10});
+    Canvas* nested = pop->gameObject().AddComponent<Canvas>();
+    nested->overrideSorting = true;
+    nested->sortingOrder = 1000;
+    MakeImage(pop->transform(), "fill", {0, 0}, {10, 10});
+
+    const UiDrawList list = draw();
+    const UiDrawItem* button = find(list, "button");
+    ASSERT_NE(button, nullptr);
+    for (const char* part : {"price", "fill"}) {
+        const UiDrawItem* item = find(list, part);
+        ASSERT_NE(item, nullptr) << part;
+        EXPECT_LT(item->depth, button->depth) << part;
+    }
 }

@@ -34,7 +34,7 @@ TEST_F(AuthoredAssetsTest, ConfigurationAssetsAndModuleTemplatesLoad) {
     auto rc = Resources::Load<RemoteConfiguration>(RemoteConfiguration::ResourcePath);
     ASSERT_NE(rc, nullptr);
     EXPECT_FALSE(rc->DebugMode);
-    ASSERT_EQ(rc->Variables.size(), 4u);
+    ASSERT_EQ(rc->Variables.size(), 5u);
     for (const auto& v : rc->Variables)
         EXPECT_TRUE(RemoteVariable::Make(v.Key, v.StringValue, v.UpdateOnRefresh, v.Type).has_value()) << v.Key;
 
