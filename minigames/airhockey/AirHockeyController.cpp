@@ -167,7 +167,10 @@ void AirHockeyController::CreateBall() {
         if (Puck* p = puck ? puck->GetComponent<Puck>() : nullptr) p->airHockeyController.reset(this);
     }
     if (ai) ai->currentPuck = currentPuck;
-    if (GameObject* red = redPlayer.get()) red->transform().setPosition(SpawnLocation(2));
+    if (GameObject* red = redPlayer.get()) {
+        red->transform().setPosition(SpawnLocation(2));
+        if (HockeyPlayer* player = GetPlayer()) player->ResetDrag(SpawnLocation(2));
+    }
     if (GameObject* blue = bluePlayer.get()) blue->transform().setPosition(SpawnLocation(3));
 }
 

@@ -130,7 +130,7 @@ void WorldRenderer::Draw(World& world, const ViewPose& view, int width, int heig
         Transform& t = s->transform();
         Vec3 pos = t.TransformPoint(s->center);
         pos.y += bobOffset(s->gameObject(), now);
-        drawMesh(s->kind, Mat4::TRS(pos, t.rotation(), Vec3::Scale(t.lossyScale(), s->size)), s->color);
+        drawMesh(s->kind, Mat4::TRS(pos, t.rotation(), Vec3::Scale(t.lossyScale(), s->size)), s->shownColor());
         ++drawn_;
     }
     // A playing effect shows as a small flash above its object.

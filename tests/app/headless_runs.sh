@@ -452,7 +452,7 @@ whacked="$(sqlite3 "$dir/wam/preferences.sqlite" "select ival from prefs where k
 [ "$whacked" = 1 ] || fail "one mole should have been whacked, the high score is '$whacked'"
 [ "$(value "$dir/wam.json" game.cash)" = "$((whacked * 5))" ] || fail "the wallet should hold 5 x $whacked"
 # Air hockey: start, forward strokes at the puck and pull-backs from the side for the 60 s run, then decline,
-# quit and decline. 15 per goal of the player, whatever the score.
+# quit and decline. The strokes score, and the visit pays 15 per goal of the player.
 awk 'BEGIN { print "8 pointer_down 540 810"; print "8.1 pointer_up 540 810";
   for (k = 0; k < 28; k++) { t = 9 + k * 2; dx = (k % 3 - 1) * 30;
     printf "%.2f pointer_down 540 450\n", t;
@@ -467,7 +467,8 @@ awk 'BEGIN { print "8 pointer_down 540 810"; print "8.1 pointer_up 540 810";
 [ "$(value "$dir/hockey.json" minigames.visits)" = 1 ] || fail "the air hockey visit did not open once"
 [ "$(value "$dir/hockey.json" minigames.active)" = "" ] || fail "the air hockey scene is still loaded after the visit"
 goals="$(sqlite3 "$dir/hockey/preferences.sqlite" "select ival from prefs where key='AIR_HOCKEY_HIGHSCORE'")"
-[ -n "$goals" ] || fail "no air hockey high score stored"
+[ "${goals:-0}" -ge 1 ] || fail "the strokes scored no air hockey goal"
+[ "$(value "$dir/hockey.json" minigames.paid)" = "$((goals * 15))" ] || fail "the visit should pay 15 x $goals"
 [ "$(value "$dir/hockey.json" game.cash)" = "$((goals * 15))" ] || fail "the wallet should hold 15 x $goals"
 # The prize wheel on floor 0: walk from spawn into its zone and stop there until it opens, spin, take the free claim; walk back into the
 # zone, spin again, claim through an ad. Every money prize reaches the wallet; boosts start otherwise.
