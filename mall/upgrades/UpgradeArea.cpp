@@ -88,6 +88,19 @@ Routine UpgradeArea::DelayedActivate() {
     Activate();
 }
 
+void UpgradeArea::OnEnable() {
+    // An area that appears under the player (a venue built where it stands) opens on a new entry, not
+    // because the player happens to stand where it appeared: contact waits until the player has been out.
+    if (_delayedActivate.running()) return;
+    Collider* area = AreaCollider();
+    auto* controller = static_cast<CharacterController*>(PlayerCollider());
+    if (!area || !controller || !controller->gameObject().activeInHierarchy()) return;
+    const Vec3 p = controller->transform().position();
+    if (GroundDistance(p, area->ClosestPoint(p)) > controller->radius()) return;
+    Physics::IgnoreCollision(*area, *controller, true);
+    _delayedActivate = StartRoutine(DelayedActivate());
+}
+
 void UpgradeArea::Activate() {
     Collider* area = AreaCollider();
     Collider* controller = PlayerCollider();

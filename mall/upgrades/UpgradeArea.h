@@ -40,6 +40,7 @@ public:
     void Activate();
 
     void Awake() override;
+    void OnEnable() override;
     void OnDisable() override;
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;

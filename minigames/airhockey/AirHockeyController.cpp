@@ -6,10 +6,12 @@
 #include "minigames/airhockey/HockeyAI.h"
 #include "minigames/airhockey/HockeyPlayer.h"
 #include "minigames/airhockey/Puck.h"
+#include "minigames/framework/EndOffer.h"
 #include "minigames/framework/MinigameMoney.h"
 #include "minigames/framework/MinigameScenes.h"
 #include "minigames/framework/MinigamesManager.h"
 #include "minigames/framework/RewardedEndPanel.h"
+#include "minigames/framework/StartAction.h"
 #include "minigames/framework/StartPanel.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Log.h"
@@ -43,11 +45,6 @@ const bool registered = [] {
     return true;
 }();
 
-std::function<void()> StartAction(Ref<AirHockeyController> self) {
-    return [self] {
-        if (self) self->StartGame();
-    };
-}
 }  // namespace
 
 int AirHockeyController::HighScore() { return PlayerPrefs::GetInt(AirHockeyHighscore, 0); }
@@ -69,7 +66,7 @@ void AirHockeyController::Start() {
 
 void AirHockeyController::ShowStartPanel() {
     StartPanel::show(HighScore(), Title);
-    StartPanel::StartButtonClicked = StartAction(Ref<AirHockeyController>(this));
+    SetStartAction(this, &AirHockeyController::StartGame);
 }
 
 HockeyPlayer* AirHockeyController::GetPlayer() const {
@@ -113,14 +110,7 @@ void AirHockeyController::EndGame() {
         return;
     }
     _isRewardedShown = true;
-    RewardedEndPanel::show(Title, "没时间了 !", Format::Compose("{0} 秒?", extraTime), RetryPlacement);
-    Ref<AirHockeyController> self(this);
-    RewardedEndPanel::RewardedButtonClicked = [self](bool success) {
-        if (self) self->RewardedButtonClickedHandler(success);
-    };
-    RewardedEndPanel::NoThanksButtonClicked = [self] {
-        if (self) self->NoThanksButtonClickedHandler();
-    };
+    OpenEndOffer(this, "没时间了 !", Format::Compose("{0} 秒?", extraTime), RetryPlacement, Title);
 }
 
 void AirHockeyController::RewardedButtonClickedHandler(bool success) {
@@ -167,7 +157,10 @@ void AirHockeyController::CreateBall() {
         if (Puck* p = puck ? puck->GetComponent<Puck>() : nullptr) p->airHockeyController.reset(this);
     }
     if (ai) ai->currentPuck = currentPuck;
-    if (GameObject* red = redPlayer.get()) red->transform().setPosition(SpawnLocation(2));
+    if (GameObject* red = redPlayer.get()) {
+        red->transform().setPosition(SpawnLocation(2));
+        if (HockeyPlayer* player = GetPlayer()) player->ResetDrag(SpawnLocation(2));
+    }
     if (GameObject* blue = bluePlayer.get()) blue->transform().setPosition(SpawnLocation(3));
 }
 

@@ -10,6 +10,7 @@
 #include "platform/runtime/Layers.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Serialize.h"
+#include "platform/runtime/Time.h"
 
 using namespace engine;
 
@@ -18,9 +19,8 @@ const bool registered = RegisterComponent<HockeyPlayer, Component>("HockeyPlayer
     t.field("xClamp", &HockeyPlayer::xClamp);
     t.field("zClampMin", &HockeyPlayer::zClampMin);
     t.field("zClampMax", &HockeyPlayer::zClampMax);
-    t.field("isDynamic", &HockeyPlayer::isDynamic);
-    t.field("lerpConstant", &HockeyPlayer::lerpConstant);
     t.field("dontMoveForFrames", &HockeyPlayer::dontMoveForFrames);
+    t.field("followSpeed", &HockeyPlayer::followSpeed);
     t.field("rb", &HockeyPlayer::rb);
 });
 // Held within lo..hi; reversed authored bounds do not make it undefined (std::clamp would be).
@@ -59,21 +59,41 @@ void HockeyPlayer::SetFirstPoint(Vec3 screenPoint) {
     // The same layer bit as the drag itself: the layer's number taken as a mask would test other layers.
     Vec3 p;
     if (CastPointer(screenPoint, 10.f, p)) followingRayVector = p;
+    _pressPosition = _hasTarget ? _target : (rb ? rb->position() : transform().position());
+}
+
+void HockeyPlayer::ResetDrag(Vec3 at) {
+    followingRayVector = RayVector;
+    _pressPosition = at;
+    _hasTarget = false;
 }
 
 void HockeyPlayer::Move(Vec3 screenPoint) {
     Vec3 hitPoint;
     if (!CastPointer(screenPoint, 100.f, hitPoint)) return;
-    if (isDynamic) followingRayVector = Vec3::Lerp(followingRayVector, hitPoint, lerpConstant);
     RayVector = hitPoint;
+    // The mallet's place is where it stood at the press plus the finger's travel since: one to one, so
+    // it reaches whatever the finger reaches within the player's half and no travel is lost.
     const Vec3 offset = hitPoint - followingRayVector;
     Log::Info(Format::Compose("Mallet offset: ({0}, {1}, {2})", offset.x, offset.y, offset.z));
     if (_frameCounter >= dontMoveForFrames) {
-        const Vec3 cur = rb ? rb->position() : transform().position();
-        const Vec3 next{Between(cur.x + offset.x, -xClamp, xClamp), cur.y + offset.y,
-                        Between(cur.z + offset.z, zClampMin, zClampMax)};
-        if (rb && rb->isKinematic()) rb->MovePosition(next);
-        else transform().setPosition(next);
+        _target = {Between(_pressPosition.x + offset.x, -xClamp, xClamp), _pressPosition.y,
+                   Between(_pressPosition.z + offset.z, zClampMin, zClampMax)};
+        _hasTarget = true;
     }
     ++_frameCounter;
+}
+
+void HockeyPlayer::FixedUpdate() {
+    if (!_hasTarget) return;
+    // Each physics step goes at most followSpeed's share of the way: a jump of the finger longer than the
+    // mallet and the puck together would carry the mallet through the puck between two steps.
+    const Vec3 cur = rb ? rb->position() : transform().position();
+    Vec3 step = _target - cur;
+    const float most = followSpeed * Time::fixedDeltaTime();
+    const float length = step.magnitude();
+    if (length > most && length > 0) step = step * (most / length);
+    else _hasTarget = false;
+    if (rb && rb->isKinematic()) rb->MovePosition(cur + step);
+    else transform().setPosition(cur + step);
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The player's mallet, dragged by the pointer over the table's "RayCast" plane: each frame of a drag
-// it travels by the pointer's offset from a reference point (which follows the pointer when
-// isDynamic), within its clamps, after the first dontMoveForFrames frames.
+// The player's mallet, dragged by the pointer over the table's "RayCast" plane: during a drag its place is
+// where it stood at the press plus the pointer's travel from the press point, within its clamps, from
+// the dontMoveForFrames-th frame of the drag on; it goes there at up to followSpeed.
 #include "platform/math/Vec.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/runtime/Component.h"
@@ -14,9 +14,8 @@ public:
     float xClamp = 2;
     float zClampMin = -4;
     float zClampMax = 0;
-    bool isDynamic = true;
-    float lerpConstant = 0.5f;
     int dontMoveForFrames = 3;
+    float followSpeed = 12;  // units per second the mallet may go toward the finger's place
     bool _isMoving = false;
     int _frameCounter = 0;
     engine::Vec3 followingRayVector{};
@@ -28,10 +27,18 @@ public:
     void SetFirstPoint(engine::Vec3 screenPoint);
     // One frame of a drag with the pointer at `screenPoint`.
     void Move(engine::Vec3 screenPoint);
+    // The mallet was put back on its spawn point: a drag in progress goes on from there.
+    void ResetDrag(engine::Vec3 at);
+
+    void FixedUpdate() override;
 
     void Awake() override;
     void Update() override;
 
 private:
     bool CastPointer(engine::Vec3 screenPoint, float maxDistance, engine::Vec3& hitPoint) const;
+
+    engine::Vec3 _pressPosition{};
+    engine::Vec3 _target{};
+    bool _hasTarget = false;  // the mallet is on its way to _target
 };

@@ -39,6 +39,9 @@ void Puck::Update() {
     AirHockeyController* game = airHockeyController.get();
     Rigidbody* rb = _rb.get();
     if (!game || !rb || _retired) return;
+    // The physics lets a resting body fall asleep, and a moving mallet (kinematic) does not wake it: a
+    // puck that sleeps would let the mallet pass through it. On an air table it is always live.
+    if (rb->IsSleeping()) rb->WakeUp();
     const Vec3 v = rb->velocity();
     const Vec3 clamped = ClampVelocity(v, game->velocityClamp);
     if (clamped != v) rb->setVelocity(clamped);

@@ -5,10 +5,12 @@
 #include "minigames/basketball/BasketBall.h"
 #include "minigames/basketball/BasketballRules.h"
 #include "minigames/basketball/BasketballTimer.h"
+#include "minigames/framework/EndOffer.h"
 #include "minigames/framework/MinigameMoney.h"
 #include "minigames/framework/MinigameScenes.h"
 #include "minigames/framework/MinigamesManager.h"
 #include "minigames/framework/RewardedEndPanel.h"
+#include "minigames/framework/StartAction.h"
 #include "minigames/framework/StartPanel.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
@@ -52,12 +54,6 @@ const bool registered = [] {
     return true;
 }();
 
-// The panels' slots hold the manager by handle: a slot left set after the scene is gone does nothing.
-std::function<void()> StartAction(Ref<BasketballGameManager> self) {
-    return [self] {
-        if (self) self->StartGame();
-    };
-}
 
 Vec2 PointerNow() {
     const Vec3 p = Input::mousePosition();
@@ -77,7 +73,7 @@ void BasketballGameManager::Start() { ShowStartPanel(); }
 
 void BasketballGameManager::ShowStartPanel() {
     StartPanel::show(HighScore(), MinigamesManager::gamePrettyName);
-    StartPanel::StartButtonClicked = StartAction(Ref<BasketballGameManager>(this));
+    SetStartAction(this, &BasketballGameManager::StartGame);
 }
 
 void BasketballGameManager::StartGame() {
@@ -271,15 +267,7 @@ void BasketballGameManager::EndGame() {
         return;
     }
     isRewardedUIShown = true;
-    RewardedEndPanel::show(MinigamesManager::gamePrettyName, "没时间了 !",
-                           Format::Compose("{0} 秒?", RewardedAddTime), RetryPlacement);
-    Ref<BasketballGameManager> self(this);
-    RewardedEndPanel::RewardedButtonClicked = [self](bool watched) {
-        if (self) self->RewardedButtonClickedHandler(watched);
-    };
-    RewardedEndPanel::NoThanksButtonClicked = [self] {
-        if (self) self->NoThanksButtonClickedHandler();
-    };
+    OpenEndOffer(this, "没时间了 !", Format::Compose("{0} 秒?", RewardedAddTime), RetryPlacement);
 }
 
 void BasketballGameManager::RewardedButtonClickedHandler(bool watched) {

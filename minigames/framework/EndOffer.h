@@ -13,14 +13,26 @@ inline void ClearEndOfferSlots() {
     RewardedEndPanel::NoThanksButtonClicked = nullptr;
 }
 
+// The panel titled `title` (the machine's name unless the game shows its own); `watchedHandler` and
+// `declinedHandler` are the game's two handlers.
 template <class Game>
-void OpenEndOffer(Game* game, const std::string& reason, const std::string& offer, const std::string& placement) {
-    RewardedEndPanel::show(MinigamesManager::gamePrettyName, reason, offer, placement);
+void OpenEndOffer(Game* game, const std::string& reason, const std::string& offer, const std::string& placement,
+                  void (Game::*watchedHandler)(bool), void (Game::*declinedHandler)(),
+                  const std::string& title = MinigamesManager::gamePrettyName) {
+    RewardedEndPanel::show(title, reason, offer, placement);
     engine::Ref<Game> self(game);
-    RewardedEndPanel::RewardedButtonClicked = [self](bool watched) {
-        if (self) self->RewardedButtonClickedHandler(watched);
+    RewardedEndPanel::RewardedButtonClicked = [self, watchedHandler](bool watched) {
+        if (Game* g = self.get()) (g->*watchedHandler)(watched);
     };
-    RewardedEndPanel::NoThanksButtonClicked = [self] {
-        if (self) self->NoThanksButtonClickedHandler();
+    RewardedEndPanel::NoThanksButtonClicked = [self, declinedHandler] {
+        if (Game* g = self.get()) (g->*declinedHandler)();
     };
+}
+
+// The same with the handlers most games name RewardedButtonClickedHandler and NoThanksButtonClickedHandler.
+template <class Game>
+void OpenEndOffer(Game* game, const std::string& reason, const std::string& offer, const std::string& placement,
+                  const std::string& title = MinigamesManager::gamePrettyName) {
+    OpenEndOffer(game, reason, offer, placement, &Game::RewardedButtonClickedHandler, &Game::NoThanksButtonClickedHandler,
+                 title);
 }

@@ -198,6 +198,10 @@ void MinigamesManager::SetHiddenObjectsActive(bool on) {
         if (o) o->SetActive(on);
 }
 
+void MinigamesManager::ShowMallOverlays(bool on) {
+    if (MinigamesManager* m = _instance.get()) m->SetHiddenObjectsActive(on);
+}
+
 Routine MinigamesManager::StarterCR() {
     if (fadeImage) fadeImage->color = Color(1, 1, 1, 0);
     ShowFade(true);

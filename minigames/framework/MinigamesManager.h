@@ -52,6 +52,9 @@ public:
     static void OnStartButtonClicked() { _playedMinigame = true; }
     // Back to no visit, for a restart of the game scene.
     static void ResetVisit();
+    // The mall's overlays (HUD, joystick, hints): hidden while a visit or the prize wheel's screen has
+    // the view, so none of them shows or takes a press over it.
+    static void ShowMallOverlays(bool on);
 
     void StartGame(const std::string& sceneName);
     void EndGame();

@@ -36,7 +36,13 @@ void QuitMiniGamesRewardedPanel::showClass() {
 void QuitMiniGamesRewardedPanel::Update() {
     if (!rewardedEarnedMoneyText || !multiplier) return;
     const int whole = static_cast<int>(multiplier->GetMultiplication());
-    rewardedEarnedMoneyText->text = Format::ToText(MinigameMoney::Multiply(MinigamesManager::MoneyEarned, whole));
+    rewardedEarnedMoneyText->text = Format::ToText(WithMultiplier(_earnedMoney, whole));
+}
+
+int QuitMiniGamesRewardedPanel::WithMultiplier(int earnedAtOpening, double m) {
+    // The game runs on under the panel: what it pays meanwhile (a time-out, a crash) is kept, unmultiplied.
+    const int64_t meanwhile = static_cast<int64_t>(MinigamesManager::MoneyEarned) - earnedAtOpening;
+    return MinigameMoney::Add(MinigameMoney::Multiply(earnedAtOpening, m), meanwhile);
 }
 
 void QuitMiniGamesRewardedPanel::OnRewardedButtonClicked() {
@@ -50,7 +56,7 @@ void QuitMiniGamesRewardedPanel::OnRewardedButtonClicked() {
     Ref<QuitMiniGamesRewardedPanel> self(this);
     const int earned = _earnedMoney;
     ad_requests::ShowRewarded(Placement, [self, m, earned](bool watched) {
-        if (watched) MinigamesManager::MoneyEarned = MinigameMoney::Multiply(earned, m);
+        if (watched) MinigamesManager::MoneyEarned = WithMultiplier(earned, m);
         MinigamesManager::Stop();
         if (self) self->hideClass();
     });

@@ -25,6 +25,10 @@ public:
     void OnRewardedButtonClicked();
     void OnNoThanksButtonClicked();
 
+    // The winnings paid for multiplier m: m x the winnings at the opening, plus what the game went on
+    // paying while the panel was open.
+    static int WithMultiplier(int earnedAtOpening, double m);
+
     void Awake() override;
     void Update() override;
 };

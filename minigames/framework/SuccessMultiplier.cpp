@@ -20,8 +20,12 @@ void SuccessMultiplier::Update() {
     if (!_isRotating) return;
     _totalTime += Time::deltaTime();
     const float amplitude = angles.empty() ? 0.f : angles.back();
-    _currentAngle = std::sin(_totalTime * frequency * 2.f * std::numbers::pi_v<float>) * amplitude;
-    if (handle) handle->setLocalRotation(Quat::Euler(0, 0, _currentAngle));
+    SetAngle(std::sin(_totalTime * frequency * 2.f * std::numbers::pi_v<float>) * amplitude);
+}
+
+void SuccessMultiplier::SetAngle(float degrees) {
+    _currentAngle = degrees;
+    if (handle) handle->setLocalRotation(Quat::Euler(0, 0, degrees));
 }
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // The quit panel's swinging needle. Each zone of `angles` (upper bounds, in order) has its multiplier;
-// the comparison is on the signed angle, so the whole left half of the swing falls in the first zone.
-// The last angle is also the swing's amplitude.
+// the comparison is on the signed angle, so the whole half of the swing below 0 (the needle turned
+// clockwise, to the right) falls in the first zone. The last angle is also the swing's amplitude.
 #include <vector>
 
 #include "platform/runtime/Component.h"
@@ -23,6 +23,8 @@ public:
     void StopRotation() { _isRotating = false; }
     float GetMultiplication() const;
     float GetCurrentAngle() const { return _currentAngle; }
+    // Puts the needle at `degrees` (positive turns it counter-clockwise, to the left).
+    void SetAngle(float degrees);
 
     void Update() override;
 };

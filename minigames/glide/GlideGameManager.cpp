@@ -5,6 +5,7 @@
 #include "minigames/framework/MinigameScenes.h"
 #include "minigames/framework/MinigamesManager.h"
 #include "minigames/framework/RewardedEndPanel.h"
+#include "minigames/framework/StartAction.h"
 #include "minigames/framework/StartPanel.h"
 #include "minigames/glide/GlideBird.h"
 #include "minigames/glide/Pipe.h"
@@ -36,12 +37,6 @@ const bool registered = [] {
     return true;
 }();
 
-std::function<void()> StartAction(Ref<GlideGameManager> self) {
-    return [self] { if (self) self->StartGame(); };
-}
-std::function<void()> RestartAction(Ref<GlideGameManager> self) {
-    return [self] { if (self) self->RestartScene(); };
-}
 }  // namespace
 
 int GlideGameManager::HighScore() { return PlayerPrefs::GetInt(HighScoreKey, 0); }
@@ -56,7 +51,7 @@ void GlideGameManager::OnDestroy() {
 void GlideGameManager::Start() {
     if (highScoreUIText) highScoreUIText->text = Format::Compose("最高分: {0}", HighScore());
     StartPanel::show(HighScore(), MinigamesManager::gamePrettyName);
-    StartPanel::StartButtonClicked = StartAction(Ref<GlideGameManager>(this));
+    SetStartAction(this, &GlideGameManager::StartGame);
 }
 
 void GlideGameManager::StartGame() {
@@ -154,7 +149,7 @@ void GlideGameManager::NoThanksButtonClickedHandler() {
     MinigamesManager::MoneyEarned =
         MinigameMoney::Add(MinigamesManager::MoneyEarned, static_cast<int64_t>(_score) * CoinsPerPoint);
     StartPanel::show(HighScore(), MinigamesManager::gamePrettyName);
-    StartPanel::StartButtonClicked = RestartAction(Ref<GlideGameManager>(this));
+    SetStartAction(this, &GlideGameManager::RestartScene);
 }
 
 void GlideGameManager::RestartScene() {

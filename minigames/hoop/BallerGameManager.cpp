@@ -5,6 +5,7 @@
 #include "minigames/framework/MinigameScenes.h"
 #include "minigames/framework/MinigamesManager.h"
 #include "minigames/framework/RewardedEndPanel.h"
+#include "minigames/framework/StartAction.h"
 #include "minigames/framework/StartPanel.h"
 #include "minigames/hoop/Ball.h"
 #include "minigames/hoop/HoopThrow.h"
@@ -58,13 +59,6 @@ const bool registered = [] {
     return true;
 }();
 
-// The panels' slots hold the manager by handle: a slot left set after the scene is gone does nothing.
-std::function<void()> StartAction(Ref<BallerGameManager> self) {
-    return [self] { if (self) self->StartGame(); };
-}
-std::function<void()> RestartAction(Ref<BallerGameManager> self) {
-    return [self] { if (self) self->RestartScene(); };
-}
 void SetAlpha(GameObject* go, float alpha) {
     if (!go) return;
     for (Shape* s : go->GetComponentsInChildren<Shape>(true)) s->color.a = alpha;
@@ -105,7 +99,7 @@ void BallerGameManager::Start() {
     InstantiateBall();
     if (_ballOnHand && _ballOnHand->rigidBody) _gravityScale = _ballOnHand->rigidBody->gravityScale();
     StartPanel::show(HighScore(), FirstTitle);
-    StartPanel::StartButtonClicked = StartAction(Ref<BallerGameManager>(this));
+    SetStartAction(this, &BallerGameManager::StartGame);
 }
 
 void BallerGameManager::StartGame() {
@@ -335,7 +329,7 @@ void BallerGameManager::NoThanksButtonClickedHandler() {
 
 void BallerGameManager::BackToStartPanel() {
     StartPanel::show(HighScore(), MinigamesManager::gamePrettyName);
-    StartPanel::StartButtonClicked = RestartAction(Ref<BallerGameManager>(this));
+    SetStartAction(this, &BallerGameManager::RestartScene);
 }
 
 void BallerGameManager::RestartScene() {

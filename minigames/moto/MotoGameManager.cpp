@@ -8,6 +8,7 @@
 #include "minigames/framework/MinigameScenes.h"
 #include "minigames/framework/MinigamesManager.h"
 #include "minigames/framework/RewardedEndPanel.h"
+#include "minigames/framework/StartAction.h"
 #include "minigames/framework/StartPanel.h"
 #include "minigames/moto/Car.h"
 #include "minigames/moto/MotoTraffic.h"
@@ -51,12 +52,6 @@ const bool registered = [] {
     return true;
 }();
 
-// The panels' slots hold the manager by handle: a slot left set after the scene is gone does nothing.
-std::function<void()> StartAction(Ref<MotoGameManager> self) {
-    return [self] {
-        if (self) self->StartGame();
-    };
-}
 }  // namespace
 
 int MotoGameManager::HighScore() { return PlayerPrefs::GetInt(HighScoreKey, 0); }
@@ -70,7 +65,7 @@ void MotoGameManager::OnDestroy() {
 
 void MotoGameManager::Start() {
     StartPanel::show(HighScore(), MinigamesManager::gamePrettyName);
-    StartPanel::StartButtonClicked = StartAction(Ref<MotoGameManager>(this));
+    SetStartAction(this, &MotoGameManager::StartGame);
 }
 
 void MotoGameManager::StartGame() {
@@ -217,7 +212,7 @@ void MotoGameManager::NoThanksButtonClickedHandler() {
 
 void MotoGameManager::BackToStartPanel() {
     StartPanel::show(HighScore(), MinigamesManager::gamePrettyName);
-    StartPanel::StartButtonClicked = StartAction(Ref<MotoGameManager>(this));
+    SetStartAction(this, &MotoGameManager::StartGame);
 }
 
 void MotoGameManager::Replay() { SceneTransition::reload(0); }

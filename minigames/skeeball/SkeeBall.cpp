@@ -13,6 +13,7 @@
 #include "platform/runtime/Serialize.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/World.h"
+#include "platform/ui/EventSystem.h"
 
 using namespace engine;
 
@@ -52,9 +53,10 @@ void SkeeBall::Update() {
     }
     if (ballShot) return;
     if (Input::GetMouseButtonDown(0)) {
+        // A press on the interface (the quit button, the top bar, a panel) is the interface's, not a swipe.
+        startSet = !EventSystem::current().IsPointerOverGameObject();
         startPos = Input::mousePosition();
         startTime = Time::time();
-        startSet = true;
     }
     if (Input::GetMouseButtonUp(0) && startSet) {
         endPos = Input::mousePosition();

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <functional>
 
+#include "minigames/framework/EndOffer.h"
 #include "minigames/framework/MinigameMoney.h"
 #include "minigames/framework/MinigameScenes.h"
 #include "minigames/framework/MinigamesManager.h"
 #include "minigames/framework/RewardedEndPanel.h"
+#include "minigames/framework/StartAction.h"
 #include "minigames/framework/StartPanel.h"
 #include "minigames/skeeball/SkeeBall.h"
 #include "minigames/skeeball/SkeeBallAim.h"
@@ -46,12 +48,6 @@ const bool registered = [] {
     return true;
 }();
 
-// The panels' slots hold the manager by handle: a slot left set after the scene is gone does nothing.
-std::function<void()> StartAction(Ref<SkeeBallManager> self) {
-    return [self] {
-        if (self) self->StartGame();
-    };
-}
 }  // namespace
 
 int SkeeBallManager::HighScore() { return PlayerPrefs::GetInt(HighScoreKey, 0); }
@@ -78,7 +74,7 @@ void SkeeBallManager::ShowStartPanel() {
     if (score > 0) LastRunPoints = score;
     MinigamesManager::MoneyEarned = MinigameMoney::Add(MinigamesManager::MoneyEarned, SkeeBallAim::Payout(score));
     StartPanel::show(highscore, MinigamesManager::gamePrettyName);
-    StartPanel::StartButtonClicked = StartAction(Ref<SkeeBallManager>(this));
+    SetStartAction(this, &SkeeBallManager::StartGame);
 }
 
 void SkeeBallManager::StartGame() {
@@ -256,14 +252,8 @@ Routine SkeeBallManager::EndRoutine() {
 }
 
 void SkeeBallManager::OpenOffer() {
-    RewardedEndPanel::show(MinigamesManager::gamePrettyName, "没球了!", "+3 球 ?", RetryPlacement);
-    Ref<SkeeBallManager> self(this);
-    RewardedEndPanel::NoThanksButtonClicked = [self] {
-        if (self) self->OnNoThanksButtonClicked();
-    };
-    RewardedEndPanel::RewardedButtonClicked = [self](bool watched) {
-        if (self) self->OnRetryButtonClicked(watched);
-    };
+    OpenEndOffer(this, "没球了!", "+3 球 ?", RetryPlacement, &SkeeBallManager::OnRetryButtonClicked,
+                 &SkeeBallManager::OnNoThanksButtonClicked);
 }
 
 void SkeeBallManager::AnswerOffer(bool accepted) {

@@ -16,6 +16,8 @@ const bool registered = RegisterComponent<LightController, Component>("LightCont
 const Color kBlue{0.2f, 0.45f, 1.f, 1.f};
 const Color kGreen{0.25f, 0.9f, 0.35f, 1.f};
 const Color kRed{1.f, 0.15f, 0.15f, 1.f};
+const Color kBlueGlow{0.08f, 0.18f, 0.4f, 1.f};
+const Color kGreenGlow{0.1f, 0.36f, 0.14f, 1.f};
 }  // namespace
 
 void LightController::Start() { StartBlink(); }
@@ -25,12 +27,10 @@ void LightController::StartBlink() {
     _colorSwitchRoutine = StartRoutine(ColorSwitchRoutine());
 }
 
-void LightController::SetGroup(const std::vector<Ref<Shape>>& group, Color c) {
+void LightController::SetGroupEmission(const std::vector<Ref<Shape>>& group, Color c) {
+    // The glow is its own channel: the blink's colour tweens on the same bulbs are left running.
     for (auto& b : group)
-        if (Shape* s = b.get()) {
-            Tweens::Kill(s);
-            s->color = c;
-        }
+        if (Shape* s = b.get()) s->emission = c;
 }
 
 void LightController::TweenGroup(const std::vector<Ref<Shape>>& group, Color c, float duration) {
@@ -43,9 +43,9 @@ void LightController::TweenGroup(const std::vector<Ref<Shape>>& group, Color c, 
 
 Routine LightController::EmissionRoutine() {
     while (true) {
-        SetGroup(firstBulbGroup, kBlue);
+        SetGroupEmission(firstBulbGroup, kBlueGlow);
         co_await WaitForSeconds(colorSwitchTime);
-        SetGroup(secondBulbGroup, kGreen);
+        SetGroupEmission(secondBulbGroup, kGreenGlow);
         co_await WaitForSeconds(colorSwitchTime);
     }
 }

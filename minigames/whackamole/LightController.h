@@ -26,7 +26,7 @@ private:
     engine::Routine EmissionRoutine();
     engine::Routine ColorSwitchRoutine();
     engine::Routine MistakeRoutine();
-    static void SetGroup(const std::vector<engine::Ref<engine::Shape>>& group, engine::Color c);
+    static void SetGroupEmission(const std::vector<engine::Ref<engine::Shape>>& group, engine::Color c);
     static void TweenGroup(const std::vector<engine::Ref<engine::Shape>>& group, engine::Color c, float duration);
 
     engine::RoutineHandle _mistakeRoutine;

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "minigames/framework/EndOffer.h"
 #include "minigames/framework/MinigameMoney.h"
 #include "minigames/framework/MinigameScenes.h"
 #include "minigames/framework/MinigamesManager.h"
 #include "minigames/framework/RewardedEndPanel.h"
+#include "minigames/framework/StartAction.h"
 #include "minigames/framework/StartPanel.h"
 #include "minigames/whackamole/Cap.h"
 #include "minigames/whackamole/LightController.h"
@@ -49,12 +51,6 @@ const bool registered = [] {
     return true;
 }();
 
-// The panels' slots hold the manager by handle: a slot left set after the scene is gone does nothing.
-std::function<void()> StartAction(Ref<WhackAMoleController> self) {
-    return [self] {
-        if (self) self->StartGame();
-    };
-}
 }  // namespace
 
 int WhackAMoleController::HighScore() { return PlayerPrefs::GetInt(SCORE_KEY, 0); }
@@ -79,7 +75,7 @@ void WhackAMoleController::Start() {
 
 void WhackAMoleController::ShowStartPanel() {
     StartPanel::show(HighScore(), MinigamesManager::gamePrettyName);
-    StartPanel::StartButtonClicked = StartAction(Ref<WhackAMoleController>(this));
+    SetStartAction(this, &WhackAMoleController::StartGame);
 }
 
 void WhackAMoleController::StartGame() {
@@ -202,14 +198,7 @@ void WhackAMoleController::FinishGame() {
         return;
     }
     _isRewardedShown = true;
-    RewardedEndPanel::show(MinigamesManager::gamePrettyName, "No Life Left !", "1 次复活?", RetryPlacement);
-    Ref<WhackAMoleController> self(this);
-    RewardedEndPanel::RewardedButtonClicked = [self](bool success) {
-        if (self) self->RewardedButtonClickedHandler(success);
-    };
-    RewardedEndPanel::NoThanksButtonClicked = [self] {
-        if (self) self->NoThanksButtonClickedHandler();
-    };
+    OpenEndOffer(this, "No Life Left !", "1 次复活?", RetryPlacement);
 }
 
 void WhackAMoleController::RewardedButtonClickedHandler(bool success) {

@@ -7,8 +7,9 @@
 #include "core/audio/PelkAudioSource.h"
 #include "core/gamemanager/GameManager.h"
 #include "core/gamemanager/GlobalConfig.h"
-#include "mall/upgrades/UpgradeArea.h"
 #include "core/gamemanager/AdRequests.h"
+#include "mall/upgrades/UpgradeArea.h"
+#include "minigames/framework/MinigamesManager.h"
 #include "platform/camera/Camera.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Log.h"
@@ -51,6 +52,7 @@ const bool registered = [] {
         t.field("claimButton", &LuckWheel::claimButton);
         t.field("closeButton", &LuckWheel::closeButton);
         t.field("resultCloseButton", &LuckWheel::resultCloseButton);
+        t.field("prizeText", &LuckWheel::prizeText);
     });
     return true;
 }();
@@ -119,6 +121,21 @@ int LuckWheel::SegmentIndex(float zDegrees, int n) {
     return static_cast<int>(i < 0 ? i + n : i);
 }
 
+std::string LuckWheel::PrizeName(const Reward& reward) {
+    if (reward.type == RewardType::MONEY) return Format::Compose("{0} {1}", TypeName(reward.type), reward.amount);
+    return TypeName(reward.type);
+}
+
+std::string LuckWheel::PrizeCaption(const Reward& reward) {
+    // The boosts by the names their HUD banners carry.
+    switch (reward.type) {
+        case RewardType::MONEY: return PrizeName(reward);
+        case RewardType::SALE_DAY: return "潮流";
+        case RewardType::VIP_RUSH: return "VIP";
+    }
+    return PrizeName(reward);
+}
+
 bool LuckWheel::FreeClaim() { return !PlayerPrefs::HasKey(FreeClaimKey); }
 
 const char* LuckWheel::StateName(State s) {
@@ -154,6 +171,8 @@ void LuckWheel::Awake() {
 }
 
 void LuckWheel::OnDestroy() {
+    if (_hidOverlays && !world().quitting()) MinigamesManager::ShowMallOverlays(true);
+    _hidOverlays = false;
     // The player must not stay frozen by a wheel whose floor went away.
     if (_blocksPlayer)
         if (PlayerController* p = Player()) p->ToggleMovement(true, this, false);
@@ -180,6 +199,11 @@ void LuckWheel::Activate(bool state) {
     SetActive(visuals, !state);
     GameManager* gm = GameManager::Instance();
     if (Camera* overlay = gm ? gm->OverlayCamera() : nullptr) overlay->gameObject().SetActive(!state);
+    // Only overlays this wheel hid come back: a wheel made while they are hidden for a visit leaves them.
+    if (state != _hidOverlays) {
+        MinigamesManager::ShowMallOverlays(!state);
+        _hidOverlays = state;
+    }
 
     // The wheel lifts only its own block, and only one it holds: a player frozen by someone else, or
     // not there yet when the wheel is made, is left as it is.
@@ -264,6 +288,12 @@ Routine LuckWheel::TurnWheel() {
     if (z < 0) z += 360;
     const int index = SegmentIndex(z, static_cast<int>(rewards.size()));
     Log::Info(Format::Compose("[WHEEL] Rest angle {0}, segment {1}", z, index));
+    const bool won = index >= 0 && index < static_cast<int>(rewards.size());
+    if (won) {
+        const Reward& prize = rewards[static_cast<size_t>(index)];
+        _lastPrize = PrizeName(prize);
+        if (prizeText) prizeText->text = PrizeCaption(prize);
+    }
 
     _state = State::Result;
     SetActive(spinArea, false);
@@ -273,7 +303,7 @@ Routine LuckWheel::TurnWheel() {
     while (!closeClicked) co_await NextFrame();
 
     _state = State::Closing;
-    if (isClaimed && index >= 0 && index < static_cast<int>(rewards.size())) Grant(rewards[static_cast<size_t>(index)]);
+    if (isClaimed && won) Grant(rewards[static_cast<size_t>(index)]);
     SetActive(luckWheelCam, false);
     Tween out = Slide(0, HiddenY, Ease::InBack);
     auto slideDone = WaitForTween(out);
@@ -286,8 +316,6 @@ Routine LuckWheel::TurnWheel() {
 void LuckWheel::Grant(const Reward& reward) {
     reward.Claim();
     ++_claims;
-    _lastPrize = reward.type == RewardType::MONEY ? Format::Compose("{0} {1}", TypeName(reward.type), reward.amount)
-                                                  : std::string(TypeName(reward.type));
 }
 
 void LuckWheel::onClaimClick() {

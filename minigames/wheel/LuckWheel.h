@@ -60,6 +60,7 @@ public:
     engine::Ref<engine::Button> claimButton;  // the free claim, in the same place
     engine::Ref<engine::Button> closeButton;
     engine::Ref<engine::Button> resultCloseButton;
+    engine::Ref<engine::Text> prizeText;  // the prize won, shown over the claim buttons
 
     engine::RoutineHandle turnWheelRoutine;
     bool isPrepared = false;
@@ -69,6 +70,10 @@ public:
     static bool FreeClaim();
     static const char* TypeName(LuckWheelRewardType type);
     static const char* StateName(State s);
+    // The prize as the summary and the log name it: "MONEY 500", "SALE_DAY", "VIP_RUSH".
+    static std::string PrizeName(const LuckWheelReward& reward);
+    // The prize as the player reads it on the wheel's screen.
+    static std::string PrizeCaption(const LuckWheelReward& reward);
     // The segment under the pointer at rest angle `zDegrees` (0..360) of a wheel of n segments:
     // (n - round(z / (360 / n))) mod n, rounding half to even. -1 when there are no segments.
     static int SegmentIndex(float zDegrees, int n);
@@ -100,6 +105,7 @@ private:
 
     State _state = State::Closed;
     bool _blocksPlayer = false;
+    bool _hidOverlays = false;
     int _visit = 0;  // bumped at every opening and close: an ad result for an older one is stale
     std::string _lastPrize;
     int _claims = 0;

@@ -15,8 +15,14 @@ const bool registered = [] {
         t.field("color", &Shape::color);
         t.field("outline", &Shape::outline);
         t.field("outlineColor", &Shape::outlineColor);
+        t.field("emission", &Shape::emission);
     });
 }();
+float Lit(float c, float e) { return c + e > 1.f ? 1.f : c + e; }
 }  // namespace
+
+Color Shape::shownColor() const {
+    return Color(Lit(color.r, emission.r), Lit(color.g, emission.g), Lit(color.b, emission.b), color.a);
+}
 
 }  // namespace engine

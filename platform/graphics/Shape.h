@@ -15,8 +15,13 @@ public:
     Vec3 size{1, 1, 1};    // in the object's local space, before its scale
     Vec3 center{0, 0, 0};  // local offset
     Color color = Color::white();
+    // Light the surface gives off on its own (a lit bulb's glass), added to its colour; none by default.
+    Color emission{0, 0, 0, 0};
     bool outline = false;
     Color outlineColor = Color::black();
+
+    // The colour drawn: the surface colour with its emission added, each channel held at 1.
+    Color shownColor() const;
 };
 
 }  // namespace engine

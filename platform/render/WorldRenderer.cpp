@@ -166,7 +166,7 @@ void WorldRenderer::collect(World& world, const Vec3& eye, const Vec3& forward) 
         }
         items_.push_back(it);
     };
-    for (Shape* s : world.FindObjectsOfType<Shape>()) add(s->kind, ShapeModel(*s, bobOffset(s->gameObject(), now)), s->color);
+    for (Shape* s : world.FindObjectsOfType<Shape>()) add(s->kind, ShapeModel(*s, bobOffset(s->gameObject(), now)), s->shownColor());
     // A playing effect shows as a small flash above its object.
     if (!lowQuality_)
         for (ParticleSystem* ps : world.FindObjectsOfType<ParticleSystem>()) {

@@ -452,7 +452,7 @@ whacked="$(sqlite3 "$dir/wam/preferences.sqlite" "select ival from prefs where k
 [ "$whacked" = 1 ] || fail "one mole should have been whacked, the high score is '$whacked'"
 [ "$(value "$dir/wam.json" game.cash)" = "$((whacked * 5))" ] || fail "the wallet should hold 5 x $whacked"
 # Air hockey: start, forward strokes at the puck and pull-backs from the side for the 60 s run, then decline,
-# quit and decline. 15 per goal of the player, whatever the score.
+# quit and decline. The strokes score, and the visit pays 15 per goal of the player.
 awk 'BEGIN { print "8 pointer_down 540 810"; print "8.1 pointer_up 540 810";
   for (k = 0; k < 28; k++) { t = 9 + k * 2; dx = (k % 3 - 1) * 30;
     printf "%.2f pointer_down 540 450\n", t;
@@ -467,11 +467,12 @@ awk 'BEGIN { print "8 pointer_down 540 810"; print "8.1 pointer_up 540 810";
 [ "$(value "$dir/hockey.json" minigames.visits)" = 1 ] || fail "the air hockey visit did not open once"
 [ "$(value "$dir/hockey.json" minigames.active)" = "" ] || fail "the air hockey scene is still loaded after the visit"
 goals="$(sqlite3 "$dir/hockey/preferences.sqlite" "select ival from prefs where key='AIR_HOCKEY_HIGHSCORE'")"
-[ -n "$goals" ] || fail "no air hockey high score stored"
+[ "${goals:-0}" -ge 1 ] || fail "the strokes scored no air hockey goal"
+[ "$(value "$dir/hockey.json" minigames.paid)" = "$((goals * 15))" ] || fail "the visit should pay 15 x $goals"
 [ "$(value "$dir/hockey.json" game.cash)" = "$((goals * 15))" ] || fail "the wallet should hold 15 x $goals"
 # The prize wheel on floor 0: walk from spawn into its zone and stop there until it opens, spin, take the free claim; walk back into the
-# zone, spin again, claim through an ad. Every money prize reaches the wallet; boosts start otherwise.
-printf '4 joystick 0.868 -0.496\n6.1 joystick 0 0\n8 pointer_down 540 400\n8.1 pointer_up 540 400\n18 pointer_down 540 400\n18.1 pointer_up 540 400\n20 pointer_down 540 400\n20.1 pointer_up 540 400\n22 joystick 0 1\n22.6 joystick 0 0\n25 pointer_down 540 400\n25.1 pointer_up 540 400\n37 pointer_down 540 400\n37.1 pointer_up 540 400\n39 pointer_down 540 400\n39.1 pointer_up 540 400\n' > "$dir/wheel.txt"
+# zone from the stand point beside it, spin again, claim through an ad. Every money prize reaches the wallet; boosts start otherwise.
+printf '4 joystick 0.868 -0.496\n6.1 joystick 0 0\n8 pointer_down 540 400\n8.1 pointer_up 540 400\n18 pointer_down 540 400\n18.1 pointer_up 540 400\n20 pointer_down 540 400\n20.1 pointer_up 540 400\n22 joystick 0.864 0.504\n22.75 joystick 0 0\n25 pointer_down 540 400\n25.1 pointer_up 540 400\n37 pointer_down 540 400\n37.1 pointer_up 540 400\n39 pointer_down 540 400\n39.1 pointer_up 540 400\n' > "$dir/wheel.txt"
 "$exe" --seconds 48 --data-dir "$dir/lw" --seed 5 --script "$dir/wheel.txt" --summary-json "$dir/lw.json" > /dev/null 2>&1
 [ "$(sqlite3 "$dir/lw/preferences.sqlite" "select ival from prefs where key='Lottery_free_claimed'")" = 1 ] || fail "the free wheel claim was not recorded"
 [ "$(value "$dir/lw.json" wheel.claims)" = 2 ] || fail "the wheel should have granted two prizes, got $(value "$dir/lw.json" wheel.claims)"

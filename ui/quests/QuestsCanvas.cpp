@@ -22,6 +22,8 @@ using namespace engine;
 Ref<QuestsCanvas> QuestsCanvas::_current;
 
 namespace {
+const Color kOpenTab{0.91f, 0.66f, 0.2f, 1.f};
+const Color kOtherTab{0.55f, 0.48f, 0.35f, 1.f};
 
 constexpr float kPanelDuration = 0.3f;
 constexpr float kHintDelay = 0.5f;
@@ -36,6 +38,7 @@ const bool registered = [] {
         t.field("questItemPrefab", &QuestsCanvas::questItemPrefab);
         t.field("DailyQuestItemPrefab", &QuestsCanvas::DailyQuestItemPrefab);
         t.field("tabBar", &QuestsCanvas::tabBar);
+        t.field("tabImages", &QuestsCanvas::tabImages);
         t.field("tutorialPanel", &QuestsCanvas::tutorialPanel);
         t.field("arrowRect", &QuestsCanvas::arrowRect);
         t.field("tabIndex", &QuestsCanvas::tabIndex);
@@ -102,6 +105,9 @@ void QuestsCanvas::SetTab(int index) {
     StopRoutine(_hintRoutine);
 
     tabIndex = index;
+    // The open tab stands out from the other at a glance.
+    for (size_t i = 0; i < tabImages.size(); ++i)
+        if (Image* tab = tabImages[i].get()) tab->color = static_cast<int>(i) == index ? kOpenTab : kOtherTab;
     if (Transform* list = contents.get()) {
         for (Transform* child : std::vector<Transform*>(list->children())) Destroy(&child->gameObject());
         list->DetachChildren();

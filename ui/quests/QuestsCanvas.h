@@ -12,6 +12,7 @@
 #include "platform/runtime/Transform.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 
 class QuestItem;
@@ -48,6 +49,7 @@ public:
     engine::Ref<engine::GameObject> questItemPrefab;
     engine::Ref<engine::GameObject> DailyQuestItemPrefab;
     engine::Ref<engine::GameObject> tabBar;
+    std::vector<engine::Ref<engine::Image>> tabImages;  // one per tab, in tab order
     engine::Ref<engine::GameObject> tutorialPanel;
     engine::Ref<engine::RectTransform> arrowRect;
     int tabIndex = 0;

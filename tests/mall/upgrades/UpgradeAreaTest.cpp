@@ -118,4 +118,20 @@ TEST_F(AreaTest, TutorialDelaysContactUntilThePlayerHasBeenOutside) {
     EXPECT_FALSE(Physics::GetIgnoreCollision(*areaCollider, *capsule));
 }
 
+// A venue built under the player: its area waits for a new entry instead of opening at once.
+TEST_F(AreaTest, AnAreaThatAppearsUnderThePlayerWaitsForANewEntry) {
+    StartWithPlayer();
+    auto* capsule = player->AddComponent<CharacterController>();
+    player->transform().setPosition({0, 0, 0});
+    auto* under = MakeArea()->GetComponent<BoxCollider>();
+    auto* away = MakeArea(false, {8, 0, 0})->GetComponent<BoxCollider>();
+    EXPECT_TRUE(Physics::GetIgnoreCollision(*under, *capsule)) << "built under the player";
+    EXPECT_FALSE(Physics::GetIgnoreCollision(*away, *capsule));
+    Run(0.5f);
+    EXPECT_TRUE(Physics::GetIgnoreCollision(*under, *capsule)) << "still standing where it appeared";
+    player->transform().setPosition({4, 0, 0});
+    Run(0.1f);
+    EXPECT_FALSE(Physics::GetIgnoreCollision(*under, *capsule)) << "once out, the next entry counts";
+}
+
 }  // namespace

@@ -6,6 +6,8 @@
 #include "minigames/framework/SuccessMultiplier.h"
 #include "platform/physics/Collider.h"
 #include "platform/input/Input.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "tests/minigames/framework/VisitFixture.h"
 
 using namespace engine;
@@ -126,6 +128,59 @@ TEST_F(VisitTest, AWatchedAdMultipliesTheWinningsByTheNeedlesZone) {
     RunToIdle();
     EXPECT_EQ(gm->Cash(), 750);
     EXPECT_EQ(MinigamesManager::TotalPaid, 750);
+}
+
+TEST_F(VisitTest, WinningsThatComeWhileTheQuitPanelIsOpenAreKeptBesideTheMultipliedOnes) {
+    StartVisits();
+    Enter();
+    MinigamesManager::MoneyEarned = 100;
+    manager->OnQuitGameClicked();
+    QuitMiniGamesRewardedPanel* quit = Panel<QuitMiniGamesRewardedPanel>();
+    ASSERT_NE(quit, nullptr);
+    quit->multiplier->StopRotation();
+    quit->multiplier->SetAngle(30);  // x3
+    MinigamesManager::MoneyEarned += 45;  // a time-out paid under the panel
+    quit->Update();
+    EXPECT_EQ(quit->rewardedEarnedMoneyText->text, "345");
+    quit->OnRewardedButtonClicked();
+    ads.Answer(true);
+    RunToIdle();
+    EXPECT_EQ(gm->Cash(), 345) << "3 x 100 and the 45 that came meanwhile";
+}
+
+// The zone tile the needle points through, and so the label a player reads, is the multiplier paid.
+TEST_F(VisitTest, TheLabelUnderTheNeedleIsTheMultiplierPaidAtEveryAngle) {
+    StartVisits();
+    Enter();
+    MinigamesManager::MoneyEarned = 10;
+    manager->OnQuitGameClicked();
+    QuitMiniGamesRewardedPanel* quit = Panel<QuitMiniGamesRewardedPanel>();
+    ASSERT_NE(quit, nullptr);
+    SuccessMultiplier* needle = quit->multiplier.get();
+    needle->StopRotation();
+    std::vector<RectTransform*> tiles;
+    for (RectTransform* r : quit->gameObject().GetComponentsInChildren<RectTransform>())
+        if (r->gameObject().name().rfind("Tile", 0) == 0) tiles.push_back(r);
+    ASSERT_GT(tiles.size(), 10u);
+    for (float angle : {-90.f, -89.f, -60.f, -30.f, 0.f, 15.f, 17.f, 30.f, 51.f, 53.f, 60.f, 89.f, 90.f}) {
+        needle->SetAngle(angle);
+        // A point on the needle, at the tiles' radius.
+        const Vec3 onNeedle = needle->handle->TransformPoint(Vec3{0, 170, 0});
+        std::vector<std::string> under;
+        for (RectTransform* t : tiles) {
+            const Vec3 local = t->transform().InverseTransformPoint(onNeedle);
+            const Vec2 half = t->rect().size() * 0.5f;
+            if (std::abs(local.x) <= half.x + 0.5f && std::abs(local.y) <= half.y) {
+                Text* label = nullptr;
+                for (Text* text : t->transform().parent()->gameObject().GetComponentsInChildren<Text>())
+                    label = text;
+                under.push_back(label ? label->text : "");
+            }
+        }
+        ASSERT_FALSE(under.empty()) << "no zone under the needle at " << angle;
+        const std::string paid = "x" + std::to_string(static_cast<int>(needle->GetMultiplication()));
+        for (const std::string& label : under) EXPECT_EQ(label, paid) << "at " << angle << " degrees";
+    }
 }
 
 TEST_F(VisitTest, TheExitInterstitialIsForcedOnlyAfterAStartPress) {

@@ -9,6 +9,7 @@
 #include "minigames/skeeball/SkeeBallAim.h"
 #include "minigames/skeeball/SkeeBallManager.h"
 #include "minigames/skeeball/SkeeBallPointTrigger.h"
+#include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/runtime/LayerTable.h"
 #include "platform/runtime/MemoryPreferences.h"
@@ -110,6 +111,31 @@ TEST_F(SkeeBallGameTest, AnAuthoredGoodThrowScoresOnTheLane) {
     world.Run(3.f);
     EXPECT_GT(game->score, 0);
     EXPECT_FALSE(ball) << "a finished ball is gone";
+}
+
+// A press on the interface is the interface's: only a swipe on the lane rolls the waiting ball.
+TEST_F(SkeeBallGameTest, PressesOnTheInterfaceDoNotThrow) {
+    auto press = [this](Vec2 from, Vec2 to) {
+        InputFeed::PointerDown(from);
+        world.Step(dt);
+        InputFeed::PointerMove(to);
+        world.Step(dt);
+        InputFeed::PointerUp(to);
+        world.Step(dt);
+    };
+    // The run was started through the slot: the start panel is still up over the lane.
+    press({540, 300}, {540, 1200});
+    EXPECT_EQ(game->ballLeft, 9) << "a swipe over the start panel threw the ball";
+    for (StartPanel* panel : world.FindObjectsOfType<StartPanel>()) panel->hideClass();
+    world.Run(0.5f);
+    Ref<SkeeBall> ball = game->currentBall;
+    ASSERT_TRUE(ball);
+    press({970, 260}, {970, 260});  // the quit button
+    EXPECT_FALSE(ball->ballShot) << "the quit button threw the ball";
+    EXPECT_EQ(game->ballLeft, 9);
+    press({540, 300}, {540, 1200});
+    EXPECT_TRUE(ball->ballShot) << "a swipe on the lane rolls it";
+    EXPECT_EQ(game->ballLeft, 8);
 }
 
 TEST_F(SkeeBallGameTest, TheExtraBallHoleOnTheLastBallKeepsTheRunGoing) {

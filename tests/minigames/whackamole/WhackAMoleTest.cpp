@@ -5,8 +5,10 @@
 #include "minigames/framework/MinigamesManager.h"
 #include "minigames/framework/RewardedEndPanel.h"
 #include "minigames/framework/StartPanel.h"
+#include "minigames/whackamole/LightController.h"
 #include "minigames/whackamole/Mole.h"
 #include "minigames/whackamole/WhackAMoleController.h"
+#include "platform/graphics/Shape.h"
 #include "platform/runtime/MemoryPreferences.h"
 #include "platform/runtime/PlayerPrefs.h"
 #include "platform/runtime/Random.h"
@@ -27,6 +29,32 @@ TEST(WhackAMoleRulesTest, WaveSizeNeverReadsAnEmptyRange) {
         seen[n] = true;
     }
     EXPECT_TRUE(seen[1] && seen[2] && seen[3]) << "waves of 1 to 3 once the bound is 4";
+}
+
+// The blink trades the two groups' colours every period while the glow holds its own channel: neither
+// undoes the other.
+TEST(LightControllerTest, TheBlinkAlternatesUnderASteadyGlow) {
+    World world;
+    GameObject* board = world.CreateObject("Lights");
+    board->SetActive(false);
+    LightController* lights = board->AddComponent<LightController>();
+    Shape* first = world.CreateObject("First")->AddComponent<Shape>();
+    Shape* second = world.CreateObject("Second")->AddComponent<Shape>();
+    lights->firstBulbGroup = {Ref<Shape>(first)};
+    lights->secondBulbGroup = {Ref<Shape>(second)};
+    lights->colorSwitchTime = 1.f;
+    board->SetActive(true);
+    auto blueish = [](const Shape* s) { return s->color.b > s->color.g; };
+    world.Run(0.8f);
+    EXPECT_TRUE(blueish(first));
+    EXPECT_FALSE(blueish(second));
+    world.Run(1.f);
+    EXPECT_FALSE(blueish(first)) << "the first group turned green in the second period";
+    EXPECT_TRUE(blueish(second));
+    EXPECT_GT(first->emission.b, first->emission.g) << "the first group glows blue throughout";
+    EXPECT_GT(second->emission.g, second->emission.b);
+    world.Run(1.f);
+    EXPECT_TRUE(blueish(first)) << "and back";
 }
 
 TEST(WhackAMoleRulesTest, MistakeMarks) {

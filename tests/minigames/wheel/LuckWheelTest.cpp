@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
 #include "minigames/wheel/LuckWheel.h"
 #include "characters/player/PlayerController.h"
 #include "characters/player/PlayerMovementSystem.h"
 #include "mall/upgrades/UpgradeArea.h"
 #include "platform/physics/Collider.h"
+#include "platform/runtime/Format.h"
 #include "platform/runtime/PlayerPrefs.h"
+#include "platform/runtime/SceneManager.h"
+#include "platform/ui/Text.h"
 #include "tests/minigames/framework/VisitFixture.h"
 
 using namespace engine;
@@ -60,6 +67,7 @@ TEST_F(LuckWheelTest, TheFirstClaimIsFreeAndPaysAMoneyPrizeHalfASecondLater) {
     Build({Reward{Type::MONEY, 500, {}}, Reward{Type::VIP_RUSH, 0, {}}});
     const int before = gm->Cash();
     SpinToResult();
+    EXPECT_EQ(wheel->lastPrize(), "MONEY 500") << "the prize is named before the claim";
     wheel->onClaimClick();
     EXPECT_TRUE(ads.rewarded.empty()) << "no ad for the free claim";
     EXPECT_EQ(PlayerPrefs::GetInt(LuckWheel::FreeClaimKey, 0), 1);
@@ -111,6 +119,54 @@ TEST_F(LuckWheelTest, AnAdAnswerAfterTheWheelClosedGrantsNothing) {
     EXPECT_EQ(wheel->state(), LuckWheel::State::Result);
     EXPECT_EQ(gm->Cash(), before);
     EXPECT_EQ(wheel->claims(), 0);
+}
+
+// Floor 0's wheel as authored: for each prize of the table, the wheel at that prize's rest angle has the
+// label naming it under the pointer, on the close camera's side and readable from it.
+TEST_F(LuckWheelTest, TheAuthoredSegmentsFollowThePrizeTableAndFaceTheCloseCamera) {
+    StartVisits();
+    std::ifstream in(std::string(GORVENNA_ASSETS_DIR) + "/scenes/Floor0.json");
+    const nlohmann::json floor = nlohmann::json::parse(in);
+    nlohmann::json scene = {{"objects", nlohmann::json::array()}};
+    for (const auto& o : floor["objects"])
+        if (o.value("name", "") == "Wheel") scene["objects"].push_back(o);
+    ASSERT_EQ(scene["objects"].size(), 1u);
+    resources.WriteScene("WheelFloor", scene.dump());
+    world.scenes().SetBuildList({"Boot", "Game", "WheelFloor"});
+    world.scenes().LoadSceneNow("WheelFloor", LoadSceneMode::Additive);
+    Step();
+    LuckWheel* authored = world.FindObjectOfType<LuckWheel>(true);
+    ASSERT_NE(authored, nullptr);
+    GameObject* body = authored->body.get();
+    GameObject* camera = authored->luckWheelCam.get();
+    GameObject* pointer = nullptr;
+    for (Transform* c : authored->transform().children())
+        if (c->gameObject().name() == "Pointer") pointer = &c->gameObject();
+    ASSERT_TRUE(body && camera && pointer);
+    body->SetActive(true);
+    const Vec3 cam = camera->transform().position();
+    const Vec3 camForward = camera->transform().rotation() * Vec3{0, 0, 1};
+    const int n = static_cast<int>(authored->rewards.size());
+    ASSERT_EQ(n, 8);
+    for (int i = 0; i < n; ++i) {
+        const LuckWheel::LuckWheelReward& prize = authored->rewards[static_cast<size_t>(i)];
+        const float rest = static_cast<float>(((n - i) % n) * 360 / n);
+        ASSERT_EQ(LuckWheel::SegmentIndex(rest, n), i);
+        body->transform().setLocalRotation(Quat::Euler(0, 0, rest));
+        Text* nearest = nullptr;
+        float best = 1e9f;
+        for (Text* t : body->GetComponentsInChildren<Text>()) {
+            const float d = Vec3::Distance(t->transform().position(), pointer->transform().position());
+            if (d < best) best = d, nearest = t;
+        }
+        ASSERT_NE(nearest, nullptr);
+        const std::string expected = prize.type == Type::MONEY ? Format::ToText(prize.amount) : LuckWheel::PrizeCaption(prize);
+        EXPECT_EQ(nearest->text, expected) << "segment " << i << " under the pointer";
+        const Vec3 labelForward = nearest->transform().rotation() * Vec3{0, 0, 1};
+        EXPECT_GT(Vec3::Dot(labelForward, camForward), 0.99f) << "segment " << i << ": the label reads from the close camera";
+        EXPECT_LT(Vec3::Distance(nearest->transform().position(), cam), Vec3::Distance(body->transform().position(), cam))
+            << "segment " << i << ": the label is on the camera's side of the disc";
+    }
 }
 
 TEST_F(LuckWheelTest, AWheelWithoutSegmentsRefusesToSpin) {

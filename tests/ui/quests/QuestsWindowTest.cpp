@@ -224,6 +224,22 @@ TEST_F(QuestsWindowTest, ATabChangeEndsTheHintFirstAndANewOpeningShowsNoneOnceSh
     EXPECT_FALSE(w->HintStarted());
 }
 
+TEST_F(QuestsWindowTest, TheOpenTabStandsOutFromTheOther) {
+    Catalogue().Achievements = {Quest("a", "p", 1)};
+    DailyQuestDefiniton daily;
+    static_cast<QuestDefiniton&>(daily) = Quest("d1", "p", 1);
+    Catalogue().Daily = {daily};
+    QuestsCanvas* w = Open();
+    ASSERT_EQ(w->tabImages.size(), 2u);
+    for (int open : {1, 0}) {
+        w->SetTab(open);
+        const Color shown = w->tabImages[static_cast<size_t>(open)]->color;
+        const Color other = w->tabImages[static_cast<size_t>(1 - open)]->color;
+        EXPECT_NE(shown, other) << "tab " << open;
+        EXPECT_GT(shown.r + shown.g + shown.b, other.r + other.g + other.b) << "the open tab " << open << " is the brighter";
+    }
+}
+
 TEST_F(QuestsWindowTest, ClosingOrDestroyingMidAnimationIsHarmless) {
     QuestsCanvas::SetTutorialArrowShown(true);
     QuestsController::SetData("p", 5);
