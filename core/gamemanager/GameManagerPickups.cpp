@@ -258,12 +258,42 @@ void GameManager::OnMoneyBagAnswer(Ref<MoneyBag> ref, int reward, bool preset, b
         _moneyBagMultiplier = std::clamp(_moneyBagMultiplier + MoneyBagMultiplierIncrement(), 1.f, kMaxMultiplier);
     }
     if (bag) {
+        // Paid or refused, a bought bag is owed no more; the save that follows the answer keeps both.
+        _storeBags.Strike(*bag);
         ForgetOwner(bag);
         bag->Despawn();
     }
 }
 
-void GameManager::OnMoneyBagExpired(Collectible& bag) { ForgetOwner(&bag); }
+void GameManager::OnMoneyBagExpired(Collectible& bag) {
+    if (auto* moneyBag = dynamic_cast<MoneyBag*>(&bag)) _storeBags.Strike(*moneyBag);
+    ForgetOwner(&bag);
+}
+
+// ---- bags bought in the store -------------------------------------------------------------------------
+
+void GameManager::PlaceStoreBag(const StoreMoneyBags::Entry& entry) {
+    _storeBags.MarkPlacing(entry.id);
+    Ref<GameManager> self(this);
+    const uint64_t id = entry.id;
+    const int reward = entry.reward;
+    SpawnMoneyBag(AbovePlayer(), nullptr, [self, id, reward](MoneyBag* bag) {
+        GameManager* gm = self.get();
+        if (!gm) return;
+        if (!bag) {
+            gm->_storeBags.PlacementFailed(id);
+            return;
+        }
+        bag->SetPredefinedReward(reward, true, gm->_moneyBagMultiplier);
+        gm->_storeBags.Attach(id, *bag, gm->_activeFloorIndex);
+    }, true);
+}
+
+// Bought bags that are not in the world (their floor was unloaded, or the game restarted) are placed
+// again near the player once their floor is the active one.
+void GameManager::PlaceStoredBags() {
+    for (const StoreMoneyBags::Entry& entry : _storeBags.Unplaced(_activeFloorIndex)) PlaceStoreBag(entry);
+}
 
 // ---- collectibles -------------------------------------------------------------------------------------
 
