@@ -315,7 +315,8 @@ void GameManager::OnPurchaseAttempt(const std::string& offerName, const std::vec
         if (item.ItemID.empty()) continue;
         GrantStoreItem(offerName, item);
     }
-    // The store has recorded the purchase already: the grant is saved with it, cash on its way included.
+    // The store has written its ledger entry, uncommitted: this save commits it with the grant, cash on its
+    // way included.
     if (_initialized) SaveState();
 }
 
@@ -352,11 +353,7 @@ void GameManager::GrantStoreItem(const std::string& offerName, const StoreGrantI
         // save that follows holds it even when the bag never lands.
         for (int i = 0; i < count; ++i) {
             const int reward = big ? Random::Range(18000, 22000) : Random::Range(800, 1200);
-            const uint64_t id = _storeBags.Add(_activeFloorIndex, reward);
-            StoreMoneyBags::Entry entry;
-            entry.id = id;
-            entry.reward = reward;
-            PlaceStoreBag(entry);
+            PlaceStoreBag(_storeBags.Add(_activeFloorIndex, reward));
         }
     } else if (id == "item-fill-shelves") {
         if (Mall* mall = CurrentMall()) mall->FillAllShelves(false);

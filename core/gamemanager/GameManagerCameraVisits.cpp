@@ -201,7 +201,7 @@ void GameManager::StartVisitPan(const CameraCheckoutEntry& entry, Transform& piv
         return;
     }
     auto arrive = entry.ArriveCallback;
-    // The tween dies with the pivot: its kill also ends the wait.
+    // A kill ends the wait too; a pivot freed under the tween drops it silently, which the wait catches.
     DOMove(pivot, entry.Position, kPanDuration)
         .SetDelay(entry.Delay)
         .SetLink(this)

@@ -52,14 +52,14 @@ void StoreMoneyBags::Load() {
         engine::Log::Warning("[STORE] " + std::to_string(unreadable) + " stored money bag entries cannot be read; dropped");
 }
 
-uint64_t StoreMoneyBags::Add(int floor, int reward) {
+StoreMoneyBags::Entry StoreMoneyBags::Add(int floor, int reward) {
     Entry e;
     e.id = nextId_++;
     e.floor = floor;
     e.reward = reward;
     entries_.push_back(e);
     Write();
-    return e.id;
+    return e;
 }
 
 StoreMoneyBags::Entry* StoreMoneyBags::Find(uint64_t id) {

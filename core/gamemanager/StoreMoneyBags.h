@@ -25,8 +25,8 @@ public:
 
     // Reads the stored list; entries that cannot be read are dropped with a warning.
     void Load();
-    // Adds a bag owed on the floor and writes the key (committed by the caller's save). Its id.
-    uint64_t Add(int floor, int reward);
+    // Adds a bag owed on the floor and writes the key (committed by the caller's save).
+    Entry Add(int floor, int reward);
     // The bag has been placed for the entry: it is followed from now on, on the floor it landed on.
     void Attach(uint64_t id, MoneyBag& bag, int floor);
     void PlacementFailed(uint64_t id);
