@@ -470,7 +470,7 @@ private:
     void ForgetOwner(const Collectible* pickup);
     void OnMoneyBagCollected(Collectible& bag);
     void OnMoneyBagExpired(Collectible& bag);
-    void OnMoneyBagAnswer(engine::Ref<MoneyBag> bag, int reward, bool preset, bool freeClaim, int result);
+    void OnMoneyBagAnswer(engine::Ref<MoneyBag> bag, uint64_t owed, int reward, bool preset, bool freeClaim, int result);
     void OnCollectibleCollected(Collectible& collectible);
     void OnCollectibleAnswer(engine::Ref<Collectible> collectible, CollectibleType type, bool freeClaim, int result);
     void ListenToMoneyBag(MoneyBag& bag);

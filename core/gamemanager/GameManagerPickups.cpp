@@ -217,25 +217,28 @@ void GameManager::OnMoneyBagCollected(Collectible& collected) {
     const bool freeClaim = forcedFree || PlayerPrefs::GetInt("MB_Free_Claim", 0) == 0;
 
     const Ref<MoneyBag> ref(bag);
+    // Taken now: the bag may go with its floor while the prompt is open, and its answer still counts.
+    const uint64_t owed = _storeBags.IdOf(*bag);
     const Vec3 origin = bag->transform().position();
     IRewardedOffer* popup = PromptOn(_moneyBagPopup);
     if (!popup) {
         Log::Warning("[PICKUPS] No money bag prompt");
-        OnMoneyBagAnswer(ref, reward, preset, freeClaim, 0);
+        OnMoneyBagAnswer(ref, owed, reward, preset, freeClaim, 0);
         return;
     }
     Ref<GameManager> self(this);
     popup->ShowPrompt(shown, "money_bag_rewarded", bag, freeClaim,
-                      [self, ref, reward, preset, freeClaim, forcedFree, origin](int result) {
+                      [self, ref, owed, reward, preset, freeClaim, forcedFree, origin](int result) {
                           GameManager* gm = self.get();
                           if (!gm) return;
                           if (result > 0 && !forcedFree) PlayerPrefs::SetInt("MB_Free_Claim", 1);
-                          gm->OnMoneyBagAnswer(ref, reward, preset, freeClaim, result);
+                          gm->OnMoneyBagAnswer(ref, owed, reward, preset, freeClaim, result);
                       },
                       remote().GetBool("LockPlayerInMoneyBagUI", false), origin);
 }
 
-void GameManager::OnMoneyBagAnswer(Ref<MoneyBag> ref, int reward, bool preset, bool freeClaim, int result) {
+void GameManager::OnMoneyBagAnswer(Ref<MoneyBag> ref, uint64_t owed, int reward, bool preset, bool freeClaim,
+                                   int result) {
     MoneyBag* bag = ref.get();
     if (result == 0) {
         // Closed without an answer: the bag can be collected again; its timer stays paused.
@@ -257,16 +260,20 @@ void GameManager::OnMoneyBagAnswer(Ref<MoneyBag> ref, int reward, bool preset, b
         LogAnalytics("MoneyBagRejected", amount);
         _moneyBagMultiplier = std::clamp(_moneyBagMultiplier + MoneyBagMultiplierIncrement(), 1.f, kMaxMultiplier);
     }
+    // Paid or refused, a bought bag is owed no more, whether or not it is still in the world; a copy
+    // placed again meanwhile goes too.
+    if (MoneyBag* copy = _storeBags.Strike(owed); copy && copy != bag) {
+        ForgetOwner(copy);
+        copy->Despawn();
+    }
     if (bag) {
-        // Paid or refused, a bought bag is owed no more; the save that follows the answer keeps both.
-        _storeBags.Strike(*bag);
         ForgetOwner(bag);
         bag->Despawn();
     }
 }
 
 void GameManager::OnMoneyBagExpired(Collectible& bag) {
-    if (auto* moneyBag = dynamic_cast<MoneyBag*>(&bag)) _storeBags.Strike(*moneyBag);
+    if (auto* moneyBag = dynamic_cast<MoneyBag*>(&bag)) _storeBags.Strike(_storeBags.IdOf(*moneyBag));
     ForgetOwner(&bag);
 }
 

@@ -87,14 +87,22 @@ void StoreMoneyBags::PlacementFailed(uint64_t id) {
     if (Entry* e = Find(id)) e->placing = false;
 }
 
-bool StoreMoneyBags::Strike(const MoneyBag& bag) {
+uint64_t StoreMoneyBags::IdOf(const MoneyBag& bag) const {
+    for (const Entry& e : entries_)
+        if (e.bag.get() == &bag) return e.id;
+    return 0;
+}
+
+MoneyBag* StoreMoneyBags::Strike(uint64_t id) {
+    if (id == 0) return nullptr;
     for (auto it = entries_.begin(); it != entries_.end(); ++it)
-        if (it->bag.get() == &bag) {
+        if (it->id == id) {
+            MoneyBag* placed = it->bag.get();
             entries_.erase(it);
             Write();
-            return true;
+            return placed;
         }
-    return false;
+    return nullptr;
 }
 
 std::vector<StoreMoneyBags::Entry> StoreMoneyBags::Unplaced(int floor) const {

@@ -30,8 +30,11 @@ public:
     // The bag has been placed for the entry: it is followed from now on, on the floor it landed on.
     void Attach(uint64_t id, MoneyBag& bag, int floor);
     void PlacementFailed(uint64_t id);
-    // Collected, refused or expired: the entry goes and the key is written. False for a bag not listed.
-    bool Strike(const MoneyBag& bag);
+    // The entry the bag was placed for; 0 for a bag the store did not place.
+    uint64_t IdOf(const MoneyBag& bag) const;
+    // Collected, refused or expired: the entry goes and the key is written. The bag placed for it now,
+    // if any (a bag placed again while an older one's prompt was open), or none.
+    MoneyBag* Strike(uint64_t id);
     // Entries of the floor with no bag in the world and none on the way.
     std::vector<Entry> Unplaced(int floor) const;
     void MarkPlacing(uint64_t id);
