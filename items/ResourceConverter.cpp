@@ -43,13 +43,14 @@ Routine ResourceConverter::convert() {
         if (isWorking && (!_inputInventory || _inputInventory->GetAmount(_input) == 0)) setWorking(false);
         co_await WaitUntil([this] { return _inputInventory && _inputInventory->GetAmount(_input) >= 1; });
         if (!isWorking) setWorking(true);
-        Transform* point = _productionPoint ? _productionPoint.get() : &transform();
+        // Held by Ref: the production point may go during the waits below.
+        const Ref<Transform> point(_productionPoint ? _productionPoint.get() : &transform());
 
         Ref<Resource> in(_inputInventory->RelocateResource(_input, nullptr, true));
         if (in) {
             Transform& t = in->transform();
             stopAnimations(t);
-            Vec3 p = point->position();
+            Vec3 p = point ? point->position() : transform().position();
             DOMoveX(t, p.x, d / 3.f);
             DOMoveZ(t, p.z, d / 3.f);
             DOMoveY(t, 0.4f, d / 15.f);
@@ -62,7 +63,7 @@ Routine ResourceConverter::convert() {
         }
         co_await WaitForSeconds(d / 3.f);
 
-        Ref<Resource> out(Resource::Create(_output, point->position(), Quat{}));
+        Ref<Resource> out(Resource::Create(_output, point ? point->position() : transform().position(), Quat{}));
         if (out) {
             DOMoveY(out->transform(), 0.4f, d / 6.f);
             out->isPicked = true;

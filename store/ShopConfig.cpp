@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "platform/runtime/DateTime.h"
+#include "platform/runtime/Saturating.h"
 #include "platform/runtime/PlayerPrefs.h"
 #include "platform/runtime/Serialize.h"
 
@@ -65,7 +66,7 @@ int64_t ReadSeconds(const std::string& key) {
 }
 
 // Now plus a duration in seconds, truncated to whole seconds.
-int64_t DeadlineFromNow(float seconds) { return LocalSecondsNow() + static_cast<int64_t>(seconds); }
+int64_t DeadlineFromNow(float seconds) { return engine::SaturatingAdd(LocalSecondsNow(), engine::WholeSeconds(seconds)); }
 
 }  // namespace
 

@@ -203,8 +203,9 @@ bool ShopController::TryGettingOffer(const ShopOfferConfig& offer) {
     _data.AddTransaction(obtained.OfferID);
     Remember(obtained.OfferID);
     obtained.SetIsUsed(true);
-    engine::PlayerPrefs::Save();
     RaiseAttempt(obtained, items, true);
+    // One commit for the ledger entry and everything its grant wrote.
+    engine::PlayerPrefs::Save();
     if (_open) ReBuildShop();
     return true;
 }

@@ -57,7 +57,7 @@ void ShopData::Load() {
     if (FromJson(text, container_, error)) return;
     const std::string kept = FreeUnreadableKey();
     PlayerPrefs::SetString(kept, text);
-    PlayerPrefs::Save();
+    Save();
     engine::Log::Warning("[SHOP] The stored ledger cannot be read (" + error + "); kept under \"" + kept +
                          "\", starting with an empty one");
 }
@@ -69,7 +69,7 @@ void ShopData::Save() const {
 
 void ShopData::AddTransaction(const std::string& offerID) {
     container_.allTransactions.push_back({offerID, engine::DateTime::Now()});
-    Save();
+    PlayerPrefs::SetString(Key, ToJson(container_));
 }
 
 std::vector<Transaction> ShopData::GetAllTransactions(const OfferLookup& lookup) const {

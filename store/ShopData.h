@@ -35,10 +35,13 @@ public:
     using OfferLookup = std::function<const ShopOfferConfig*(const std::string& offerID)>;
 
     // Reads the stored ledger, or starts empty. Text that is not a ledger is kept under UnreadableKey
-    // (a numbered key when that one is taken), with a warning, so no save ever overwrites it unkept.
+    // (a numbered key when that one is taken), with a warning, and the empty ledger is saved in its
+    // place at once, so the next launch reads a good one and keeps nothing twice.
     void Load();
     // Writes the whole ledger and commits the preferences.
     void Save() const;
+    // Appends the id and writes the ledger without committing: the purchase is committed together
+    // with its grant, so a crash in between leaves neither.
     void AddTransaction(const std::string& offerID);
     // A new list on every call, in stored order.
     std::vector<Transaction> GetAllTransactions(const OfferLookup& lookup) const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/runtime/Serialize.h"
+#include "platform/runtime/Saturating.h"
 #include "platform/ui/PersistentCall.h"
 #include "store/ShopController.h"
 #include "store/ShopTimeText.h"
@@ -63,7 +64,7 @@ void ShopOfferUI::StartClock() {
         ShopController::ReBuildShop();
         return;
     }
-    currentRemainingTime = Config.LimitedTimeRemaining() - LocalSecondsNow();
+    currentRemainingTime = engine::SaturatingSub(Config.LimitedTimeRemaining(), LocalSecondsNow());
     if (currentRemainingTime <= 0) OfferDurationText->gameObject().SetActive(false);
     if (!RemainingTimeCoroutine.running()) RemainingTimeCoroutine = StartRoutine(Countdown());
 }

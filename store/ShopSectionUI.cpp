@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "platform/runtime/GameObject.h"
+#include "platform/runtime/Saturating.h"
 #include "platform/runtime/Serialize.h"
 #include "platform/runtime/World.h"
 #include "platform/ui/LayoutGroup.h"
@@ -135,7 +136,7 @@ void ShopSectionUI::OnDisable() { StopCountdown(); }
 // Only a rotating section with a deadline has a clock: without one the picks are kept for good.
 void ShopSectionUI::StartClock() {
     if (!SectionConfig.Rotates() || !SectionConfig.HasDeadline()) return;
-    currentRemainingTime = SectionConfig.EndOfRotation() - LocalSecondsNow();
+    currentRemainingTime = engine::SaturatingSub(SectionConfig.EndOfRotation(), LocalSecondsNow());
     if (currentRemainingTime <= 0) {
         ResetCachedOffers(true);
         return;
@@ -167,7 +168,7 @@ void ShopSectionUI::ResetCachedOffers(bool reset) {
     StopCountdown();
     ++_rotations;
     SectionConfig.ResetEndOfRotation();
-    currentRemainingTime = SectionConfig.EndOfRotation() - LocalSecondsNow();
+    currentRemainingTime = engine::SaturatingSub(SectionConfig.EndOfRotation(), LocalSecondsNow());
     for (const ShopOfferConfig& offer : SectionConfig.AllOffers) offer.SetIsUsed(false);
     SectionConfig.SetCachedOffers("");
     if (reset) {

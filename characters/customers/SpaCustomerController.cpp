@@ -89,8 +89,9 @@ Routine SpaCustomerController::PoolRoutine() {
     }
     co_await WaitUntil([this] { return _finishedSwimming; });
 
-    // Back to the edge, then the rest on the sunbed.
+    // Back to the edge, then the rest on the sunbed. Read again: the swim may have outlived it.
     _finishedResting = false;
+    movement = _movementSystem.get();
     if (movement) {
         _bedArrival.Disconnect();
         _bedArrival = Listen(movement->ArrivedAtTarget, [this] { OnBedArrival(); });

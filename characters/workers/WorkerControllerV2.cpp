@@ -176,7 +176,7 @@ Routine WorkerControllerV2::DeliveringRoutine() {
 
 Routine WorkerControllerV2::CleaningRoutine() {
     const Ref<MultipleDropZone> seat(dynamic_cast<MultipleDropZone*>(_targetDropZone.get()));
-    Transform* slot = seat ? seat->NpcSlot() : nullptr;
+    const Ref<Transform> slot(seat ? seat->NpcSlot() : nullptr);
     if (!seat) {
         ChangeState(WorkerState::Idle);
         co_return;

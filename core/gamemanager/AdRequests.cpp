@@ -33,7 +33,7 @@ void ShowInterstitial(bool forced, const std::string& placement, std::function<v
         pacing->showInterstitial(logs, forced, placement, report);
         return;
     }
-    if (!forced) return;
+    if (!forced) return report(false);
     pelk::IAdManager* ads = pelk::PelkCore::AdManager();
     if (!ads) return report(false);
     // The facade tells an interstitial's result only through its close event.

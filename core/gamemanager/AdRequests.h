@@ -1,7 +1,7 @@
 #pragma once
 // Advertisements asked for by the mall and the arcade (upgrade slots, the info desk's boosts, mini-game panels): through the ad-pacing
 // layer when it exists, else a rewarded or forced one straight from the ads facade. Each callback runs
-// at most once, whichever path reports; an unforced interstitial without the pacing layer does nothing.
+// at most once, whichever path reports; an unforced interstitial without the pacing layer answers false.
 #include <functional>
 #include <string>
 

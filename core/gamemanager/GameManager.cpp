@@ -15,6 +15,7 @@
 #include "core/utils/ClampToInt.h"
 #include "core/upgrades/PlayerConfig.h"
 #include "platform/runtime/Format.h"
+#include "platform/runtime/Saturating.h"
 #include "platform/runtime/Layers.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/PlayerPrefs.h"
@@ -310,6 +311,11 @@ void GameManager::InitializeGame() {
     }
     if (auto* player = PlayerLink()) player->LoadState();
     _cash = CurrentGame::money();
+    if (_cash < 0) {
+        // Spending never takes the wallet below zero: a negative save is damaged, not a debt.
+        Log::Warning(Format::Compose("[WALLET] Stored cash {0} is below zero; starting from 0", _cash));
+        _cash = 0;
+    }
     if (ShowTutorial() && !_skipTutorial)
         if (auto* tutorial = TutorialLink()) tutorial->StartTutorial(0.5f);
 
@@ -332,6 +338,8 @@ void GameManager::InitializeGame() {
     Listen(ads->RewardedVideoRewarded(), [this](const std::string& placement) { OnRewardedAdRewarded(placement); });
 
     RestoreDoubleIncome();
+    _storeBags.Load();
+    PlaceStoredBags();
     ResetFreeEventTimer();
     PrewarmMoneyProps();
 
@@ -395,13 +403,19 @@ void GameManager::SetInitialized() {
     if (auto* player = PlayerLink()) player->UpdateStats();
 }
 
+// Restored from the stored end itself: a remainder in seconds as a float would lose time and, near
+// the calendar's end, lead past it.
 void GameManager::RestoreDoubleIncome() {
     if (!PlayerPrefs::HasKey(DoubleIncomeExpirationKey)) return;
     DateTime end;
     if (DateTime::TryParseBinaryText(PlayerPrefs::GetString(DoubleIncomeExpirationKey), end)) _doubleIncomeEndTime = end;
     const double remaining = DoubleIncomeRemainingTime().TotalSeconds();
-    if (remaining > 0) ActivateDoubleIncome(static_cast<float>(remaining));
-    else PlayerPrefs::DeleteKey(DoubleIncomeExpirationKey);
+    if (remaining > 0) {
+        Log::Info(Format::Compose("Double Income Bonus for: {0} seconds", remaining));
+        RunDoubleIncomeUntil(_doubleIncomeEndTime);
+    } else {
+        PlayerPrefs::DeleteKey(DoubleIncomeExpirationKey);
+    }
 }
 
 // ---- saving ---------------------------------------------------------------------------------
@@ -557,7 +571,7 @@ Routine GameManager::DragHintRoutine() {
         co_await NextFrame();
         if (auto* player = PlayerLink(); player && player->Velocity().sqrMagnitude() > 4.f) moving += Time::deltaTime();
     }
-    PlayerPrefs::SetInt(DragTutorialKey, PlayerPrefs::GetInt(DragTutorialKey, 0) + 1);
+    PlayerPrefs::SetInt(DragTutorialKey, SaturatingIncrement(PlayerPrefs::GetInt(DragTutorialKey, 0)));
     _dragHintRoutine.reset();
     ToggleDragTutorial(false);
 }

@@ -27,6 +27,7 @@
 #include "core/gamemanager/CollectibleType.h"
 #include "core/gamemanager/EarningType.h"
 #include "core/gamemanager/GameManagerLinks.h"
+#include "core/gamemanager/StoreMoneyBags.h"
 #include "core/upgrades/IUpgradable.h"
 #include "core/utils/PelkGameEvent.h"
 #include "platform/math/Vec.h"
@@ -361,6 +362,7 @@ public:
     static int MultipliedBagReward(float multiplier, int reward);
     // Bags lying in the mall now.
     int MoneyBagsOut() const { return static_cast<int>(_moneyBagOwners.size()); }
+    const StoreMoneyBags& StoreBags() const { return _storeBags; }
     bool HasMoneyBagOut(const MallShop* venue) const { return venue && _shopsWithMoneyBags.contains(venue); }
     bool HasCollectibleOut(const MallShop* venue) const { return venue && _shopsWithCollectables.contains(venue); }
     // The spot search gives up (answers not found) after this many rings.
@@ -450,7 +452,7 @@ private:
     engine::Routine TimedBoostRoutine(bool rush, float duration);
     void OnBoostBonusAnswer(bool rush, int bonus, int result);
     void StartBoostByClick(bool rush);
-    void GrantStoreItem(const StoreGrantItem& item);
+    void GrantStoreItem(const std::string& offerName, const StoreGrantItem& item);
     void PublishBoostSummary();
     IManagedNotificationsHUD* NotificationsLink() const;
     engine::Vec3 AbovePlayer() const;
@@ -468,15 +470,22 @@ private:
     void ForgetOwner(const Collectible* pickup);
     void OnMoneyBagCollected(Collectible& bag);
     void OnMoneyBagExpired(Collectible& bag);
-    void OnMoneyBagAnswer(engine::Ref<MoneyBag> bag, int reward, bool preset, bool freeClaim, int result);
+    void OnMoneyBagAnswer(engine::Ref<MoneyBag> bag, uint64_t owed, int reward, bool preset, bool freeClaim, int result);
     void OnCollectibleCollected(Collectible& collectible);
     void OnCollectibleAnswer(engine::Ref<Collectible> collectible, CollectibleType type, bool freeClaim, int result);
     void ListenToMoneyBag(MoneyBag& bag);
+    void PlaceStoreBag(const StoreMoneyBags::Entry& entry);
+    void PlaceStoredBags();
     IRewardedOffer* PromptOn(const engine::Ref<engine::GameObject>& popup) const;
     engine::Routine PeriodicSave(float interval);
     engine::Routine DragHintRoutine();
     engine::Routine CameraVisits();
     engine::Routine PlayNextVisit();
+    void RunDoubleIncomeUntil(engine::DateTime end);
+    void StartVisitPan(const CameraCheckoutEntry& entry, engine::Transform& pivot, std::shared_ptr<bool> panComplete);
+    void GlidePivotHome(const engine::Ref<engine::GameObject>& pivot, std::function<void()> finish);
+    void EndVisitRun(const engine::Ref<engine::GameObject>& pivot, const std::function<void()>& finish);
+    void EndGlideWithoutPivot();
     engine::Routine OfflineEarningsAfter(float seconds);
     IManagedPlayer* PlayerLink() const;
     IManagedTutorial* TutorialLink() const;
@@ -548,5 +557,7 @@ private:
     bool _firstVisitOfRun = true;
     engine::Vec3 _previousVisitPoint{};
     engine::Ref<engine::GameObject> _returningPivot;  // the pivot gliding back after a run
+    std::function<void()> _glideEnd;                   // ends that run, once
+    StoreMoneyBags _storeBags;                         // bought bags not collected yet
     std::vector<engine::Ref<engine::GameObject>> _visitPivots;
 };

@@ -159,7 +159,7 @@ void GameManager::ScheduleTimedNotifications() {
     };
     const DateTime now = DateTime::Now();
     for (const Reminder& r : reminders) {
-        const DateTime at = now.AddHours(r.hours);
+        const DateTime at = now.AddHoursSaturated(r.hours);
         notifications.Schedule(remote().GetString(r.titleKey, "Gorvenna"), remote().GetString(r.bodyKey, r.defaultBody),
                                static_cast<double>(at.ToLocalUnixSeconds()), "Default", r.data);
         Log::Info("[NOTIFICATIONS] Notification Scheduled for: " + ShortTime(at));

@@ -1,5 +1,6 @@
 // Boosts (customer rush, VIP day, double income), the free event and the store grants.
 #include <cmath>
+#include <limits>
 
 #include "core/floors/Mall.h"
 #include "core/gamemanager/CurrentGame.h"
@@ -72,7 +73,7 @@ void GameManager::PublishBoostSummary() {
     w.SetSummaryValue("boosts.doubleIncomeLeft", [self] {
         if (!self) return std::string();
         const double left = self->IsDoubleIncomeActive() ? self->DoubleIncomeRemainingTime().TotalSeconds() : 0.0;
-        return Format::ToText(static_cast<int>(std::max(0.0, std::round(left))));
+        return Format::ToText(ClampToInt(std::max(0.0, std::round(left))));
     });
     w.SetSummaryValue("boosts.rushTickets", [] { return Format::ToText(CurrentGame::rushTicket()); });
     w.SetSummaryValue("boosts.vipTickets", [] { return Format::ToText(CurrentGame::vipDayTicket()); });
@@ -130,7 +131,7 @@ Routine GameManager::TimedBoostRoutine(bool rush, float duration) {
             hud->ToggleActivationVIP(true);
         }
     }
-    (rush ? _customerRushEndTime : _vipDayEndTime) = DateTime::Now() + TimeSpan::FromSeconds(seconds);
+    (rush ? _customerRushEndTime : _vipDayEndTime) = DateTime::Now().AddSecondsSaturated(seconds);
     (rush ? _customerRushActivated : _vipDayActivated) = true;
     Log::Info(Format::Compose(boost.startLog, duration));
     if (Mall* mall = CurrentMall(); mall && rush) mall->ToggleCustomerRushParticles(true);
@@ -249,18 +250,21 @@ void GameManager::StartBoostByClick(bool rush) {
 // ---- double income ------------------------------------------------------------------------------
 
 // Bought while it runs, the new time is added to what is left: the effect, the countdown and the stored
-// expiration all run to the old end plus the new duration.
+// expiration all run to the old end plus the new duration. Ends past the calendar stay at its last day.
 void GameManager::ActivateDoubleIncome(float duration) {
     const DateTime now = DateTime::Now();
     const DateTime from = _doubleIncome && _doubleIncomeEndTime > now ? _doubleIncomeEndTime : now;
-    const DateTime end = from + TimeSpan::FromSeconds(Seconds(duration));
+    Log::Info(Format::Compose("Double Income Bonus for: {0} seconds", duration));
+    RunDoubleIncomeUntil(from.AddSecondsSaturated(Seconds(duration)));
+}
+
+void GameManager::RunDoubleIncomeUntil(DateTime end) {
     StopRoutine(_doubleIncomeRoutine);
     if (auto* hud = NotificationsLink()) hud->ToggleDoubleIncome(true, kBannerSlide);
     _doubleIncomeEndTime = end;
     PlayerPrefs::SetString(DoubleIncomeExpirationKey, end.ToBinaryText());
     _doubleIncome = true;
-    Log::Info(Format::Compose("Double Income Bonus for: {0} seconds", duration));
-    _doubleIncomeRoutine = StartRoutine(DoubleIncomeRoutine(static_cast<float>((end - now).TotalSeconds())));
+    _doubleIncomeRoutine = StartRoutine(DoubleIncomeRoutine(static_cast<float>((end - DateTime::Now()).TotalSeconds())));
 }
 
 Routine GameManager::DoubleIncomeRoutine(float seconds) {
@@ -309,37 +313,48 @@ void GameManager::OnPurchaseAttempt(const std::string& offerName, const std::vec
     for (const StoreGrantItem& item : items) {
         Log::Info(item.ItemName + " Added To Inventory");
         if (item.ItemID.empty()) continue;
-        GrantStoreItem(item);
+        GrantStoreItem(offerName, item);
     }
-    // The store has recorded the purchase already: the grant is saved with it, cash on its way included.
+    // The store has written its ledger entry, uncommitted: this save commits it with the grant, cash on its
+    // way included.
     if (_initialized) SaveState();
 }
 
-void GameManager::GrantStoreItem(const StoreGrantItem& item) {
+// An item is granted as far as it can be: a count or sum past the int range stays at its top, with a
+// warning naming the offer and the item, and the rest of the offer is granted on.
+void GameManager::GrantStoreItem(const std::string& offerName, const StoreGrantItem& item) {
+    const auto warn = [&](const std::string& what) {
+        Log::Warning(Format::Compose("[STORE] {0}: {1} ({2}) {3}", offerName, item.ItemName, item.ItemID, what));
+    };
     int amount = item.Amount;
     if (amount < 0) {
-        Log::Warning(Format::Compose("[STORE] {0} grants {1}; counting it as 0", item.ItemID, amount));
+        warn(Format::Compose("grants {0}; counting it as 0", amount));
         amount = 0;
     }
+    // The sum as granted, clamped to what an int holds.
+    const auto raised = [&](int64_t before) {
+        const int64_t sum = before + amount;
+        if (sum > std::numeric_limits<int>::max()) warn(Format::Compose("overflows at {0}; kept at the top", sum));
+        return ClampToInt(sum);
+    };
     const std::string& id = item.ItemID;
     if (id == "item-customer-rush" || id == "item-vip-rush") {
-        if (id == "item-customer-rush") CurrentGame::setRushTicket(ClampToInt(int64_t{CurrentGame::rushTicket()} + amount));
-        else CurrentGame::setVipDayTicket(ClampToInt(int64_t{CurrentGame::vipDayTicket()} + amount));
+        if (id == "item-customer-rush") CurrentGame::setRushTicket(raised(CurrentGame::rushTicket()));
+        else CurrentGame::setVipDayTicket(raised(CurrentGame::vipDayTicket()));
         if (auto* hud = NotificationsLink()) hud->UpdateTicketBadges();
     } else if (id == "item-small-money-bag" || id == "item-big-money-bag") {
         const bool big = id == "item-big-money-bag";
         int count = std::max(1, amount);
         if (count > kMaxBagsPerGrant) {
-            Log::Warning(Format::Compose("[STORE] {0} asks for {1} bags; placing {2}", id, count, kMaxBagsPerGrant));
+            warn(Format::Compose("asks for {0} bags; placing {1}", count, kMaxBagsPerGrant));
             count = kMaxBagsPerGrant;
         }
-        Ref<GameManager> self(this);
-        for (int i = 0; i < count; ++i)
-            SpawnMoneyBag(AbovePlayer(), nullptr, [self, big](MoneyBag* bag) {
-                if (!bag || !self) return;
-                const int reward = big ? Random::Range(18000, 22000) : Random::Range(800, 1200);
-                bag->SetPredefinedReward(reward, true, self->_moneyBagMultiplier);
-            }, true);
+        // Each reward is owed from the moment of purchase: listed before its bag is placed, so the
+        // save that follows holds it even when the bag never lands.
+        for (int i = 0; i < count; ++i) {
+            const int reward = big ? Random::Range(18000, 22000) : Random::Range(800, 1200);
+            PlaceStoreBag(_storeBags.Add(_activeFloorIndex, reward));
+        }
     } else if (id == "item-fill-shelves") {
         if (Mall* mall = CurrentMall()) mall->FillAllShelves(false);
     } else if (id == "item-no-ads") {
@@ -348,6 +363,9 @@ void GameManager::GrantStoreItem(const StoreGrantItem& item) {
     } else if (id == "item-double-income") {
         ActivateDoubleIncome(static_cast<float>(amount) * 60.f);
     } else if (id == "item-cash") {
+        raised(static_cast<int64_t>(_cash) + _pendingCash);
         EarnMoney(amount, EarningType::IAPCash, AbovePlayer(), 1.f);
+    } else {
+        warn("is not an item this game grants");
     }
 }

@@ -19,8 +19,9 @@ constexpr float kPanDuration = 0.5f;
 constexpr float kIgnoreDistance = 3.f;
 
 // Built outside the routine: a closure made inside a co_await expression is not safe with this compiler.
-detail::WaitAwaiter WaitForFlag(const std::shared_ptr<bool>& flag) {
-    return WaitUntil([flag] { return *flag; });
+// A pivot freed on the way ends the wait too: a tween whose target dies is dropped without a word.
+detail::WaitAwaiter WaitForPan(const std::shared_ptr<bool>& flag, const Ref<GameObject>& pivot) {
+    return WaitUntil([flag, pivot] { return *flag || !pivot; });
 }
 }  // namespace
 
@@ -129,11 +130,15 @@ Routine GameManager::FollowTransform(Ref<Transform> source, Ref<Transform> targe
 Routine GameManager::CameraVisits() {
     while (true) {
         co_await EndOfFrame();
+        EndGlideWithoutPivot();
         // One visit per nested routine: its locals end with it.
         if (!checkOutList.empty()) co_await PlayNextVisit();
     }
 }
 
+// The pivot lives in the active floor's scene, so a floor switch can free it during any wait, and a
+// followed target can go too: the routine holds both by Ref and checks them after every wait. A visit
+// that has lost either ends its run and gives the camera back to the player.
 Routine GameManager::PlayNextVisit() {
     {
         CameraCheckoutEntry entry = std::move(checkOutList.front());
@@ -152,40 +157,26 @@ Routine GameManager::PlayNextVisit() {
         if (!resumed) start = _firstVisitOfRun && _player ? _player->transform().position() : _previousVisitPoint;
         _firstVisitOfRun = false;
 
-        GameObject* pivot = world().CreateObject("CameraCheckoutPivot");
+        const Ref<GameObject> pivot(world().CreateObject("CameraCheckoutPivot"));
         pivot->transform().setPosition(start);
         SetCameraFollowTarget(&pivot->transform());
         // The previous visit's pivot has been followed until now; this one takes over.
         for (auto& old : _visitPivots)
             if (old) Destroy(old.get());
         _visitPivots.clear();
-        _visitPivots.emplace_back(pivot);
+        _visitPivots.push_back(pivot);
 
-        auto panComplete = std::make_shared<bool>(false);
-        if (entry.hasTarget) {
-            if (!entry.Target) {
-                *panComplete = true;  // gone before its visit: nothing to follow
-            } else {
-                StartRoutine(FollowTransform(Ref<Transform>(&pivot->transform()), entry.Target, kPanDuration,
-                                             entry.Duration.value_or(0.f), [panComplete] { *panComplete = true; },
-                                             entry.ArriveCallback));
-            }
-        } else {
-            auto arrive = entry.ArriveCallback;
-            DOMove(pivot->transform(), entry.Position, kPanDuration)
-                .SetDelay(entry.Delay)
-                .SetLink(this)
-                .OnComplete([panComplete, arrive] {
-                    *panComplete = true;
-                    if (arrive) arrive();
-                })
-                .OnKill([panComplete] { *panComplete = true; });
-        }
-
+        const auto panComplete = std::make_shared<bool>(false);
+        StartVisitPan(entry, pivot->transform(), panComplete);
         SetCameraDistance(entry.ZoomAmount ? _defaultCameraDistance * *entry.ZoomAmount : _defaultCameraDistance);
 
-        co_await WaitForFlag(panComplete);
-        if (entry.Duration && !entry.hasTarget) co_await WaitForSeconds(*entry.Duration);
+        co_await WaitForPan(panComplete, pivot);
+        if (pivot && entry.Duration && !entry.hasTarget) co_await WaitForSeconds(*entry.Duration);
+
+        if (!pivot || (entry.hasTarget && !entry.Target)) {
+            EndVisitRun(pivot, entry.FinishCallback);
+            co_return;
+        }
 
         if (!checkOutList.empty()) {
             // More visits wait: the camera stays on this pivot until the next one takes over.
@@ -194,21 +185,65 @@ Routine GameManager::PlayNextVisit() {
             co_return;
         }
 
-        SetCameraDistance(_defaultCameraDistance);
-        const Vec3 home = _player ? _player->transform().position() : start;
         _visitPivots.clear();
-        _returningPivot.reset(pivot);
-        Ref<GameManager> self(this);
-        Ref<GameObject> pivotRef(pivot);
-        auto finish = entry.FinishCallback;
-        DOMove(pivot->transform(), home, kPanDuration).SetLink(this).OnComplete([self, pivotRef, finish] {
-            if (!self) return;
-            if (pivotRef) Destroy(pivotRef.get());
-            if (self->_returningPivot == pivotRef) self->_returningPivot.reset();
-            self->SetCameraFollowTarget(self->_player ? &self->_player->transform() : nullptr);
-            if (IManagedPlayer* p = self->PlayerLink()) p->ToggleMovement(true, self.get(), false);
-            self->_firstVisitOfRun = true;
-            if (finish) finish();
-        });
+        GlidePivotHome(pivot, entry.FinishCallback);
     }
+}
+
+void GameManager::StartVisitPan(const CameraCheckoutEntry& entry, Transform& pivot, std::shared_ptr<bool> panComplete) {
+    if (entry.hasTarget) {
+        if (!entry.Target) {
+            *panComplete = true;  // gone before its visit: nothing to follow
+            return;
+        }
+        StartRoutine(FollowTransform(Ref<Transform>(&pivot), entry.Target, kPanDuration, entry.Duration.value_or(0.f),
+                                     [panComplete] { *panComplete = true; }, entry.ArriveCallback));
+        return;
+    }
+    auto arrive = entry.ArriveCallback;
+    // A kill ends the wait too; a pivot freed under the tween drops it silently, which the wait catches.
+    DOMove(pivot, entry.Position, kPanDuration)
+        .SetDelay(entry.Delay)
+        .SetLink(this)
+        .OnComplete([panComplete, arrive] {
+            *panComplete = true;
+            if (arrive) arrive();
+        })
+        .OnKill([panComplete] { *panComplete = true; });
+}
+
+// The glide back after the last visit of a run. Completed or cut off (the pivot freed with its floor),
+// it ends the run once.
+void GameManager::GlidePivotHome(const Ref<GameObject>& pivot, std::function<void()> finish) {
+    SetCameraDistance(_defaultCameraDistance);
+    const Vec3 home = _player ? _player->transform().position() : pivot->transform().position();
+    _returningPivot = pivot;
+    Ref<GameManager> self(this);
+    auto ended = std::make_shared<bool>(false);
+    auto end = [self, pivot, finish = std::move(finish), ended] {
+        if (*ended || !self) return;
+        *ended = true;
+        self->_glideEnd = nullptr;
+        self->EndVisitRun(pivot, finish);
+    };
+    _glideEnd = end;
+    DOMove(pivot->transform(), home, kPanDuration).SetLink(this).OnComplete(end).OnKill(end);
+}
+
+// A tween whose pivot is freed is dropped silently, so the visit loop ends that glide's run itself.
+void GameManager::EndGlideWithoutPivot() {
+    if (!_glideEnd || _returningPivot) return;
+    std::function<void()> end = std::move(_glideEnd);
+    _glideEnd = nullptr;
+    end();
+}
+
+void GameManager::EndVisitRun(const Ref<GameObject>& pivot, const std::function<void()>& finish) {
+    if (pivot) Destroy(pivot.get());
+    if (!_returningPivot || _returningPivot == pivot) _returningPivot.reset();
+    SetCameraDistance(_defaultCameraDistance);
+    SetCameraFollowTarget(_player ? &_player->transform() : nullptr);
+    if (IManagedPlayer* p = PlayerLink()) p->ToggleMovement(true, this, false);
+    _firstVisitOfRun = true;
+    if (finish) finish();
 }

@@ -114,6 +114,7 @@ bool GameManager::SwitchFloor(int floorIndex, int spawnPointIndex, std::function
             }
             gm->FloorSwitched.Invoke(previous, floorIndex);
             gm->StartInactiveFloorEarnings();
+            gm->PlaceStoredBags();
         });
     });
     return true;
@@ -138,6 +139,7 @@ void GameManager::LoadLastActiveFloor(std::function<void()> callback) {
     _floorConfig->Item(_activeFloorIndex).LoadFloor([self, callback] {
         if (GameManager* gm = self.get(); gm && gm->_player) gm->_player->SetActive(true);
         if (callback) callback();
+        if (GameManager* gm = self.get()) gm->PlaceStoredBags();
     });
 }
 
@@ -155,6 +157,7 @@ void GameManager::ReloadFloor() {
             if (!gm) return;
             if (gm->_player) gm->_player->SetActive(true);
             if (Mall* mall = gm->CurrentMall()) PlaceAt(gm->_player.get(), mall->GetSpawnPoint(0));
+            gm->PlaceStoredBags();
         });
     });
 }

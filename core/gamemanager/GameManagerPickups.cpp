@@ -217,25 +217,28 @@ void GameManager::OnMoneyBagCollected(Collectible& collected) {
     const bool freeClaim = forcedFree || PlayerPrefs::GetInt("MB_Free_Claim", 0) == 0;
 
     const Ref<MoneyBag> ref(bag);
+    // Taken now: the bag may go with its floor while the prompt is open, and its answer still counts.
+    const uint64_t owed = _storeBags.IdOf(*bag);
     const Vec3 origin = bag->transform().position();
     IRewardedOffer* popup = PromptOn(_moneyBagPopup);
     if (!popup) {
         Log::Warning("[PICKUPS] No money bag prompt");
-        OnMoneyBagAnswer(ref, reward, preset, freeClaim, 0);
+        OnMoneyBagAnswer(ref, owed, reward, preset, freeClaim, 0);
         return;
     }
     Ref<GameManager> self(this);
     popup->ShowPrompt(shown, "money_bag_rewarded", bag, freeClaim,
-                      [self, ref, reward, preset, freeClaim, forcedFree, origin](int result) {
+                      [self, ref, owed, reward, preset, freeClaim, forcedFree, origin](int result) {
                           GameManager* gm = self.get();
                           if (!gm) return;
                           if (result > 0 && !forcedFree) PlayerPrefs::SetInt("MB_Free_Claim", 1);
-                          gm->OnMoneyBagAnswer(ref, reward, preset, freeClaim, result);
+                          gm->OnMoneyBagAnswer(ref, owed, reward, preset, freeClaim, result);
                       },
                       remote().GetBool("LockPlayerInMoneyBagUI", false), origin);
 }
 
-void GameManager::OnMoneyBagAnswer(Ref<MoneyBag> ref, int reward, bool preset, bool freeClaim, int result) {
+void GameManager::OnMoneyBagAnswer(Ref<MoneyBag> ref, uint64_t owed, int reward, bool preset, bool freeClaim,
+                                   int result) {
     MoneyBag* bag = ref.get();
     if (result == 0) {
         // Closed without an answer: the bag can be collected again; its timer stays paused.
@@ -257,13 +260,47 @@ void GameManager::OnMoneyBagAnswer(Ref<MoneyBag> ref, int reward, bool preset, b
         LogAnalytics("MoneyBagRejected", amount);
         _moneyBagMultiplier = std::clamp(_moneyBagMultiplier + MoneyBagMultiplierIncrement(), 1.f, kMaxMultiplier);
     }
+    // Paid or refused, a bought bag is owed no more, whether or not it is still in the world; a copy
+    // placed again meanwhile goes too.
+    if (MoneyBag* copy = _storeBags.Strike(owed); copy && copy != bag) {
+        ForgetOwner(copy);
+        copy->Despawn();
+    }
     if (bag) {
         ForgetOwner(bag);
         bag->Despawn();
     }
 }
 
-void GameManager::OnMoneyBagExpired(Collectible& bag) { ForgetOwner(&bag); }
+void GameManager::OnMoneyBagExpired(Collectible& bag) {
+    if (auto* moneyBag = dynamic_cast<MoneyBag*>(&bag)) _storeBags.Strike(_storeBags.IdOf(*moneyBag));
+    ForgetOwner(&bag);
+}
+
+// ---- bags bought in the store -------------------------------------------------------------------------
+
+void GameManager::PlaceStoreBag(const StoreMoneyBags::Entry& entry) {
+    _storeBags.MarkPlacing(entry.id);
+    Ref<GameManager> self(this);
+    const uint64_t id = entry.id;
+    const int reward = entry.reward;
+    SpawnMoneyBag(AbovePlayer(), nullptr, [self, id, reward](MoneyBag* bag) {
+        GameManager* gm = self.get();
+        if (!gm) return;
+        if (!bag) {
+            gm->_storeBags.PlacementFailed(id);
+            return;
+        }
+        bag->SetPredefinedReward(reward, true, gm->_moneyBagMultiplier);
+        gm->_storeBags.Attach(id, *bag, gm->_activeFloorIndex);
+    }, true);
+}
+
+// Bought bags that are not in the world (their floor was unloaded, or the game restarted) are placed
+// again near the player once their floor is the active one.
+void GameManager::PlaceStoredBags() {
+    for (const StoreMoneyBags::Entry& entry : _storeBags.Unplaced(_activeFloorIndex)) PlaceStoreBag(entry);
+}
 
 // ---- collectibles -------------------------------------------------------------------------------------
 

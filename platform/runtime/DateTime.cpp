@@ -2,6 +2,7 @@
 
 #include "platform/runtime/TextReader.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -157,6 +158,19 @@ DateTime DateTime::operator-(TimeSpan span) const {
     if (__builtin_sub_overflow(ticks_, span.Ticks(), &r) || !InRange(r))
         ThrowRange("The added or subtracted value results in an un-representable DateTime");
     return DateTime(Raw{}, r, kind_);
+}
+
+DateTime DateTime::AddSaturated(TimeSpan span) const {
+    return DateTime(Raw{}, std::clamp(AddSat(ticks_, span.Ticks()), MinTicks, MaxTicks), kind_);
+}
+
+DateTime DateTime::AddSecondsSaturated(double seconds) const {
+    if (std::isnan(seconds)) return *this;
+    const double ticks = seconds * static_cast<double>(TimeSpan::TicksPerSecond);
+    // The whole calendar is below 2^62 ticks, so anything beyond that many either way lands on an end.
+    constexpr double kBeyond = 4.6e18;
+    const int64_t whole = ticks >= kBeyond ? MaxTicks : ticks <= -kBeyond ? -MaxTicks : static_cast<int64_t>(ticks);
+    return AddSaturated(TimeSpan(whole));
 }
 
 DateTime DateTime::AddUnits(double value, int64_t ticksPerUnit) const {

@@ -66,6 +66,12 @@ public:
     DateTime AddHours(double value) const;
     DateTime AddDays(double value) const;
     DateTime AddMonths(int months) const;  // the day is clamped to the target month's length
+
+    // For dates computed from stored or remote values: the result stops at MinValue or MaxValue
+    // instead of throwing; a NaN adds nothing.
+    DateTime AddSaturated(TimeSpan span) const;
+    DateTime AddSecondsSaturated(double seconds) const;
+    DateTime AddHoursSaturated(double hours) const { return AddSecondsSaturated(hours * 3600.0); }
     DateTime AddYears(int years) const;
 
     // Utc stays; Local and Unspecified are read as local time. Clamped to MinValue/MaxValue.

@@ -37,6 +37,10 @@ std::optional<std::string> Launcher::Prepare(const LaunchOptions& o) {
         DateTime start = DateTime::UtcNow();
         if (!o.now.empty() && !DateTime::TryParseIso8601(o.now, start))
             return "--now: not an ISO-8601 date-time: " + o.now;
+        // The game counts days and hours ahead of now (reminders, boosts, rotations): a clock within a
+        // year of the calendar's ends would run off it.
+        if (start < DateTime(2, 1, 1) || start > DateTime(9998, 12, 31))
+            return "--now: " + o.now + " is too close to the calendar's ends; use a date from 0002-01-01 to 9998-12-31";
         simulated = std::make_shared<ManualClock>(start);
         Clock::SetCurrent(simulated);
     }

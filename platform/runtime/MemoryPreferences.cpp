@@ -11,9 +11,7 @@ float MemoryPreferences::GetFloat(std::string_view key, float defaultValue) cons
 void MemoryPreferences::SetFloat(std::string_view key, float value) { table_.set(key, value); }
 
 std::string MemoryPreferences::GetString(std::string_view key, std::string_view defaultValue) const {
-    if (const PreferenceValue* v = table_.find(key))
-        if (const auto* s = std::get_if<std::string>(v)) return *s;
-    return std::string(defaultValue);
+    return table_.get(key, std::string(defaultValue));
 }
 void MemoryPreferences::SetString(std::string_view key, std::string_view value) {
     table_.set(key, std::string(value));

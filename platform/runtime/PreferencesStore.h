@@ -1,14 +1,19 @@
 #pragma once
 // Key-value preferences: int, float and UTF-8 text per key, the way game code saves progress.
-// A key holds one type at a time; setting it with another type replaces it, and reading it as
-// another type answers the caller's default.
+// A key holds one type at a time; setting it with another type replaces it. Reading it as another
+// type converts where that is exact (a whole-number text or float for an int, a number for a float,
+// any number for a text); otherwise the caller's default comes back, with one warning per key, and
+// the stored value stays as it is.
 #include <bit>
+#include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <variant>
 
 namespace engine {
@@ -53,8 +58,12 @@ public:
 
     template <class T>
     T get(std::string_view key, T defaultValue) const {
-        if (const PreferenceValue* v = find(key))
-            if (const T* typed = std::get_if<T>(v)) return *typed;
+        const PreferenceValue* v = find(key);
+        if (!v) return defaultValue;
+        if (const T* typed = std::get_if<T>(v)) return *typed;
+        T converted{};
+        if (convert(*v, converted)) return converted;
+        warnUnreadable(key, v->index(), PreferenceValue(std::in_place_type<T>).index());
         return defaultValue;
     }
 
@@ -82,6 +91,37 @@ public:
     const Map& entries() const { return map_; }
 
 private:
+    static bool convert(const PreferenceValue& v, int& out) {
+        double d = 0;
+        if (const float* f = std::get_if<float>(&v)) d = *f;
+        else if (!parseNumber(std::get<std::string>(v), d)) return false;
+        if (!(d >= -2147483648.0 && d <= 2147483647.0) || std::trunc(d) != d) return false;
+        out = static_cast<int>(d);
+        return true;
+    }
+    static bool convert(const PreferenceValue& v, float& out) {
+        double d = 0;
+        if (const int* i = std::get_if<int>(&v)) d = *i;
+        else if (!parseNumber(std::get<std::string>(v), d)) return false;
+        out = static_cast<float>(d);
+        return true;
+    }
+    static bool convert(const PreferenceValue& v, std::string& out) {
+        char buffer[32];
+        auto r = std::holds_alternative<int>(v) ? std::to_chars(buffer, buffer + sizeof buffer, std::get<int>(v))
+                                                 : std::to_chars(buffer, buffer + sizeof buffer, std::get<float>(v));
+        out.assign(buffer, r.ptr);
+        return true;
+    }
+    // A finite number and nothing else.
+    static bool parseNumber(const std::string& text, double& out) {
+        const char* b = text.data();
+        const char* e = b + text.size();
+        auto r = std::from_chars(b, e, out);
+        return !text.empty() && r.ec == std::errc() && r.ptr == e && std::isfinite(out);
+    }
+    void warnUnreadable(std::string_view key, std::size_t stored, std::size_t asked) const;
+
     // Floats compare by bits: -0 must replace 0, and a NaN stored again is no change.
     static bool sameValue(const PreferenceValue& a, const PreferenceValue& b) {
         if (a.index() != b.index()) return false;
@@ -91,6 +131,7 @@ private:
     }
 
     Map map_;
+    mutable std::unordered_set<std::string> warned_;
 };
 
 }  // namespace engine

@@ -268,9 +268,7 @@ float SqlitePreferences::GetFloat(std::string_view key, float defaultValue) cons
     return table_.get(key, defaultValue);
 }
 std::string SqlitePreferences::GetString(std::string_view key, std::string_view defaultValue) const {
-    if (const PreferenceValue* v = table_.find(key))
-        if (const auto* s = std::get_if<std::string>(v)) return *s;
-    return std::string(defaultValue);
+    return table_.get(key, std::string(defaultValue));
 }
 bool SqlitePreferences::HasKey(std::string_view key) const { return table_.find(key) != nullptr; }
 

@@ -50,8 +50,9 @@ bool UiActions::Invoke(const PersistentCall& call, const std::string& eventValue
         if (c->destroyRequested() || !HasTypeName(c->typeInfo(), typeName)) continue;
         try {
             it->second(*c, arg);
-        } catch (const std::exception&) {
-            Log::Warning("UI call '" + call.method + "' cannot take the argument '" + arg + "'");
+        } catch (const std::exception& e) {
+            // Whatever threw, from reading the argument or from deep inside the call, says what went wrong.
+            Log::Warning("UI call '" + call.method + "' (argument '" + arg + "') failed: " + e.what());
             return false;
         }
         return true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 namespace engine {
@@ -61,7 +62,8 @@ bool ParseVendorNumber(const std::string& text, double& out) {
     const char* b = text.data();
     const char* e = b + text.size();
     auto r = std::from_chars(b, e, out);
-    return r.ec == std::errc() && r.ptr == e;
+    // "nan" and "inf" parse, but no setting means them: a NaN passes every range test.
+    return r.ec == std::errc() && r.ptr == e && std::isfinite(out);
 }
 
 bool ParseVendorInt(const std::string& text, int& out) {

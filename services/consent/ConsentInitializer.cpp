@@ -1,6 +1,7 @@
 #include "services/consent/ConsentInitializer.h"
 
 #include "platform/runtime/DateTime.h"
+#include "platform/runtime/Saturating.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Log.h"
@@ -55,7 +56,7 @@ void ConsentInitializer::ShowPopup(int count) {
         return;
     }
     PlayerPrefs::SetString(PrePopupShowDateKey, engine::DateTime::Now().ToString());
-    PlayerPrefs::SetInt(PrePopupShowCountKey, count + 1);
+    PlayerPrefs::SetInt(PrePopupShowCountKey, engine::SaturatingIncrement(count));
     // Under the module, so the popup survives the scene change that follows the boot.
     _prePermissionPopup = engine::Instantiate(*_prePopupTemplate, &transform());
     StartRoutine(OpenPopupAfterDelay());

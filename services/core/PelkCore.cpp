@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/runtime/Format.h"
+#include "platform/runtime/Saturating.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/PlayerPrefs.h"
@@ -121,7 +122,7 @@ void PelkCore::StartUp() {
     // 1. Count the launch.
     int count = SessionCount();
     _isFirstSession = count == 0;
-    SetSessionCount(count + 1);
+    SetSessionCount(engine::SaturatingIncrement(count));
 
     // 2. The application configuration.
     _appConfiguration = engine::Resources::Load<PelkAppConfiguration>(PelkAppConfiguration::ResourcePath);

@@ -22,6 +22,8 @@ void AdPacingLink::Awake() {
     w.SetSummaryValue("ads.reviewFlows", [] { return Format::ToText(RateUs::flowsStarted()); });
 }
 
+void AdPacingLink::Update() { MyAdManager::ReleaseUnansweredRewarded(); }
+
 void AdPacingLink::SetAllowInterstitials(bool allow) { MyAdManager::setAllowInterstitials(allow); }
 void AdPacingLink::Initialize() { MyAdManager::Initialize(); }
 void AdPacingLink::ResetInterstitialTimer() { MyAdManager::ResetInterstitialTimer(); }

@@ -8,6 +8,7 @@
 class AdPacingLink : public engine::Component, public IManagedAdPacing {
 public:
     void Awake() override;
+    void Update() override;
 
     void SetAllowInterstitials(bool allow) override;
     void Initialize() override;

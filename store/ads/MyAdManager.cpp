@@ -33,6 +33,7 @@ struct State {
     bool allow = true;
     Pending interstitial;
     Pending rewarded;
+    float rewardedAskedAt = 0;  // real time of the rewarded request in flight
     uint64_t nextId = 1;
     engine::Connection closedHandler;
     engine::Connection rewardedHandler;
@@ -180,8 +181,18 @@ bool MyAdManager::showInterstitial(bool logs, bool forced, const std::string& pl
     return true;
 }
 
+// A provider that never answers must not hold the slot for the rest of the session.
+void MyAdManager::ReleaseUnansweredRewarded() {
+    State& s = S();
+    if (s.rewarded.id == 0 || engine::Time::realtimeSinceStartup() - s.rewardedAskedAt < RewardedAnswerTimeout) return;
+    Log::Warning(Format::Compose("[REWARDED] No answer from the ad service in {0} s; the request counts as refused",
+                                 RewardedAnswerTimeout));
+    FinishRewarded(s.rewarded.id, false);
+}
+
 void MyAdManager::showRewarded(const std::string& placement, std::function<void(bool)> result) {
     Log::Info("[REWARDED] Rewarded: " + placement);
+    ReleaseUnansweredRewarded();
     State& s = S();
     if (s.rewarded.id != 0) {
         Log::Warning("[REWARDED] A rewarded ad is already on screen; refusing " + placement);
@@ -190,6 +201,7 @@ void MyAdManager::showRewarded(const std::string& placement, std::function<void(
     }
     const uint64_t id = s.nextId++;
     s.rewarded = Pending{id, std::move(result)};
+    s.rewardedAskedAt = engine::Time::realtimeSinceStartup();
     pelk::IAdManager* ads = PelkCore::AdManager();
     // No interstitial is ever available in no-ads mode, where the service closes one at once: when
     // interstitials stand in for rewarded ads there, that path needs no availability.

@@ -42,6 +42,9 @@ public:
                                  std::function<void(bool)> result);
     // The result tells whether the reward was earned.
     static void showRewarded(const std::string& placement, std::function<void(bool)> result);
+    // Answers false to a rewarded request the ad service has left unanswered for RewardedAnswerTimeout.
+    static void ReleaseUnansweredRewarded();
+    static constexpr float RewardedAnswerTimeout = 60.f;
     // A rewarded request is waiting for its answer.
     static bool rewardedInFlight();
     static bool isRewardedReady();

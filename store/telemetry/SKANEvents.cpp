@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/runtime/Format.h"
+#include "platform/runtime/Saturating.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/PlayerPrefs.h"
 #include "platform/runtime/Serialize.h"
@@ -80,12 +81,12 @@ void SKANEvents::Start() {
 
 // Every closed interstitial counts, whatever its result.
 void SKANEvents::OnInterstitialClosed() {
-    PlayerPrefs::SetInt(TotalInterstitialCountKey, PlayerPrefs::GetInt(TotalInterstitialCountKey, 0) + 1);
+    PlayerPrefs::SetInt(TotalInterstitialCountKey, engine::SaturatingIncrement(PlayerPrefs::GetInt(TotalInterstitialCountKey, 0)));
     TryNextTier();
 }
 
 void SKANEvents::OnRewarded() {
-    PlayerPrefs::SetInt(TotalRewardedCountKey, PlayerPrefs::GetInt(TotalRewardedCountKey, 0) + 1);
+    PlayerPrefs::SetInt(TotalRewardedCountKey, engine::SaturatingIncrement(PlayerPrefs::GetInt(TotalRewardedCountKey, 0)));
     TryNextTier();
 }
 

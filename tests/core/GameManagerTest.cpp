@@ -659,3 +659,33 @@ TEST_F(CameraVisitsTest, AVisitWhoseTargetIsDestroyedEndsAtOnce) {
     EXPECT_EQ(Followed(), &gm->Player()->transform());
     EXPECT_TRUE(player->movement.back().first);
 }
+
+// The pivot lives in the active floor's scene: a floor switch frees it while its visit waits. Whenever
+// that happens, the visit ends and the camera, its distance and the player's movement come back.
+TEST_F(CameraVisitsTest, AVisitWhosePivotIsFreedEndsAndGivesTheCameraBack) {
+    struct Case {
+        const char* phase;
+        float freedAt;  // seconds after queueing: pan 0-0.5, hold 0.5-1.5, glide home 1.5-2.0
+    };
+    for (Case c : {Case{"pan", 0.2f}, Case{"hold", 0.9f}, Case{"glide home", 1.7f}}) {
+        SCOPED_TRACE(c.phase);
+        player->movement.clear();
+        int finished = 0;
+        gm->CameraCheckout(Vec3(10, 0, 0), 0.f, 1.f, 0.8f, [&] { ++finished; });
+        Run(c.freedAt);
+        for (GameObject* o : world.AllObjects(true))
+            if (o->name() == "CameraCheckoutPivot") Destroy(o);
+        Run(1.5f);
+        EXPECT_EQ(finished, 1);
+        EXPECT_EQ(Followed(), &gm->Player()->transform());
+        EXPECT_FLOAT_EQ(framing->cameraDistance, 10.f);
+        ASSERT_FALSE(player->movement.empty());
+        EXPECT_TRUE(player->movement.back().first);
+        // The next visit plays as the first of a new run.
+        bool arrived = false;
+        gm->CameraCheckout(Vec3(0, 0, 10), 0.f, std::nullopt, std::nullopt, nullptr, [&] { arrived = true; });
+        Run(2.f);
+        EXPECT_TRUE(arrived);
+        EXPECT_EQ(Followed(), &gm->Player()->transform());
+    }
+}

@@ -135,7 +135,8 @@ Routine FloorsControllerUI::SwitchRoutine(int index) {
         co_await WaitForTween(fadeOut);
     }
     Transform* contentT = bgr ? bgr->transform().parent() : nullptr;
-    GameObject* content = contentT ? &contentT->gameObject() : nullptr;
+    // Held by Ref across the floor switch below: the window's content may not outlive it.
+    const Ref<GameObject> content(contentT ? &contentT->gameObject() : nullptr);
     if (content) content->SetActive(false);
 
     auto calledBack = std::make_shared<bool>(false);

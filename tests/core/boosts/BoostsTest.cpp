@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -229,6 +231,70 @@ TEST_F(BoostsTest, StoreBagsCarryAPresetRewardAndAFreeClaim) {
     EXPECT_TRUE(bags[0]->ForceFreeClaim());
     EXPECT_GE(bags[0]->PredefinedRewardAmount(), 18000);
     EXPECT_LE(bags[0]->PredefinedRewardAmount(), 21999);
+}
+
+// Bought bags are owed until collected: a restart or a floor round places them again, with their rewards.
+TEST_F(BoostsTest, BoughtBagsComeBackAfterARestartAndAFloorRoundUntilCollected) {
+    Launch();
+    gm->OnPurchaseAttempt("Bags", {{"Bags", "item-small-money-bag", 2}}, true);
+    Run(1.f);
+    ASSERT_EQ(gm->MoneyBagsOut(), 2);
+    const std::string owed = PlayerPrefs::GetString(StoreMoneyBags::Key);
+    ASSERT_FALSE(owed.empty());
+    auto rewards = [&] {
+        std::multiset<int> out;
+        for (MoneyBag* bag : world.FindObjectsOfType<MoneyBag>()) out.insert(bag->PredefinedRewardAmount());
+        return out;
+    };
+    const std::multiset<int> bought = rewards();
+
+    // A restart: the world and its bags are gone, the save is not.
+    for (MoneyBag* bag : world.FindObjectsOfType<MoneyBag>()) Destroy(&bag->gameObject());
+    Relaunch();
+    Run(1.f);
+    EXPECT_EQ(gm->MoneyBagsOut(), 2);
+    EXPECT_EQ(rewards(), bought);
+    EXPECT_EQ(PlayerPrefs::GetString(StoreMoneyBags::Key), owed);
+
+    // A floor round: the bags go with floor 0 and come back with it.
+    ASSERT_TRUE(gm->SwitchFloor(1, 0, nullptr));
+    Run(1.f);
+    EXPECT_EQ(gm->MoneyBagsOut(), 0);
+    ASSERT_TRUE(gm->SwitchFloor(0, 0, nullptr));
+    Run(1.f);
+    EXPECT_EQ(gm->MoneyBagsOut(), 2);
+    EXPECT_EQ(rewards(), bought);
+
+    // Collected, a bag is owed no more.
+    MoneyBag* first = world.FindObjectsOfType<MoneyBag>().front();
+    const int reward = first->PredefinedRewardAmount();
+    const int cash = gm->Cash();
+    first->Collected.Invoke(*first);
+    bagPrompt->Answer(1);
+    Run(1.f);
+    EXPECT_EQ(gm->Cash() - cash, reward);
+    EXPECT_EQ(gm->StoreBags().Count(), 1u);
+    for (MoneyBag* bag : world.FindObjectsOfType<MoneyBag>()) Destroy(&bag->gameObject());
+    Relaunch();
+    Run(1.f);
+    EXPECT_EQ(gm->MoneyBagsOut(), 1);
+}
+
+// A grant past the int range is applied as far as it goes, with a warning naming the offer and item.
+TEST_F(BoostsTest, AGrantThatOverflowsIsSaturatedAndNamed) {
+    Launch();
+    CurrentGame::setRushTicket(std::numeric_limits<int>::max() - 1);
+    gm->OnPurchaseAttempt("Huge Pack", {{"Rush", "item-customer-rush", 5}, {"Cash", "item-cash", 7},
+                                         {"Long", "item-double-income", std::numeric_limits<int>::max()}},
+                          true);
+    EXPECT_EQ(CurrentGame::rushTicket(), std::numeric_limits<int>::max());
+    EXPECT_TRUE(HasLine("[STORE] Huge Pack: Rush (item-customer-rush) overflows at 2147483651; kept at the top"));
+    EXPECT_TRUE(gm->IsDoubleIncomeActive());
+    EXPECT_GT(gm->DoubleIncomeRemainingTime().TotalDays(), 365.0);
+    Run(1.5f);
+    EXPECT_EQ(gm->Cash(), 7) << "the rest of the offer is granted on";
+    gm->OnPurchaseAttempt("Odd", {{"Thing", "item-unknown", 1}}, true);
+    EXPECT_TRUE(HasLine("[STORE] Odd: Thing (item-unknown) is not an item this game grants"));
 }
 
 // The cash of a grant lands a second after the purchase; a quit in between must keep it, once.

@@ -124,21 +124,42 @@ TEST_P(PreferencesStoreTest, MissingKeyAnswersTheDefault) {
     EXPECT_FALSE(s.HasKey("Present")) << "keys are case-sensitive";
 }
 
-TEST_P(PreferencesStoreTest, ReadingAnotherTypeAnswersTheDefault) {
-    store_->SetInt("i", 5);
-    store_->SetFloat("f", 2.5f);
-    store_->SetString("s", "12");
+// A save written by another version or by hand may hold a key in another type: exact conversions are
+// read, anything else answers the default and leaves the stored value for the game to write over.
+TEST_P(PreferencesStoreTest, ReadingAnotherTypeConvertsWhereExactElseAnswersTheDefault) {
+    store_->SetString("money", "105553");
+    store_->SetString("negative", "-12");
+    store_->SetString("whole text", "7.0");
+    store_->SetString("fraction text", "7.5");
+    store_->SetString("word", "lots");
+    store_->SetString("nan", "nan");
+    store_->SetString("huge", "3000000000");
+    store_->SetFloat("level", 3.f);
+    store_->SetFloat("half", 2.5f);
+    store_->SetFloat("big float", 5e9f);
+    store_->SetInt("count", 5);
+    store_->SetFloat("ratio", 0.25f);
     PreferencesStore& s = seen();
-    EXPECT_EQ(s.GetFloat("i", 9.f), 9.f);
-    EXPECT_EQ(s.GetString("i", "d"), "d");
-    EXPECT_EQ(s.GetInt("f", 9), 9);
-    EXPECT_EQ(s.GetString("f", "d"), "d");
-    EXPECT_EQ(s.GetInt("s", 9), 9) << "text that looks like a number is still text";
-    EXPECT_EQ(s.GetFloat("s", 9.f), 9.f);
-    // The mismatched reads changed nothing.
-    EXPECT_EQ(s.GetInt("i", 0), 5);
-    EXPECT_EQ(s.GetFloat("f", 0.f), 2.5f);
-    EXPECT_EQ(s.GetString("s", ""), "12");
+    struct IntCase {
+        const char* key;
+        int expected;
+    };
+    for (IntCase c : {IntCase{"money", 105553}, IntCase{"negative", -12}, IntCase{"whole text", 7}, IntCase{"level", 3},
+                      IntCase{"fraction text", -1}, IntCase{"word", -1}, IntCase{"nan", -1}, IntCase{"huge", -1},
+                      IntCase{"half", -1}, IntCase{"big float", -1}}) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(s.GetInt(c.key, -1), c.expected);
+    }
+    EXPECT_EQ(s.GetFloat("count", 9.f), 5.f);
+    EXPECT_EQ(s.GetFloat("fraction text", 9.f), 7.5f);
+    EXPECT_EQ(s.GetFloat("word", 9.f), 9.f);
+    EXPECT_EQ(s.GetFloat("nan", 9.f), 9.f);
+    EXPECT_EQ(s.GetString("count", "d"), "5");
+    EXPECT_EQ(s.GetString("ratio", "d"), "0.25");
+    // The reads changed nothing that is stored.
+    EXPECT_EQ(s.GetString("word", ""), "lots");
+    EXPECT_EQ(s.GetFloat("half", 0.f), 2.5f);
+    EXPECT_EQ(s.GetInt("count", 0), 5);
 }
 
 TEST_P(PreferencesStoreTest, SettingReplacesValueAndType) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 
@@ -201,4 +202,32 @@ TEST(DateTimeText, InvariantDateTextRoundTrips) {
         EXPECT_FALSE(DateTime::TryParse(bad, out)) << bad;
     }
     EXPECT_THROW(DateTime::Parse("x"), std::invalid_argument);
+}
+
+// Dates computed from stored or remote values stop at the calendar's ends instead of throwing.
+TEST(DateTimeSaturatedTest, AddsStopAtTheCalendarsEnds) {
+    const engine::DateTime mid(2026, 12, 18, 12, 0, 0);
+    struct Case {
+        const char* name;
+        engine::DateTime from;
+        double seconds;
+        int64_t expectedTicks;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {"an hour", mid, 3600, mid.Ticks() + 3600 * engine::TimeSpan::TicksPerSecond},
+        {"past the end", mid, 1e12, engine::DateTime::MaxTicks},
+        {"before the start", mid, -1e12, engine::DateTime::MinTicks},
+        {"infinity", mid, inf, engine::DateTime::MaxTicks},
+        {"minus infinity", mid, -inf, engine::DateTime::MinTicks},
+        {"NaN adds nothing", mid, std::nan(""), mid.Ticks()},
+        {"a second at the last tick", engine::DateTime::MaxValue, 1, engine::DateTime::MaxTicks},
+        {"float max", engine::DateTime::MinValue, 3.4e38, engine::DateTime::MaxTicks},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.from.AddSecondsSaturated(c.seconds).Ticks(), c.expectedTicks);
+    }
+    EXPECT_EQ(engine::DateTime::MaxValue.AddSaturated(engine::TimeSpan::MaxValue).Ticks(), engine::DateTime::MaxTicks);
+    EXPECT_EQ(engine::DateTime::MinValue.AddSaturated(engine::TimeSpan::MinValue).Ticks(), engine::DateTime::MinTicks);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include <string>
 
 #include "platform/input/Input.h"
@@ -136,5 +138,17 @@ TEST_F(AuthoringTest, ABadCallIsReportedAndSkipped) {
     EXPECT_EQ(c->count, 1);
     EXPECT_TRUE(capture.containsSubstring("is not a registered method"));
     EXPECT_TRUE(capture.containsSubstring("has no ClickCounter"));
-    EXPECT_TRUE(capture.containsSubstring("cannot take the argument 'many'"));
+    EXPECT_TRUE(capture.containsSubstring("UI call 'ClickCounter.Count' (argument 'many') failed: "));
+}
+
+// What threw inside a call is reported in its own words, not as a bad argument.
+TEST_F(AuthoringTest, AFailingCallIsReportedWithItsOwnError) {
+    UiActions::Register("ClickCounter", "Explode", [](Component&, const std::string&) {
+        throw std::overflow_error("the sum is past the top");
+    });
+    GameObject* g = world.CreateObject("target");
+    g->AddComponent<ClickCounter>();
+    LogCapture capture;
+    EXPECT_FALSE(UiActions::Invoke(PersistentCall{Ref<GameObject>(g), "ClickCounter.Explode", "false"}));
+    EXPECT_TRUE(capture.containsSubstring("UI call 'ClickCounter.Explode' (argument 'false') failed: the sum is past the top"));
 }

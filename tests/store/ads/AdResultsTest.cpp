@@ -1,6 +1,8 @@
 // Every request hears its result exactly once, whichever ads service answers and however.
 #include <gtest/gtest.h>
 
+#include "core/gamemanager/AdRequests.h"
+#include "core/gamemanager/GameManagerLinks.h"
 #include "platform/runtime/PlayerPrefs.h"
 #include "services/ads/AdsTestFixture.h"
 #include "store/ads/AdsStoreFixture.h"
@@ -158,4 +160,30 @@ TEST_F(StandInResultsTest, EachOutcomeAnswersOnce) {
         Run(1.5f);
         EXPECT_EQ(interstitial.results, std::vector<bool>{c.interstitial}) << static_cast<int>(c.outcome);
     }
+}
+
+// A provider that never answers a rewarded ad must not refuse every later one for the session.
+TEST_F(AdsStoreTest, ARewardedRequestLeftUnansweredIsReleasedWithFalseAfterAMinute) {
+    Start();
+    Heard first, second;
+    MyAdManager::showRewarded("const_rewarded", first.Callback());
+    Run(MyAdManager::RewardedAnswerTimeout - 1.f);
+    EXPECT_TRUE(first.results.empty());
+    EXPECT_TRUE(MyAdManager::rewardedInFlight());
+    Run(2.f);
+    MyAdManager::showRewarded("vip_rewarded", second.Callback());
+    EXPECT_EQ(first.results, std::vector<bool>{false});
+    EXPECT_EQ(ads->rewardedPlacements, (std::vector<std::string>{"const_rewarded", "vip_rewarded"}));
+    ads->EndRewarded(true);
+    EXPECT_EQ(second.results, std::vector<bool>{true});
+    EXPECT_EQ(first.results, std::vector<bool>{false}) << "the late answer pays nobody twice";
+}
+
+// Without the pacing layer an unforced interstitial is not shown, and its caller hears so.
+TEST_F(AdsStoreTest, AnUnforcedInterstitialWithoutPacingAnswersFalse) {
+    Start();
+    GameManagerLinks::SetAdPacing(nullptr, nullptr);
+    Heard heard;
+    ad_requests::ShowInterstitial(false, "const_int", heard.Callback());
+    EXPECT_EQ(heard.results, std::vector<bool>{false});
 }

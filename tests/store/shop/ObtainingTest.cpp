@@ -1,4 +1,5 @@
 // Obtaining offers and keeping the ledger.
+#include "platform/runtime/MemoryPreferences.h"
 #include "store/ShopData.h"
 #include "tests/store/shop/ShopFixture.h"
 
@@ -99,6 +100,60 @@ TEST_F(ObtainingTest, UnreadableLedgerIsKeptAndTheStoreStartsEmpty) {
     RestartStore(catalogue);
     EXPECT_EQ(ShopController::data().Count(), 1u);
     EXPECT_EQ(engine::PlayerPrefs::GetString(std::string(ShopData::UnreadableKey) + "-2"), "{broken");
+}
+
+// Broken once, kept aside once: the empty ledger is saved at once, so later launches read a good one.
+TEST_F(ObtainingTest, AnUnreadableLedgerIsKeptAsideOnceOverLaunches) {
+    engine::PlayerPrefs::SetString(ShopData::Key, "{broken");
+    const std::vector<SectionSpec> catalogue = {{"Main", {{.id = "a"}}}};
+    StartStore(catalogue);
+    RestartStore(catalogue);
+    RestartStore(catalogue);
+    EXPECT_EQ(engine::PlayerPrefs::GetString(ShopData::UnreadableKey), "{broken");
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey(std::string(ShopData::UnreadableKey) + "-2"));
+    EXPECT_EQ(engine::PlayerPrefs::GetString(ShopData::Key), R"({"allTransactions":[]})");
+}
+
+// Preferences that keep what the last Save committed: a kill -9 leaves exactly that.
+class CommittedPreferences final : public engine::PreferencesStore {
+public:
+    int GetInt(std::string_view k, int d) const override { return live_.GetInt(k, d); }
+    void SetInt(std::string_view k, int v) override { live_.SetInt(k, v); }
+    float GetFloat(std::string_view k, float d) const override { return live_.GetFloat(k, d); }
+    void SetFloat(std::string_view k, float v) override { live_.SetFloat(k, v); }
+    std::string GetString(std::string_view k, std::string_view d) const override { return live_.GetString(k, d); }
+    void SetString(std::string_view k, std::string_view v) override { live_.SetString(k, v); }
+    bool HasKey(std::string_view k) const override { return live_.HasKey(k); }
+    void DeleteKey(std::string_view k) override { live_.DeleteKey(k); }
+    void DeleteAll() override { live_.DeleteAll(); }
+    bool Save() override {
+        committed_ = live_;
+        return true;
+    }
+    const engine::MemoryPreferences& committed() const { return committed_; }
+
+private:
+    engine::MemoryPreferences live_, committed_;
+};
+
+// Killed at any point of a purchase, the next launch finds the ledger entry and the grant both or neither.
+TEST_F(ObtainingTest, TheLedgerEntryIsCommittedWithItsGrant) {
+    auto prefs = std::make_shared<CommittedPreferences>();
+    engine::PlayerPrefs::SetStore(prefs);
+    StartStore({{"Main", {{.id = "pack"}}}});
+    prefs->Save();
+    bool ledgerCommittedBeforeGrant = true;
+    ShopController::PurchaseAttemptEvent.Add(*storeObject, [&](const ShopOfferConfig&, const std::vector<ShopItemConfig>&, bool ok) {
+        if (!ok) return;
+        // A kill here, before the grant is written.
+        ledgerCommittedBeforeGrant = prefs->committed().GetString(ShopData::Key, "").find("pack") != std::string::npos;
+        engine::PlayerPrefs::SetInt("granted", 1);
+    });
+    EXPECT_TRUE(ShopController::TryGettingOffer("pack"));
+    EXPECT_FALSE(ledgerCommittedBeforeGrant);
+    EXPECT_NE(prefs->committed().GetString(ShopData::Key, "").find("pack"), std::string::npos);
+    EXPECT_EQ(prefs->committed().GetInt("granted", 0), 1);
+    engine::PlayerPrefs::SetStore(nullptr);
 }
 
 TEST_F(ObtainingTest, DestroyedListenersAreNeverCalled) {

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Money bags bought in the store are owed until collected: a restart and a floor round place them again,
+# each with its reward, and a collected one is struck from the saved list.
+source "$(dirname "$0")/../headless_lib.sh" "$@"
+pref() { sqlite3 "$1/preferences.sqlite" "SELECT coalesce(ival, fval, sval) FROM prefs WHERE key='$2'" 2>/dev/null; }
+
+# Walk onto the store pad, buy the Money Bags tile (three bags), close the store, collect nothing.
+printf '4 joystick -1 0\n5 joystick 0 0\n6 pointer_down 880 765\n6.1 pointer_up 880 765\n7 pointer_down 990 1840\n7.1 pointer_up 990 1840\n' > "$dir/buy.txt"
+"$exe" --seconds 9 --data-dir "$dir/b" --seed 4 --script "$dir/buy.txt" --summary-json "$dir/b1.json" > /dev/null 2>&1 ||
+  fail "the buying run failed"
+[ "$(value "$dir/b1.json" pickups.bags)" = 3 ] || fail "the offer should place 3 bags, got $(value "$dir/b1.json" pickups.bags)"
+owed="$(pref "$dir/b" store_money_bags)"
+[ "$(tr ';' '\n' <<<"$owed" | grep -c '^0:')" = 3 ] || fail "three bags on floor 0 should be owed, stored: '$owed'"
+
+# A restart: the same three bags are placed again, with the same rewards.
+"$exe" --seconds 3 --data-dir "$dir/b" --seed 4 --summary-json "$dir/b2.json" > /dev/null 2>&1 || fail "the restart failed"
+[ "$(value "$dir/b2.json" pickups.bags)" = 3 ] || fail "after a restart $(value "$dir/b2.json" pickups.bags) of 3 bags are back"
+[ "$(value "$dir/b2.json" store.ledger)" = 1 ] || fail "the ledger should hold the one purchase"
+[ "$(pref "$dir/b" store_money_bags)" = "$owed" ] || fail "the owed bags changed over a restart: $(pref "$dir/b" store_money_bags)"
+
+# A floor round by F (three floors): the bags go with floor 0 and come back with it.
+printf '4 key_down F\n4.1 key_up F\n5 key_down F\n5.1 key_up F\n6 key_down F\n6.1 key_up F\n' > "$dir/round.txt"
+"$exe" --seconds 9 --data-dir "$dir/b" --seed 4 --debug-keys --script "$dir/round.txt" --summary-json "$dir/b3.json" \
+  > /dev/null 2>&1 || fail "the floor round failed"
+[ "$(value "$dir/b3.json" floors.active)" = 0 ] || fail "three switches should end on floor 0"
+[ "$(value "$dir/b3.json" pickups.bags)" = 3 ] || fail "after a floor round $(value "$dir/b3.json" pickups.bags) of 3 bags are back"
+
+# Collecting one (the player walks onto the bags and claims the free prompt) strikes it from the list.
+printf '1 joystick 1 0\n1.6 joystick 0 0\n3 pointer_down 540 740\n3.1 pointer_up 540 740\n' > "$dir/collect.txt"
+"$exe" --seconds 5 --data-dir "$dir/b" --seed 4 --script "$dir/collect.txt" --summary-json "$dir/b4.json" > /dev/null 2>&1 ||
+  fail "the collecting run failed"
+left="$(value "$dir/b4.json" pickups.bags)"
+[ "$left" -lt 3 ] || fail "no bag was collected"
+stored="$(pref "$dir/b" store_money_bags)"
+[ "$(tr ';' '\n' <<<"$stored" | grep -c ':')" = "$left" ] || fail "$left bags left but the list holds '$stored'"
+[ "$(value "$dir/b4.json" game.cash)" -ge 800 ] || fail "a collected bag paid nothing"
