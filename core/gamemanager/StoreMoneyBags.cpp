@@ -112,12 +112,6 @@ std::vector<StoreMoneyBags::Entry> StoreMoneyBags::Unplaced(int floor) const {
     return out;
 }
 
-int64_t StoreMoneyBags::TotalReward() const {
-    int64_t sum = 0;
-    for (const Entry& e : entries_) sum += e.reward;
-    return sum;
-}
-
 void StoreMoneyBags::Write() const {
     if (entries_.empty()) PlayerPrefs::DeleteKey(Key);
     else PlayerPrefs::SetString(Key, ToText(entries_));

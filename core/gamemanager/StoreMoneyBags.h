@@ -40,7 +40,6 @@ public:
     void MarkPlacing(uint64_t id);
 
     size_t Count() const { return entries_.size(); }
-    int64_t TotalReward() const;
 
     static std::string ToText(const std::vector<Entry>& entries);
     static std::vector<Entry> FromText(const std::string& text, int& unreadable);
