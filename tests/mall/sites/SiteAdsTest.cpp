@@ -57,6 +57,8 @@ TEST_F(SiteAdsTest, SuccessBuildsOnceHoweverOftenReported) {
     area->openedEvent.Invoke();  // the area opened again before the first answer
     ASSERT_EQ(ads->rewarded.size(), 2u);
     EXPECT_EQ(ads->rewarded[0].first, "const_rewarded");
+    // Through the pacing layer, whose guard and counts every rewarded request passes.
+    EXPECT_EQ(pacing->rewardedAsked, (std::vector<std::string>{"const_rewarded", "const_rewarded"}));
     ads->rewarded[0].second(true);
     ads->rewarded[0].second(true);
     ads->rewarded[1].second(true);
@@ -84,6 +86,20 @@ TEST_F(SiteAdsTest, InterstitialInsteadGoesThroughThePacing) {
     EXPECT_EQ(pacing->asked, std::vector<std::string>{"const_int forced"});
     EXPECT_TRUE(ads->rewarded.empty());
     EXPECT_FALSE(site->Constructed());
+}
+
+// A site opened by an interstitial moves the interstitial timer to the after-rewarded quiet period; a
+// failed one builds nothing and moves nothing.
+TEST_F(SiteAdsTest, AnInterstitialOpeningResetsTheTimerForTheQuietPeriod) {
+    ContructionSite* site = AdSite({{"InterstitialForConstruction", "true"}});
+    for (const bool success : {false, true}) {
+        pacing->interstitialAnswer = nullptr;
+        area->openedEvent.Invoke();
+        ASSERT_TRUE(pacing->interstitialAnswer);
+        pacing->interstitialAnswer(success);
+        EXPECT_EQ(site->Constructed(), success);
+        EXPECT_EQ(pacing->purchaseResets, success ? 1 : 0);
+    }
 }
 
 TEST_F(SiteAdsTest, SiteDestroyedBeforeTheAnswer) {

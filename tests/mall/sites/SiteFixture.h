@@ -26,6 +26,7 @@
 #include "platform/runtime/SceneManager.h"
 #include "progression/quests/QuestsController.h"
 #include "services/contracts/IAdManager.h"
+#include "services/core/PelkCore.h"
 
 namespace sites_test {
 
@@ -62,11 +63,29 @@ struct TestAds : engine::Component, pelk::IAdManager {
     engine::Event<const pelk::ImpressionData&>& ImpressionSuccess() override { return impression; }
 };
 
-struct TestPacing : engine::Component, IInterstitialPacing {
+// The pacing layer as the item flow and the ad requests see it: interstitials are only noted, rewarded
+// requests are noted and passed on to the facade as the real layer does.
+struct TestPacing : engine::Component, IInterstitialPacing, IManagedAdPacing {
     std::vector<std::string> asked;
-    void showInterstitial(bool, bool forced, const std::string& placement, std::function<void(bool)>) override {
+    std::vector<std::string> rewardedAsked;
+    int purchaseResets = 0;
+    std::function<void(bool)> interstitialAnswer;
+    void showInterstitial(bool, bool forced, const std::string& placement, std::function<void(bool)> answer) override {
         asked.push_back(placement + (forced ? " forced" : ""));
+        interstitialAnswer = std::move(answer);
     }
+    bool showInterstitial(bool logs, bool forced, const std::string& placement, std::function<void(bool)> answer) override {
+        showInterstitial(logs, forced, placement, std::move(answer));
+        return true;
+    }
+    void showRewarded(const std::string& placement, std::function<void(bool)> answer) override {
+        rewardedAsked.push_back(placement);
+        if (pelk::IAdManager* facade = pelk::PelkCore::AdManager()) facade->ShowRewardedVideo(placement, std::move(answer));
+    }
+    void SetAllowInterstitials(bool) override {}
+    void Initialize() override {}
+    void ResetInterstitialTimer() override {}
+    void ResetInterstitialTimerAfterAdPurchase() override { ++purchaseResets; }
 };
 
 struct TestArea : engine::Component, IRewardedOpeningArea {
@@ -134,6 +153,7 @@ protected:
         g->SetActive(true);
         pacing = g->AddComponent<TestPacing>();
         ItemFlow::SetInterstitialPacing(pacing, pacing);
+        GameManagerLinks::SetAdPacing(pacing, pacing);
         Run(0.2f);
     }
 
