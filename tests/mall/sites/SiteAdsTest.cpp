@@ -58,7 +58,7 @@ TEST_F(SiteAdsTest, SuccessBuildsOnceHoweverOftenReported) {
     ASSERT_EQ(ads->rewarded.size(), 2u);
     EXPECT_EQ(ads->rewarded[0].first, "const_rewarded");
     // Through the pacing layer, whose guard and counts every rewarded request passes.
-    EXPECT_EQ(pacing->rewardedAsked, (std::vector<std::string>{"const_rewarded", "const_rewarded"}));
+    EXPECT_EQ(adPacing->rewardedAsked, (std::vector<std::string>{"const_rewarded", "const_rewarded"}));
     ads->rewarded[0].second(true);
     ads->rewarded[0].second(true);
     ads->rewarded[1].second(true);
@@ -83,7 +83,7 @@ TEST_F(SiteAdsTest, FailureLeavesItUnbuiltAndShakes) {
 TEST_F(SiteAdsTest, InterstitialInsteadGoesThroughThePacing) {
     ContructionSite* site = AdSite({{"InterstitialForConstruction", "true"}});
     area->openedEvent.Invoke();
-    EXPECT_EQ(pacing->asked, std::vector<std::string>{"const_int forced"});
+    EXPECT_EQ(adPacing->asked, std::vector<std::string>{"const_int forced"});
     EXPECT_TRUE(ads->rewarded.empty());
     EXPECT_FALSE(site->Constructed());
 }
@@ -93,12 +93,12 @@ TEST_F(SiteAdsTest, InterstitialInsteadGoesThroughThePacing) {
 TEST_F(SiteAdsTest, AnInterstitialOpeningResetsTheTimerForTheQuietPeriod) {
     ContructionSite* site = AdSite({{"InterstitialForConstruction", "true"}});
     for (const bool success : {false, true}) {
-        pacing->interstitialAnswer = nullptr;
+        adPacing->interstitialAnswer = nullptr;
         area->openedEvent.Invoke();
-        ASSERT_TRUE(pacing->interstitialAnswer);
-        pacing->interstitialAnswer(success);
+        ASSERT_TRUE(adPacing->interstitialAnswer);
+        adPacing->interstitialAnswer(success);
         EXPECT_EQ(site->Constructed(), success);
-        EXPECT_EQ(pacing->purchaseResets, success ? 1 : 0);
+        EXPECT_EQ(adPacing->purchaseResets, success ? 1 : 0);
     }
 }
 

@@ -63,19 +63,24 @@ struct TestAds : engine::Component, pelk::IAdManager {
     engine::Event<const pelk::ImpressionData&>& ImpressionSuccess() override { return impression; }
 };
 
-// The pacing layer as the item flow and the ad requests see it: interstitials are only noted, rewarded
-// requests are noted and passed on to the facade as the real layer does.
-struct TestPacing : engine::Component, IInterstitialPacing, IManagedAdPacing {
+// The pacing layer as the item flow sees it: requests are only noted.
+struct TestPacing : engine::Component, IInterstitialPacing {
+    std::vector<std::string> asked;
+    void showInterstitial(bool, bool forced, const std::string& placement, std::function<void(bool)>) override {
+        asked.push_back(placement + (forced ? " forced" : ""));
+    }
+};
+
+// The pacing layer as the ad requests see it: interstitials are noted and wait for the test's answer,
+// rewarded requests are noted and passed on to the facade as the real layer does.
+struct TestAdPacing : engine::Component, IManagedAdPacing {
     std::vector<std::string> asked;
     std::vector<std::string> rewardedAsked;
     int purchaseResets = 0;
     std::function<void(bool)> interstitialAnswer;
-    void showInterstitial(bool, bool forced, const std::string& placement, std::function<void(bool)> answer) override {
+    bool showInterstitial(bool, bool forced, const std::string& placement, std::function<void(bool)> answer) override {
         asked.push_back(placement + (forced ? " forced" : ""));
         interstitialAnswer = std::move(answer);
-    }
-    bool showInterstitial(bool logs, bool forced, const std::string& placement, std::function<void(bool)> answer) override {
-        showInterstitial(logs, forced, placement, std::move(answer));
         return true;
     }
     void showRewarded(const std::string& placement, std::function<void(bool)> answer) override {
@@ -153,7 +158,8 @@ protected:
         g->SetActive(true);
         pacing = g->AddComponent<TestPacing>();
         ItemFlow::SetInterstitialPacing(pacing, pacing);
-        GameManagerLinks::SetAdPacing(pacing, pacing);
+        adPacing = g->AddComponent<TestAdPacing>();
+        GameManagerLinks::SetAdPacing(adPacing, adPacing);
         Run(0.2f);
     }
 
@@ -198,6 +204,7 @@ protected:
 
     TestAds* ads = nullptr;
     TestPacing* pacing = nullptr;
+    TestAdPacing* adPacing = nullptr;
     GameManager* gm = nullptr;
     std::shared_ptr<GlobalConfig> config;
     std::shared_ptr<PriceConfig> prices;

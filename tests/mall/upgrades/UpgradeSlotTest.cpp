@@ -235,12 +235,12 @@ TEST_F(UpgradeTest, AnInterstitialPurchaseWaitsForAnInterstitialAndBuysWhateverI
     Run(1.2f);
     ASSERT_TRUE(slot._upgradeRewardedButton->interactable);
     slot._upgradeRewardedButton->Press();
-    EXPECT_EQ(pacing->asked, std::vector<std::string>{"upgrade_interstitial forced"});
-    ASSERT_TRUE(pacing->interstitialAnswer);
-    pacing->interstitialAnswer(false);
+    EXPECT_EQ(adPacing->asked, std::vector<std::string>{"upgrade_interstitial forced"});
+    ASSERT_TRUE(adPacing->interstitialAnswer);
+    adPacing->interstitialAnswer(false);
     EXPECT_EQ(owner->levels[UpgradeType::Speed], 1);
     EXPECT_EQ(gm->Cash(), 1000 - 20);
-    EXPECT_EQ(pacing->purchaseResets, 1);
+    EXPECT_EQ(adPacing->purchaseResets, 1);
     EXPECT_TRUE(ads->rewarded.empty());
 }
 
