@@ -28,6 +28,7 @@ const bool actionsRegistered = [] {
     UiActions::Register<PromotionPopup>("PromotionPopup", "hide", &PromotionPopup::hide);
     UiActions::Register<PromotionPopup>("PromotionPopup", "OnBuyButtonClicked", &PromotionPopup::OnBuyButtonClicked);
     UiActions::Register<BundlePromotionPopup>("BundlePromotionPopup", "OnCloseButtonClicked", &BundlePromotionPopup::OnCloseButtonClicked);
+    UiActions::Register<BundlePromotionPopup>("BundlePromotionPopup", "OnBuyButtonClicked", &BundlePromotionPopup::OnBuyButtonClicked);
     return true;
 }();
 

@@ -52,6 +52,7 @@ TEST_F(PromotionPurchaseTest, ABuyPressObtainsThePopupsOfferOnce) {
         ASSERT_TRUE(popup->buyButton);
         EXPECT_TRUE(popup->buyButton->interactable);
         popup->buyButton->Press();
+        EXPECT_EQ(granted.size(), 1u) << "the authored buy binding obtains the offer";
         popup->OnBuyButtonClicked();  // a second press while it slides out
         const ShopOfferConfig& offer = Offer(c.offer);
         EXPECT_EQ(granted, std::vector<std::string>{std::string(c.offer) + ":" + std::to_string(offer.AllItems.size())});
