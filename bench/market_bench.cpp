@@ -41,9 +41,15 @@
 #include "platform/runtime/Time.h"
 #include "platform/runtime/World.h"
 
-
 using namespace engine;
 using Shopper = MarketCustomerController;
+
+// Reaches the shopper's preset list, which only tests and benchmarks set.
+struct MarketCustomerTestAccess {
+    static void SetRequirements(MarketCustomerController& shopper, std::vector<ResourceConfigPtr> kinds) {
+        shopper.SetRequirements(std::move(kinds));
+    }
+};
 
 // The game manager's instance slot, as the tests install it (the manager itself is never started).
 struct GameManagerTestAccess {
@@ -109,7 +115,7 @@ struct Scene {
         surface->BuildNavMesh();
         for (int i = 0; i < 30; ++i) {
             auto* s = dynamic_cast<Shopper*>(market->CreateCustomer(false));
-            s->SetRequirements({kinds[i % 2]});
+            MarketCustomerTestAccess::SetRequirements(*s, {kinds[i % 2]});
             shoppers.emplace_back(s);
         }
         world.Step(kDt);

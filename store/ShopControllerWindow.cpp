@@ -1,5 +1,6 @@
 // Opening, closing and rebuilding the store window.
 #include "core/gamemanager/GameManager.h"
+#include "core/gamemanager/WindowAds.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/World.h"
 #include "platform/tween/Tweens.h"
@@ -15,11 +16,6 @@ namespace {
 
 engine::ScrollRect* ScrollOf(ShopUI& window) { return window.GetComponentInChildren<engine::ScrollRect>(true); }
 
-float InterstitialToggleDelay() {
-    pelk::IRemoteConfigManager* remote = pelk::PelkCore::RemoteConfigManager();
-    return remote ? remote->GetFloat("InterstitialToggleDelay", 10.f) : 10.f;
-}
-
 }  // namespace
 
 void ShopController::OpenShop(bool animate) {
@@ -30,10 +26,7 @@ void ShopController::OpenShop(bool animate) {
     controller->KillSlide();
     controller->BuildWindow(animate ? Show::Slide : Show::Place);
     if (engine::GameObject* bgr = controller->bgrImage.get()) bgr->SetActive(true);
-    if (GameManager* gm = GameManager::Instance()) {
-        gm->TogglePeriodicInterstitialTrigger(false, false);
-        gm->ToggleInterstitials(0, false);
-    }
+    WindowAds::Suspend();
 }
 
 void ShopController::CloseShop(bool animate) {
@@ -67,10 +60,7 @@ void ShopController::CloseShop(bool animate) {
 void ShopController::FinishClose() {
     if (ShopUI* window = shopUI.get()) window->gameObject().SetActive(false);
     ShopClosed.Invoke();
-    if (GameManager* gm = GameManager::Instance()) {
-        gm->TogglePeriodicInterstitialTrigger(true, false);
-        gm->ToggleInterstitials(InterstitialToggleDelay(), true);
-    }
+    WindowAds::Resume();
 }
 
 void ShopController::ReBuildShop() {

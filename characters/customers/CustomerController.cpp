@@ -25,11 +25,6 @@ constexpr float kPayDelay = 0.5f;
 
 bool RemoteBool(const char* key) { return pelk::PelkCore::RemoteConfigManager()->GetBool(key, false); }
 
-bool RushActive() {
-    GameManager* gm = GameManager::Instance();
-    return gm && gm->IsCustomerRushActive();
-}
-
 }  // namespace
 
 Shop* CustomerController::OwnerShop() const { return dynamic_cast<Shop*>(_owner.get()); }
@@ -115,7 +110,7 @@ Routine CustomerController::WaitRoutine() {
     }
     GameManager* gm = GameManager::Instance();
     float limit = gm && gm->Config() ? gm->Config()->CustomerMaxWaitDuration() : 0.f;
-    if (RushActive()) limit *= 0.5f;  // read once: a rush starting later leaves this wait as it is
+    if (GameManager::CustomerRushRunning()) limit *= 0.5f;  // read once: a rush starting later leaves this wait as it is
     while (elapsed < limit) {
         if (showTimers && indicator) indicator->UpdateProgress(elapsed / limit, true, false);
         co_await NextFrame();
@@ -153,7 +148,7 @@ void CustomerController::OnDropZoneRequirementsSatisfied(DropZone* zone, const R
 Routine CustomerController::ConsumeRoutine() {
     Shop* owner = OwnerShop();
     const float duration = owner && owner->Config() ? owner->Config()->CustomerConsumeDuration() : 0.f;
-    co_await WaitForSeconds(duration * (RushActive() ? 0.5f : 1.f));
+    co_await WaitForSeconds(duration * (GameManager::CustomerRushRunning() ? 0.5f : 1.f));
     FinishConsuming(true);
 }
 

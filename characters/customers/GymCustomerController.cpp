@@ -30,14 +30,6 @@ const bool registered =
 
 constexpr float kPayDelay = 0.5f;
 
-bool RushActive() {
-    GameManager* gm = GameManager::Instance();
-    return gm && gm->IsCustomerRushActive();
-}
-
-// A draw in [0, 1): the engine's value() includes 1.
-float UnitBelowOne() { return static_cast<float>(Random::Range(0, 1 << 24)) / static_cast<float>(1 << 24); }
-
 void FaceFlat(Transform& t, Vec3 point) {
     Vec3 d = point - t.position();
     d.y = 0;
@@ -52,7 +44,7 @@ void Show(const Ref<GameObject>& object, bool on) {
 
 Gym* GymCustomerController::OwnerGym() const { return dynamic_cast<Gym*>(_owner.get()); }
 
-float GymCustomerController::RushScaled(float seconds) const { return seconds * (RushActive() ? 0.5f : 1.f); }
+float GymCustomerController::RushScaled(float seconds) const { return seconds * (GameManager::CustomerRushRunning() ? 0.5f : 1.f); }
 
 void GymCustomerController::AssignDropZone(Shop* owner, DropZone* zone, std::function<void()> onArrive,
                                            std::function<void()> onFinish) {
@@ -97,7 +89,7 @@ Routine GymCustomerController::WorkoutRoutine() {
     bool success = true;
     bool usedShelf = false;
 
-    if (UnitBelowOne() < kWaterChance && GoForWater()) {
+    if (Random::valueBelowOne() < kWaterChance && GoForWater()) {
         usedShelf = true;
         GameManager* gm = GameManager::Instance();
         const float limit = RushScaled(gm && gm->Config() ? gm->Config()->CustomerMaxWaitDuration() : 0.f);

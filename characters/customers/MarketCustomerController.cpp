@@ -42,11 +42,6 @@ constexpr float kTurnBlend = 0.2f;
 constexpr float kIconExtraDelay = 0.1f;
 constexpr float kPayHeight = 2.f;
 
-bool RushActive() {
-    GameManager* gm = GameManager::Instance();
-    return gm && gm->IsCustomerRushActive();
-}
-
 Vec3 Flat(Vec3 v) { return Vec3{v.x, 0.f, v.z}; }
 
 int NpcMask() {
@@ -107,7 +102,7 @@ void MarketCustomerController::StartInternal() {
     }
     _waitingForResource = false;
     _checkedOut = false;
-    if (RushActive() && _character) _character->ToggleWalkingParticles(true);
+    if (GameManager::CustomerRushRunning() && _character) _character->ToggleWalkingParticles(true);
 }
 
 void MarketCustomerController::UpdateInternal() {
@@ -223,7 +218,7 @@ Routine MarketCustomerController::ShelfWait() {
     _state = State::WaitingForSupply;
     GameManager* gm = GameManager::Instance();
     float limit = gm && gm->Config() ? gm->Config()->CustomerMaxWaitDuration() : 0.f;
-    if (RushActive()) limit *= 0.5f;
+    if (GameManager::CustomerRushRunning()) limit *= 0.5f;
     Shelf* first = _targetShelf.get();
     ResourceDispenser* dispenser = first ? first->Dispenser() : nullptr;
     const float iconDelay = (dispenser ? dispenser->DefaultTransferDuration() : 0.f) + ItemFlow::Stacking().PickupDelay() + kIconExtraDelay;

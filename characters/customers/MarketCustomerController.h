@@ -54,10 +54,11 @@ public:
     void AssignShelf(Shelf* shelf);
     // Asks the venue for the register with the shortest queue; true once queued there.
     bool QueueForCheckout();
-    // Sets the list before the shopper starts, in place of its own draw (tests, scripted shoppers).
+private:
+    friend struct MarketCustomerTestAccess;
+    // Sets the list before the shopper starts, in place of its own draw (tests and benchmarks only).
     void SetRequirements(std::vector<ResourceConfigPtr> kinds);
 
-private:
     Market* OwnerMarket();
     engine::Routine ShelfWait();
     engine::Routine QueueRoutine();

@@ -28,12 +28,6 @@ const bool registered =
         t.field("_raycastScale", &SpaCustomerController::_raycastScale);
     });
 
-
-bool RushActive() {
-    GameManager* gm = GameManager::Instance();
-    return gm && gm->IsCustomerRushActive();
-}
-
 }  // namespace
 
 Spa* SpaCustomerController::ownerSpa() const { return dynamic_cast<Spa*>(_owner.get()); }
@@ -43,7 +37,7 @@ SpaTherapyZone* SpaCustomerController::stZone() const { return dynamic_cast<SpaT
 float SpaCustomerController::TreatmentDuration() const {
     Shop* owner = OwnerShop();
     const float duration = owner && owner->Config() ? owner->Config()->CustomerConsumeDuration() : 0.f;
-    return duration * (RushActive() ? 0.5f : 1.f);
+    return duration * (GameManager::CustomerRushRunning() ? 0.5f : 1.f);
 }
 
 void SpaCustomerController::OnDropZoneRequirementsSatisfied(DropZone* zone, const ResourceConfigPtr& kind) {

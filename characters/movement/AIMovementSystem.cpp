@@ -25,11 +25,6 @@ constexpr float kRushSpeedFactor = 1.5f;
 // Animation playback speed per unit of walking speed.
 constexpr float kAnimatorSpeedPerUnit = 1.f / 5.f;
 
-bool CustomerRushRunning() {
-    GameManager* gm = GameManager::Instance();
-    return gm && gm->IsCustomerRushActive();
-}
-
 }  // namespace
 
 void AIMovementSystem::SetMaxSpeed(float value) {
@@ -73,7 +68,7 @@ void AIMovementSystem::WarpTo(Vec3 position) {
 void AIMovementSystem::Update() {
     if (!_isActivated || !_targetSet || !_agent) return;
 
-    _agent->speed = CustomerRushRunning() ? _maxSpeed * kRushSpeedFactor : _maxSpeed;
+    _agent->speed = GameManager::CustomerRushRunning() ? _maxSpeed * kRushSpeedFactor : _maxSpeed;
     if (Animator* animator = _character ? _character->Animator() : nullptr)
         animator->speed = _agent->speed * kAnimatorSpeedPerUnit;
 

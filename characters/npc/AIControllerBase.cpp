@@ -109,8 +109,7 @@ void AIControllerBase::LeaveShop(Transform* target, std::function<void()> onArri
 }
 
 void AIControllerBase::LeavingDrop() {
-    // r is drawn in [0, 1): the engine's value() includes 1.
-    const float r = static_cast<float>(Random::Range(0, 1 << 24)) / static_cast<float>(1 << 24);
+    const float r = Random::valueBelowOne();
     const float bagShare = pelk::PelkCore::RemoteConfigManager()->GetFloat("MoneyBagDropPercentage", 0.75f);
     const Vec3 position = transform().position();
     if (GameManager::ShopsPurchased() > 1 && r > bagShare) {

@@ -41,4 +41,8 @@ void ShowInterstitial(bool forced, const std::string& placement, std::function<v
     ads->ShowInterstitial(placement, {});
 }
 
+void ResetInterstitialTimerAfterAdPurchase() {
+    if (IManagedAdPacing* pacing = GameManagerLinks::AdPacing()) pacing->ResetInterstitialTimerAfterAdPurchase();
+}
+
 }  // namespace ad_requests

@@ -10,5 +10,7 @@ namespace ad_requests {
 void ShowRewarded(const std::string& placement, std::function<void(bool)> callback);
 // `logs` tells the pacing layer whether to report the attempt.
 void ShowInterstitial(bool forced, const std::string& placement, std::function<void(bool)> callback, bool logs = true);
+// After an advertisement bought something: the next interstitial waits the after-rewarded quiet period.
+void ResetInterstitialTimerAfterAdPurchase();
 
 }  // namespace ad_requests

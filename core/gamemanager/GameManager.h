@@ -249,6 +249,8 @@ public:
 
     // Boost state.
     bool IsCustomerRushActive() const { return _customerRushActivated; }
+    // IsCustomerRushActive of the running game; false without one.
+    static bool CustomerRushRunning() { return Instance() && Instance()->IsCustomerRushActive(); }
     bool IsVIPDayActive() const { return _vipDayActivated; }
     bool IsDoubleIncomeActive() const { return _doubleIncome; }
     bool IsCustomerRushFree() const { return _freeCustomerRush; }
@@ -343,7 +345,8 @@ public:
     void ActivateVIPDay(float duration);
     void ActivateDoubleIncome(float duration);
     void ResetFreeEventTimer();
-    // The boost banners' clicks (the HUD, the info desk): spend a ticket, or earn the boost by an ad.
+    // The boost banners' clicks (the HUD, the info desk): the free event's boost when it is on, else spend a
+    // ticket, else earn the boost by an ad.
     void OnCustomerRushClick();
     void OnVIPDayClick();
     // The store-grant handler: the items of an obtained offer, by item id.

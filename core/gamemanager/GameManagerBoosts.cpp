@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "core/floors/Mall.h"
+#include "core/gamemanager/AdRequests.h"
 #include "core/gamemanager/CurrentGame.h"
 #include "core/gamemanager/GameManager.h"
 #include "core/gamemanager/GlobalConfig.h"
@@ -217,6 +218,13 @@ void GameManager::OnVIPDayClick() { StartBoostByClick(false); }
 void GameManager::StartBoostByClick(bool rush) {
     const float duration =
         _globalConfig ? (rush ? _globalConfig->CustomerRushDuration() : _globalConfig->VipDayDuration()) : 0.f;
+    // The free event's boost is what the banner offers ("免费"): it costs neither a ticket nor an ad. Starting
+    // it clears the flags, as any boost start does.
+    if (rush ? _freeCustomerRush : _freeVIPDay) {
+        if (rush) ActivateCustomerRush(duration);
+        else ActivateVIPDay(duration);
+        return;
+    }
     const int tickets = rush ? CurrentGame::rushTicket() : CurrentGame::vipDayTicket();
     if (tickets > 0) {
         if (rush) {
@@ -228,13 +236,8 @@ void GameManager::StartBoostByClick(bool rush) {
         }
         return;
     }
-    IManagedAdPacing* pacing = GameManagerLinks::AdPacing();
-    if (!pacing) {
-        Log::Warning("[BOOSTS] No ad pacing to earn a boost with");
-        return;
-    }
     Ref<GameManager> self(this);
-    pacing->showRewarded(rush ? "rush_rewarded" : "vip_rewarded", [self, rush, duration](bool rewarded) {
+    ad_requests::ShowRewarded(rush ? "rush_rewarded" : "vip_rewarded", [self, rush, duration](bool rewarded) {
         GameManager* gm = self.get();
         if (!gm || !rewarded) return;
         if (rush) {

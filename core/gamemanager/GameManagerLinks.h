@@ -121,6 +121,9 @@ public:
     virtual void Initialize() = 0;
     // Counts the last interstitial as shown half an interval ago.
     virtual void ResetInterstitialTimer() = 0;
+    // After an advertisement bought something (a site, an upgrade): counts the last interstitial as shown
+    // the interval less the after-rewarded quiet period ago, so the next comes that quiet period later.
+    virtual void ResetInterstitialTimerAfterAdPurchase() {}
     // True when an interstitial was asked to show; a skipped request hears false before it returns.
     virtual bool showInterstitial(bool logs, bool forced, const std::string& placement,
                                   std::function<void(bool)> result) = 0;

@@ -1,15 +1,10 @@
 #include "mall/facilities/InfoDesk.h"
 
-#include "core/gamemanager/AdRequests.h"
-#include "core/gamemanager/CurrentGame.h"
 #include "core/gamemanager/GameManager.h"
-#include "core/gamemanager/GlobalConfig.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Serialize.h"
 #include "platform/ui/PersistentCall.h"
-#include "services/contracts/IAnalyticsManager.h"
-#include "services/core/PelkCore.h"
 
 using namespace engine;
 
@@ -21,42 +16,6 @@ const bool registered = [] {
     return true;
 }();
 
-// One paid boost: a ticket when there is one, else a rewarded advertisement.
-struct Boost {
-    int (*tickets)();
-    void (*setTickets)(int);
-    float (GlobalConfig::*duration)() const;
-    void (GameManager::*activate)(float);
-    const char* placement;
-    const char* activatedEvent;
-};
-
-const Boost kRush{&CurrentGame::rushTicket, &CurrentGame::setRushTicket, &GlobalConfig::CustomerRushDuration,
-                  &GameManager::ActivateCustomerRush, "rush_rewarded", "MainUI_CustomerRush_Activated"};
-const Boost kVipDay{&CurrentGame::vipDayTicket, &CurrentGame::setVipDayTicket, &GlobalConfig::VipDayDuration,
-                    &GameManager::ActivateVIPDay, "vip_rewarded", "MainUI_VIPDay_Activated"};
-
-void Activate(const Boost& boost) {
-    GameManager* gm = GameManager::Instance();
-    if (!gm) return;
-    const float duration = gm->Config() ? (gm->Config()->*boost.duration)() : 0.f;
-    (gm->*boost.activate)(duration);
-}
-
-void Click(const Boost& boost) {
-    if (const int tickets = boost.tickets(); tickets > 0) {
-        boost.setTickets(tickets - 1);
-        Activate(boost);
-        return;
-    }
-    ad_requests::ShowRewarded(boost.placement, [&boost](bool success) {
-        if (!success) return;
-        Activate(boost);
-        if (pelk::IAnalyticsManager* analytics = pelk::PelkCore::AnalyticsManager())
-            analytics->LogEvent(pelk::PelkAnalyticsEvent(boost.activatedEvent));
-    });
-}
-
 bool TutorialComplete() {
     GameManager* gm = GameManager::Instance();
     GameObject* controller = gm ? gm->TutorialController() : nullptr;
@@ -65,9 +24,6 @@ bool TutorialComplete() {
 }
 
 }  // namespace
-
-void InfoDesk::OnCustomerRushClick() { Click(kRush); }
-void InfoDesk::OnVipDayClick() { Click(kVipDay); }
 
 void InfoDesk::OpenUpgradeUI() {
     if (GameManager* gm = GameManager::Instance()) gm->OpenPlayerUpgradeUI();
@@ -86,5 +42,6 @@ Routine InfoDesk::CheckNotificationsHud() {
     hud->ToggleAllInfoDeskRelated(
         true, ToggleDuration,
         HudAction([] { if (GameManager* m = GameManager::Instance()) m->OpenPlayerUpgradeUI(); }, gm),
-        HudAction([] { InfoDesk::OnCustomerRushClick(); }, gm), HudAction([] { InfoDesk::OnVipDayClick(); }, gm));
+        HudAction([] { if (GameManager* m = GameManager::Instance()) m->OnCustomerRushClick(); }, gm),
+        HudAction([] { if (GameManager* m = GameManager::Instance()) m->OnVIPDayClick(); }, gm));
 }

@@ -14,10 +14,6 @@ public:
     // The game manager's player upgrade window.
     void OpenUpgradeUI();
 
-    // The HUD buttons' actions (also what a player's click runs).
-    static void OnCustomerRushClick();
-    static void OnVipDayClick();
-
 private:
     engine::Routine CheckNotificationsHud();
 };

@@ -18,7 +18,8 @@ float InPlay(float accumulated, float dt, int cap) {
 }
 
 float Offline(float accumulated, double elapsedSeconds, float rate, int cap) {
-    if (!(elapsedSeconds > 0) || !(rate > 0)) return accumulated;
+    // A clock set back drains the box by the same rate; it may go below zero and then pays nothing.
+    if (!std::isfinite(elapsedSeconds) || !(rate > 0)) return accumulated;
     const double filled = static_cast<double>(accumulated) + static_cast<double>(rate) * elapsedSeconds;
     return static_cast<float>(std::min<double>(filled, cap));
 }

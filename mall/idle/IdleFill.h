@@ -1,6 +1,6 @@
 #pragma once
 // How an idle box's cash moves, as plain rules: filling in play and while closed, and emptying when the
-// player collects. A clock set back never drains a box, and a box that holds nothing pays nothing.
+// player collects. A clock set back drains a box (below zero, too), and a box that holds nothing pays nothing.
 #include <cstdint>
 
 #include "platform/vendors/Haptics.h"
@@ -13,8 +13,8 @@ constexpr float kPlayFillSeconds = 120.f;  // empty to full in play, whatever th
 int Cap(float factor, int cap);
 // One frame in play: up by dt × cap / 120, never above the cap.
 float InPlay(float accumulated, float dt, int cap);
-// The fill while closed: elapsed seconds below zero (a clock set back) and a rate below zero count as
-// none; never above the cap.
+// The fill while closed: rate × elapsed seconds, never above the cap. Elapsed time below zero (a clock
+// set back) lowers the cash, with no floor; a rate below zero or elapsed time that is not a number adds nothing.
 float Offline(float accumulated, double elapsedSeconds, float rate, int cap);
 // A stored amount as the box takes it: one that is not finite reads as 0.
 float Stored(float value);

@@ -1,9 +1,6 @@
 // Opening a construction site by an advertisement: the site follows the ads facade's availability and
 // the upgrade area where the player stands, and is built when the advertisement succeeds.
-#include <memory>
-
-#include "core/gamemanager/GameManagerLinks.h"
-#include "items/ItemFlow.h"
+#include "core/gamemanager/AdRequests.h"
 #include "mall/sites/ContructionSite.h"
 #include "mall/sites/IRewardedOpeningArea.h"
 #include "platform/ui/Image.h"
@@ -71,29 +68,13 @@ void ContructionSite::OnRewardProgressInterrupted() { UpdateProgress(0.f); }
 void ContructionSite::TriggerRewardedVideo() {
     if (_constructed) return;
     Ref<ContructionSite> self(this);
-    // An advertisement's result reaches the site once, whichever path reports it.
-    auto reported = std::make_shared<bool>(false);
+    // The requester hands each result over once, whichever path reports it.
     const bool interstitial = UseIntInsteadOfRewarded();
-    auto report = [self, reported, interstitial](bool success) {
-        if (*reported) return;
-        *reported = true;
+    auto report = [self, interstitial](bool success) {
         if (ContructionSite* site = self.get()) site->OnAdResult(success, interstitial);
     };
-    if (interstitial) {
-        if (IInterstitialPacing* pacing = ItemFlow::InterstitialPacing()) {
-            pacing->showInterstitial(true, true, "const_int", report);
-            return;
-        }
-        // Without the pacing layer the facade shows it and tells the result through its close event.
-        pelk::IAdManager* ads = pelk::PelkCore::AdManager();
-        if (!ads) return report(false);
-        ads->InterstitialClosed().AddOnce(report);
-        ads->ShowInterstitial("const_int", {});
-        return;
-    }
-    pelk::IAdManager* ads = pelk::PelkCore::AdManager();
-    if (!ads) return report(false);
-    ads->ShowRewardedVideo("const_rewarded", report);
+    if (interstitial) ad_requests::ShowInterstitial(true, "const_int", report);
+    else ad_requests::ShowRewarded("const_rewarded", report);
 }
 
 void ContructionSite::OnAdResult(bool success, bool interstitial) {
@@ -104,6 +85,5 @@ void ContructionSite::OnAdResult(bool success, bool interstitial) {
         return;
     }
     FinishConstruction(true);
-    if (interstitial)
-        if (IManagedAdPacing* pacing = GameManagerLinks::AdPacing()) pacing->ResetInterstitialTimer();
+    if (interstitial) ad_requests::ResetInterstitialTimerAfterAdPurchase();
 }

@@ -2,6 +2,7 @@
 
 #include "core/audio/PelkAudioSource.h"
 #include "core/gamemanager/GameManager.h"
+#include "core/gamemanager/WindowAds.h"
 #include "mall/upgrades/UpgradeSlot.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Serialize.h"
@@ -27,11 +28,6 @@ const bool registered = [] {
     UiActions::Register<UpgradePopup>("UpgradePopup", "hideClass", &UpgradePopup::hideClass);
     return true;
 }();
-
-float InterstitialToggleDelay() {
-    pelk::IRemoteConfigManager* remote = pelk::PelkCore::RemoteConfigManager();
-    return remote ? remote->GetFloat("InterstitialToggleDelay", 10.f) : 10.f;
-}
 
 }  // namespace
 
@@ -60,10 +56,9 @@ void UpgradePopup::Slide(Vec2 from, Vec2 to, float duration, bool in) {
 }
 
 void UpgradePopup::showClass(IUpgradable& owner) {
+    WindowAds::Suspend();
     GameManager* gm = GameManager::Instance();
     if (gm) {
-        gm->TogglePeriodicInterstitialTrigger(false, false);
-        gm->ToggleInterstitials(0.f, false);
         if (GameManager::FreezeInUI()) gm->FreezeAndMuteGame(true, false);
         if (PelkAudioSource* fx = gm->PelkAudioSourceFx()) fx->playOneShot(gm->UIOpenSound);
     }
@@ -118,11 +113,8 @@ void UpgradePopup::hideClass() {
             closed();
         }
     }
-    if (GameManager* gm = GameManager::Instance()) {
-        gm->TogglePeriodicInterstitialTrigger(true, false);
-        gm->ToggleInterstitials(InterstitialToggleDelay(), true);
-        if (GameManager::FreezeInUI()) gm->FreezeAndMuteGame(false, false);
-    }
+    WindowAds::Resume();
+    if (GameManager* gm = GameManager::Instance(); gm && GameManager::FreezeInUI()) gm->FreezeAndMuteGame(false, false);
 }
 
 void UpgradePopup::LockPopup(bool locked) {

@@ -3,6 +3,7 @@
 #include "core/audio/PelkAudioSource.h"
 #include "core/gamemanager/AdRequests.h"
 #include "core/gamemanager/GameManager.h"
+#include "core/gamemanager/IAdReadyButton.h"
 #include "core/upgrades/UpgradeConfig.h"
 #include "mall/upgrades/UpgradePrice.h"
 #include "mall/upgrades/UpgradeTally.h"
@@ -73,6 +74,11 @@ const char* RewardedPlacement(UpgradeCategory category) {
 
 }  // namespace
 
+IAdReadyButton* UpgradeSlot::AdReadyButton() const {
+    Button* ad = _upgradeRewardedButton.get();
+    return ad ? ad->GetComponent<IAdReadyButton>() : nullptr;
+}
+
 UpgradeConfig* UpgradeSlot::Config() const {
     IUpgradable* owner = _owner.get();
     return owner ? owner->GetUpgrade(_type) : nullptr;
@@ -116,7 +122,11 @@ void UpgradeSlot::Setup(IUpgradable& owner) {
     if (!config)
         Log::Warning(Format::Compose("[Upgrade] {0} has no upgrade of type {1} for its slot", owner.GetName(),
                                      static_cast<int>(_type)));
-    // The advertisement button's own interstitial mode belongs to the reward button, not built here.
+    if (UseInterstitial())
+        if (IAdReadyButton* ready = AdReadyButton()) {
+            ready->SwitchToInterstitials();
+            ready->restart();
+        }
     ToggleLock(false);
     if (Button* cash = _upgradeButton.get()) {
         cash->onClick.Remove(this);
@@ -172,7 +182,9 @@ void UpgradeSlot::Update() {
     if (!_owner.get() || AtMax()) return;
     const int wallet = Wallet();
     const bool cashOk = wallet >= CurrentPrice();
-    const bool adOk = wallet >= CurrentDiscountedPrice();
+    // The advertisement button also waits for its advertisement to be ready.
+    const IAdReadyButton* ready = AdReadyButton();
+    const bool adOk = wallet >= CurrentDiscountedPrice() && (!ready || ready->AdReady());
     if (!AvailabilityOverride) {
         SetInteractable(_upgradeButton.get(), cashOk);
         SetInteractable(_upgradeRewardedButton.get(), adOk);
@@ -211,7 +223,7 @@ void UpgradeSlot::OnAdClicked() {
         // The interstitial buys whatever its result.
         ad_requests::ShowInterstitial(true, "upgrade_interstitial", [self](bool) {
             if (UpgradeSlot* slot = self.get()) slot->BuyWithAd();
-            if (IManagedAdPacing* pacing = GameManagerLinks::AdPacing()) pacing->ResetInterstitialTimer();
+            ad_requests::ResetInterstitialTimerAfterAdPurchase();
         });
         return;
     }

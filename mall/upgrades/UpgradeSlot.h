@@ -12,6 +12,7 @@
 #include "platform/runtime/Event.h"
 #include "platform/runtime/GameObject.h"
 
+class IAdReadyButton;
 class UpgradeConfig;
 namespace engine {
 class Button;
@@ -65,6 +66,8 @@ public:
 
 private:
     int Level() const;
+    // The advertisement button's readiness, when it carries one.
+    IAdReadyButton* AdReadyButton() const;
     bool Free() const { return FreeOverride && FreeOverride(); }
     // Raises the owner's level and, only when it rose, charges the price, raises UpgradeBought and logs.
     void Purchase(IUpgradable& owner, int price, const char* eventSuffix);

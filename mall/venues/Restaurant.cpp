@@ -29,9 +29,6 @@ bool VipDayActive() {
     return gm && gm->IsVIPDayActive();
 }
 
-// A draw in [0, 1): the engine's value() includes 1.
-float UnitBelowOne() { return static_cast<float>(Random::Range(0, 1 << 24)) / static_cast<float>(1 << 24); }
-
 }  // namespace
 
 int Restaurant::MaxVipCount() const {
@@ -60,7 +57,7 @@ Routine Restaurant::VipTimer() {
             continue;
         }
         float wait = Random::Range(_minVipInterval, _maxVipInterval);
-        if (UnitBelowOne() < _rapidVipChance) wait *= 0.5f;
+        if (Random::valueBelowOne() < _rapidVipChance) wait *= 0.5f;
         co_await WaitForSeconds(wait);
         if (_customerCreationPaused) {
             co_await NextFrame();

@@ -186,7 +186,11 @@ void Shop::SaveState() {
     const std::string key = StorageKey();
     if (_config)
         for (const auto& u : _config->_upgrades)
-            if (u) PlayerPrefs::SetInt(key + "_" + u->Data().Id, GetUpgradeLevel(u->Data().Type));
+            if (u) {
+                // Each entry's own level: two upgrades of one type are two levels.
+                const auto it = _upgradeMap.find(u.get());
+                PlayerPrefs::SetInt(key + "_" + u->Data().Id, it == _upgradeMap.end() ? 0 : it->second);
+            }
     PlayerPrefs::SetInt(key + "_ExtraWorker", _extraWorkerBought ? 1 : 0);
     for (const Ref<ContructionSite>& site : _constructionSites)
         if (site) static_cast<MallConstructionSite*>(site.get())->SaveState();

@@ -208,4 +208,7 @@ private:
 
     engine::Connection _tutorialConnection;
     std::vector<engine::Connection> _siteConnections;
+    // A bad interval or rush multiplier is read before every spawn wait: it is told once per venue.
+    mutable bool _badIntervalWarned = false;
+    mutable bool _badRushMultiplierWarned = false;
 };

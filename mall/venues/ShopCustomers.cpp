@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "characters/npc/AIControllerBase.h"
 #include "core/floors/PriceConfig.h"
@@ -44,8 +45,7 @@ void Shop::DisposeCustomer(AIControllerBase* customer) {
 Routine Shop::UncappedVipTimer(float minInterval, float maxInterval, float rapidChance) {
     while (true) {
         float wait = Random::Range(minInterval, maxInterval);
-        // A draw in [0, 1): the engine's value() includes 1.
-        const float draw = static_cast<float>(Random::Range(0, 1 << 24)) / static_cast<float>(1 << 24);
+        const float draw = Random::valueBelowOne();
         if (draw < rapidChance) wait *= 0.5f;
         if (wait > 0.f) co_await WaitForSeconds(wait);
         else co_await NextFrame();  // authored intervals of 0 still give one VIP a frame at most
@@ -57,15 +57,17 @@ Routine Shop::UncappedVipTimer(float minInterval, float maxInterval, float rapid
 float Shop::CurrentSpawnInterval() const {
     float interval = _customerSpawnInterval;
     if (!std::isfinite(interval) || interval <= 0.f) {
-        Log::Warning(Format::Compose("[VENUES] {0}: spawn interval {1} is not positive, using {2}", _id, interval,
-                                     kDefaultSpawnInterval));
+        if (!std::exchange(_badIntervalWarned, true))
+            Log::Warning(Format::Compose("[VENUES] {0}: spawn interval {1} is not positive, using {2}", _id, interval,
+                                         kDefaultSpawnInterval));
         interval = kDefaultSpawnInterval;
     }
     GameManager* gm = GameManager::Instance();
     if (!gm || !gm->IsCustomerRushActive()) return interval;
     float multiplier = gm->Config() ? gm->Config()->CustomerRushMultiplier() : 1.f;
     if (!std::isfinite(multiplier) || multiplier <= 0.f) {
-        Log::Warning(Format::Compose("[VENUES] customer rush multiplier {0} is not positive, using 1", multiplier));
+        if (!std::exchange(_badRushMultiplierWarned, true))
+            Log::Warning(Format::Compose("[VENUES] customer rush multiplier {0} is not positive, using 1", multiplier));
         multiplier = 1.f;
     }
     return interval / multiplier;

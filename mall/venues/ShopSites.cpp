@@ -13,6 +13,8 @@
 #include "items/SupplyZone.h"
 #include "mall/sites/ContructionSite.h"
 #include "mall/venues/Shop.h"
+#include "mall/venues/gym/WorkoutZone.h"
+#include "mall/venues/spa/SpaTherapyZone.h"
 #include "mall/venues/VenueSeams.h"
 #include "platform/navigation/NavMeshSurface.h"
 
@@ -102,10 +104,15 @@ void Shop::OnSiteAnimationCompleted(ContructionSite& site) {
 
 void Shop::CheckConstructedBuilding(GameObject* building, bool /*inPlayTime*/) {
     if (!building) return;
-    if (_hideSupplies)
+    if (_hideSupplies) {
         for (Shelf* shelf : building->GetComponentsInChildren<Shelf>(true))
             if (ResourceDispenser* dispenser = shelf->Dispenser()) RevealSupplyZone(dispenser->Resource());
-    // Workout and therapy stations reveal their kinds once those venues exist.
+        // A workout spot or a therapy place is the building itself; a station needing nothing reveals nothing.
+        if (WorkoutZone* spot = building->GetComponent<WorkoutZone>(); spot && spot->Resource())
+            RevealSupplyZone(spot->Resource());
+        if (SpaTherapyZone* place = building->GetComponent<SpaTherapyZone>(); place && place->ForceResourceRequirement())
+            RevealSupplyZone(place->ForceResourceRequirement());
+    }
 
     bool newZone = false;
     for (DropZone* zone : building->GetComponentsInChildren<DropZone>(true))

@@ -2,6 +2,7 @@
 
 #include "core/floors/FloorDebugKeys.h"
 #include "core/gamemanager/GameManager.h"
+#include "core/gamemanager/WindowAds.h"
 #include "core/gamemanager/AdRequests.h"
 #include "minigames/framework/MinigameScenes.h"
 #include "minigames/framework/MinigamesInteractor.h"
@@ -84,10 +85,7 @@ bool MinigamesManager::Play(const std::string& sceneName, const std::string& pre
     OnEndCallback = std::move(onEndCallback);
     ++Visits;
     self->StartGame(sceneName);
-    if (GameManager* gm = GameManager::Instance()) {
-        gm->TogglePeriodicInterstitialTrigger(false, true);
-        gm->ToggleInterstitials(0, false);
-    }
+    WindowAds::Suspend(true);
     StartPanel::StartButtonClicked_.Remove(kStartKey);
     StartPanel::StartButtonClicked_.Add([] { OnStartButtonClicked(); }, kStartKey);
     LogEvent("MiniGame_Open_" + gameName);
@@ -107,10 +105,7 @@ void MinigamesManager::Stop() {
     _state = VisitState::Leaving;
     self->_ender = self->StartRoutine(self->EndCR());
     pelk::IRemoteConfigManager* remote = pelk::PelkCore::RemoteConfigManager();
-    if (GameManager* gm = GameManager::Instance()) {
-        gm->TogglePeriodicInterstitialTrigger(true, true);
-        gm->ToggleInterstitials(remote->GetFloat("InterstitialToggleDelay", 0.f), true);
-    }
+    WindowAds::Resume(0.f, true);
     const bool forced = remote->GetBool("ForceMiniGameExitInt", false) && _playedMinigame;
     ad_requests::ShowInterstitial(forced, "MinigameEnd", nullptr, false);
     _playedMinigame = false;

@@ -1,21 +1,16 @@
 #include "minigames/whackamole/MusicPlayer.h"
 
-#include "minigames/whackamole/Cap.h"
 #include "minigames/whackamole/Mole.h"
 #include "platform/runtime/Serialize.h"
 
 using namespace engine;
 
 namespace {
-const bool registered = [] {
-    RegisterComponent<MusicPlayer, Component>("MusicPlayer", [](auto& t) {
-        t.field("audioSource", &MusicPlayer::audioSource);
-        t.field("audioClips", &MusicPlayer::audioClips);
-        t.field("volume", &MusicPlayer::volume);
-    });
-    RegisterComponent<Cap, Component>("Cap", [](auto& t) { t.field("mole", &Cap::mole); });
-    return true;
-}();
+const bool registered = RegisterComponent<MusicPlayer, Component>("MusicPlayer", [](auto& t) {
+    t.field("audioSource", &MusicPlayer::audioSource);
+    t.field("audioClips", &MusicPlayer::audioClips);
+    t.field("volume", &MusicPlayer::volume);
+});
 }  // namespace
 
 void MusicPlayer::Awake() {

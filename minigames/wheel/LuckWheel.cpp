@@ -18,7 +18,7 @@
 #include "platform/runtime/Serialize.h"
 #include "platform/runtime/World.h"
 #include "store/ads/RewardVideoButton.h"
-#include "ui/hud/HudTweens.h"
+#include "platform/ui/UiTweens.h"
 
 using namespace engine;
 
@@ -236,7 +236,7 @@ Tween LuckWheel::Slide(float from, float to, Ease ease) {
     RectTransform* r = bgrRect.get();
     if (!r) return {};
     r->setAnchoredPosition({r->anchoredPosition().x, from});
-    _slide = hud::DOAnchorPosY(*r, to, SlideDuration).SetEase(ease).SetLink(this);
+    _slide = engine::DOAnchorPosY(*r, to, SlideDuration).SetEase(ease).SetLink(this);
     return _slide;
 }
 

@@ -95,6 +95,7 @@ float Random::Range(float minInclusive, float maxInclusive) {
 }
 
 float Random::value() { return generator().NextFloatInclusive(); }
+float Random::valueBelowOne() { return static_cast<float>(Range(0, 1 << 24)) / static_cast<float>(1 << 24); }
 
 Vec2 Random::insideUnitCircle() {
     for (;;) {

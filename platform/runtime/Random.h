@@ -60,6 +60,7 @@ public:
     }
 
     static float value();  // [0, 1], both ends included
+    static float valueBelowOne();  // [0, 1), 24-bit steps: a chance test `valueBelowOne() < p` never passes at p = 0
     static Vec2 insideUnitCircle();
     static Vec3 insideUnitSphere();
     static Vec3 onUnitSphere();

@@ -27,6 +27,9 @@ void AdPacingLink::Update() { MyAdManager::ReleaseUnansweredRewarded(); }
 void AdPacingLink::SetAllowInterstitials(bool allow) { MyAdManager::setAllowInterstitials(allow); }
 void AdPacingLink::Initialize() { MyAdManager::Initialize(); }
 void AdPacingLink::ResetInterstitialTimer() { MyAdManager::ResetInterstitialTimer(); }
+void AdPacingLink::ResetInterstitialTimerAfterAdPurchase() {
+    MyAdManager::ResetInterstitialTimer(MyAdManager::InterstitialInterval() - MyAdManager::NoInterstitialPeriodAfterRewarded());
+}
 
 bool AdPacingLink::showInterstitial(bool logs, bool forced, const std::string& placement,
                                     std::function<void(bool)> result) {

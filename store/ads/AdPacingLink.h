@@ -13,6 +13,7 @@ public:
     void SetAllowInterstitials(bool allow) override;
     void Initialize() override;
     void ResetInterstitialTimer() override;
+    void ResetInterstitialTimerAfterAdPurchase() override;
     bool showInterstitial(bool logs, bool forced, const std::string& placement,
                           std::function<void(bool)> result) override;
     void showRewarded(const std::string& placement, std::function<void(bool)> result) override;

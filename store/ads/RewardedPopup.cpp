@@ -4,6 +4,7 @@
 
 #include "core/audio/PelkAudioSource.h"
 #include "core/gamemanager/GameManager.h"
+#include "core/gamemanager/WindowAds.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Serialize.h"
@@ -112,11 +113,7 @@ void RewardedPopup::showClass(int rewardAmount, const std::string& placementName
     _closing = false;
     _awaitingAd = false;
 
-    GameManager* gm = GameManager::Instance();
-    if (gm) {
-        gm->TogglePeriodicInterstitialTrigger(false, false);
-        gm->ToggleInterstitials(0.f, false);
-    }
+    WindowAds::Suspend();
     Log::Info(Format::Compose("[REWARDED] Free claim: {0}", freeClaim));
     if (collectibleOverride && title) title->text = collectibleOverride->CollectibleTitle();
 
@@ -195,10 +192,7 @@ void RewardedPopup::FinishClosing() {
     if (callback) callback(_result);
     // The answer may have opened the next prompt, which keeps the trigger stopped and interstitials off.
     if (!self || self->_showing != 0) return;
-    if (GameManager* gm = GameManager::Instance()) {
-        gm->TogglePeriodicInterstitialTrigger(true, false);
-        gm->ToggleInterstitials(pelk::PelkCore::RemoteConfigManager()->GetFloat("InterstitialToggleDelay", 10.f), true);
-    }
+    WindowAds::Resume();
 }
 
 void RewardedPopup::OnRewardedButtonClick() {

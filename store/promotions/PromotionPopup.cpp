@@ -1,9 +1,12 @@
 #include "store/promotions/PromotionPopup.h"
 
+#include "platform/runtime/Format.h"
 #include "platform/runtime/GameObject.h"
+#include "platform/runtime/Log.h"
 #include "platform/runtime/Serialize.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/PersistentCall.h"
+#include "store/ShopController.h"
 
 using namespace engine;
 
@@ -12,6 +15,10 @@ const bool registered = RegisterComponent<PromotionPopup, Component>("PromotionP
     t.field("insideRect", &PromotionPopup::insideRect);
     t.field("closeButton", &PromotionPopup::closeButton);
     t.field("noThanksText", &PromotionPopup::noThanksText);
+    t.field("offerId", &PromotionPopup::offerId);
+    t.field("buyButton", &PromotionPopup::buyButton);
+    t.field("titleText", &PromotionPopup::titleText);
+    t.field("contentText", &PromotionPopup::contentText);
 });
 const bool bundleRegistered = RegisterComponent<BundlePromotionPopup, PromotionPopup>("BundlePromotionPopup", [](auto& t) {
     t.field("bundleTitleText", &BundlePromotionPopup::bundleTitleText);
@@ -19,7 +26,9 @@ const bool bundleRegistered = RegisterComponent<BundlePromotionPopup, PromotionP
 });
 const bool actionsRegistered = [] {
     UiActions::Register<PromotionPopup>("PromotionPopup", "hide", &PromotionPopup::hide);
+    UiActions::Register<PromotionPopup>("PromotionPopup", "OnBuyButtonClicked", &PromotionPopup::OnBuyButtonClicked);
     UiActions::Register<BundlePromotionPopup>("BundlePromotionPopup", "OnCloseButtonClicked", &BundlePromotionPopup::OnCloseButtonClicked);
+    UiActions::Register<BundlePromotionPopup>("BundlePromotionPopup", "OnBuyButtonClicked", &BundlePromotionPopup::OnBuyButtonClicked);
     return true;
 }();
 
@@ -49,7 +58,25 @@ void PromotionPopup::SetCloseControlsActive(bool on) {
     if (Text* t = noThanksText.get()) t->gameObject().SetActive(on);
 }
 
+void PromotionPopup::ShowOffer() {
+    const shop::ShopOfferConfig* offer = shop::ShopController::GetOffer(offerId);
+    if (!offer) Log::Warning(Format::Compose("[PROMOTIONS] {0}: the store has no offer \"{1}\"", gameObject().name(), offerId));
+    if (Text* title = OfferTitleText(); title && offer) title->text = offer->OfferName;
+    if (Text* content = OfferContentText(); content && offer) {
+        std::string lines;
+        for (const shop::ShopItemConfig& item : offer->AllItems) lines += (lines.empty() ? "" : "\n") + item.ItemName;
+        content->text = lines;
+    }
+    if (Button* buy = buyButton.get()) buy->interactable = offer && shop::ShopController::IsOfferAvailable(*offer);
+}
+
+void PromotionPopup::OnBuyButtonClicked() {
+    if (!shop::ShopController::TryGettingOffer(offerId)) return;
+    hide();
+}
+
 void PromotionPopup::show() {
+    ShowOffer();
     PreShow();
     gameObject().SetActive(true);
     KillTweens();

@@ -7,6 +7,11 @@
 //
 // The resting place is read whenever the popup is switched on; a popup switched off in the middle
 // of a slide is put back at rest first, so it never reads a place half-way.
+//
+// Each popup offers one of the store's offers: its texts are the offer's (its name, one line per item),
+// and a press on its buy button takes the offer through the store, which records and grants it.
+#include <string>
+
 #include "platform/math/Vec.h"
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Object.h"
@@ -26,6 +31,9 @@ public:
 
     void show();
     void hide();
+    // The buy button: obtains the offer (once: a limited offer already obtained is no longer available)
+    // and hides the popup.
+    void OnBuyButtonClicked();
     // Run before showing; offers fill their texts here.
     virtual void PreShow() {}
 
@@ -36,10 +44,20 @@ public:
     engine::Ref<engine::RectTransform> insideRect;
     engine::Ref<engine::Button> closeButton;
     engine::Ref<engine::Text> noThanksText;
+    std::string offerId;                   // the store offer this popup sells
+    engine::Ref<engine::Button> buyButton;
+    engine::Ref<engine::Text> titleText;   // the offer's name
+    engine::Ref<engine::Text> contentText;  // the offer's items, one a line
 
     engine::Vec2 _initialAnchoredPosition;
 
+protected:
+    virtual engine::Text* OfferTitleText() const { return titleText.get(); }
+    virtual engine::Text* OfferContentText() const { return contentText.get(); }
+
 private:
+    // Texts and buy button from the offer as the store has it now.
+    void ShowOffer();
     void SetCloseControlsActive(bool on);
     void KillTweens();
 
@@ -56,4 +74,8 @@ public:
     // Authored.
     engine::Ref<engine::Text> bundleTitleText;
     engine::Ref<engine::Text> bundleContentText;
+
+protected:
+    engine::Text* OfferTitleText() const override { return bundleTitleText.get(); }
+    engine::Text* OfferContentText() const override { return bundleContentText.get(); }
 };

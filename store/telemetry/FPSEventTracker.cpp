@@ -70,10 +70,7 @@ void FPSEventTracker::Report(bool revised, int64_t total, int64_t samples) {
     PlayerPrefs::SetInt(FPSEventKey, 1);
     if (*bucket <= 2) {
         if (GameManager* gm = GameManager::Instance()) gm->LowerGraphics();
-        if (!_revisedRunStarted) {
-            _revisedRunStarted = true;
-            StartRoutine(Measure(true));
-        }
+        StartRoutine(Measure(true));
     }
     const std::string name = Format::Compose(revised ? "Revised_FPS_{0}" : "FPS_{0}", *bucket * 10);
     pelk::PelkCore::AnalyticsManager()->LogEvent(pelk::PelkAnalyticsEvent(name));

@@ -1,7 +1,8 @@
 #pragma once
 // Measures the frame rate once per install over the first minute of unpaused play and reports it in
 // buckets of 10 frames per second ("FPS_30"). A rate of 20 or less switches the game to low graphics
-// and measures once more ("Revised_FPS_20"); a launch runs at most one such revised measurement.
+// and measures once more ("Revised_FPS_20"); every slow measurement of a launch lowers the graphics
+// again and is followed by another one, until a rate above 20 is seen.
 //
 // A measurement that took no sample (every frame took no time) reports nothing and lowers nothing,
 // with a warning; it still counts as done.
@@ -32,6 +33,4 @@ public:
 private:
     engine::Routine Measure(bool revised);
     void Report(bool revised, int64_t total, int64_t samples);
-
-    bool _revisedRunStarted = false;
 };

@@ -432,11 +432,12 @@ printf '4.2 joystick 0.939 0.344\n5.8 joystick 0 0\n7.5 pointer_down 840 1260\n7
 grep -q 'Upgraded HireEmployee for Restaurant' "$dir/vu/gorvenna.log" || fail "no venue upgrade line in the log"
 
 # Idle boxes fill while the game is closed: two hours later the Lobby box (cap 300, 2 a second) is full.
-"$exe" --seconds 6 --data-dir "$dir/i" --now 2024-05-01T10:00:00 > /dev/null 2>&1
-[ -n "$(pref "$dir/i" Idle_Lobby_SaveDate)" ] || fail "the Lobby box saved no date"
-"$exe" --seconds 5 --data-dir "$dir/i" --now 2024-05-01T12:00:00 --summary-json "$dir/i.json" > /dev/null 2>&1
-grep -q 'Candy shop started with: 300 dollars\.' "$dir/i/gorvenna.log" || fail "the Lobby box was not filled offline"
-grep -q '"idle.Lobby.gold": "300"' "$dir/i.json" || fail "the Lobby box does not hold its cap after two hours"
+# A fresh save: one dated later than --now would drain the box (a clock set back counts against it).
+"$exe" --seconds 6 --data-dir "$dir/io" --now 2024-05-01T10:00:00 > /dev/null 2>&1
+[ -n "$(pref "$dir/io" Idle_Lobby_SaveDate)" ] || fail "the Lobby box saved no date"
+"$exe" --seconds 5 --data-dir "$dir/io" --now 2024-05-01T12:00:00 --summary-json "$dir/io.json" > /dev/null 2>&1
+grep -q 'Candy shop started with: 300 dollars\.' "$dir/io/gorvenna.log" || fail "the Lobby box was not filled offline"
+grep -q '"idle.Lobby.gold": "300"' "$dir/io.json" || fail "the Lobby box does not hold its cap after two hours"
 
 # Whack-a-mole: start, tap the three holes while the first mole is up (one whack, two lids), tap them again
 # later (a third lid ends the run), decline the continue, quit and decline the multiplier. 5 per mole.

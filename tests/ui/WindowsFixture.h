@@ -10,7 +10,7 @@
 #include "platform/runtime/Time.h"
 #include "tests/core/floors/FloorsFixture.h"
 #include "ui/common/OpenWindows.h"
-#include "ui/common/WindowAds.h"
+#include "core/gamemanager/WindowAds.h"
 
 namespace windows_test {
 
@@ -21,10 +21,10 @@ protected:
         for (const char* path : {"QuestsCanvas", "UI/QuestItem", "UI/DailyQuestItem", "FloorControllerCanvas",
                                  "SettingsPopup", "MessageCanvas"})
             CopyResource(path);
-        ui::WindowAds::observer = [this](bool on, float delay) { adSwitches.push_back({on, delay}); };
+        WindowAds::observer = [this](bool on, float delay) { adSwitches.push_back({on, delay}); };
     }
     ~WindowsTest() override {
-        ui::WindowAds::observer = nullptr;
+        WindowAds::observer = nullptr;
         engine::Time::setTimeScale(1);
     }
     void CopyResource(const std::string& path) {

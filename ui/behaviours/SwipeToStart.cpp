@@ -3,7 +3,7 @@
 #include "platform/runtime/Serialize.h"
 #include "platform/runtime/Time.h"
 #include "platform/ui/RectTransform.h"
-#include "ui/hud/HudTweens.h"
+#include "platform/ui/UiTweens.h"
 
 using namespace engine;
 
@@ -27,7 +27,7 @@ Routine SwipeToStart::Swipe() {
         RectTransform* rt = GetComponent<RectTransform>();
         if (!rt) co_return;
         rt->setAnchoredPosition(startVector);
-        hud::DOAnchorPos(*rt, endVector, duration).SetEase(easeFunction);
+        engine::DOAnchorPos(*rt, endVector, duration).SetEase(easeFunction);
         co_await WaitForSeconds(duration);
         // Every pass takes at least a frame, even with no duration.
         if (Time::frameCount() == passStart) co_await NextFrame();

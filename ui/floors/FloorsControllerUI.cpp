@@ -6,6 +6,7 @@
 
 #include "core/gamemanager/GameManager.h"
 #include "core/gamemanager/GameManagerLinks.h"
+#include "core/gamemanager/WindowAds.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Resources.h"
 #include "platform/runtime/Serialize.h"
@@ -14,8 +15,7 @@
 #include "platform/tween/Tweens.h"
 #include "platform/ui/PersistentCall.h"
 #include "ui/common/OpenWindows.h"
-#include "ui/common/UiTweens.h"
-#include "ui/common/WindowAds.h"
+#include "platform/ui/UiTweens.h"
 #include "ui/floors/FloorItemUI.h"
 
 using namespace engine;
@@ -35,7 +35,7 @@ struct FloorsWindowLink : IManagedFloorsWindow {
     void Disappear() override {
         if (FloorsControllerUI* cover = FloorsControllerUI::Cover()) cover->Disappear();
         // No cover to fade (its template is missing): interstitials must still come back.
-        else ui::WindowAds::Resume();
+        else WindowAds::Resume();
     }
 };
 
@@ -83,7 +83,7 @@ void FloorsControllerUI::show() {
     window->Open();
     ui::OpenWindows::Opened(window->gameObject());
     window->_adsSuspended = true;
-    ui::WindowAds::Suspend();
+    WindowAds::Suspend();
 }
 
 void FloorsControllerUI::Open() {
@@ -91,7 +91,7 @@ void FloorsControllerUI::Open() {
     for (FloorItemUI* row : Rows()) row->init(this, index++);
     if (RectTransform* panel = bgr.get()) {
         panel->setAnchoredPosition(kPanelHidden);
-        ui::DOAnchorPos(*panel, {0, 0}, kPanelDuration).SetEase(Ease::OutBack).SetLink(this);
+        engine::DOAnchorPos(*panel, {0, 0}, kPanelDuration).SetEase(Ease::OutBack).SetLink(this);
     }
 }
 
@@ -109,7 +109,7 @@ void FloorsControllerUI::hideClass() {
     _closing = true;
     if (RectTransform* panel = bgr.get()) {
         Tweens::Kill(panel);
-        ui::DOAnchorPos(*panel, kPanelHidden, kPanelDuration).SetEase(Ease::InBack).SetLink(this).OnComplete([this] {
+        engine::DOAnchorPos(*panel, kPanelHidden, kPanelDuration).SetEase(Ease::InBack).SetLink(this).OnComplete([this] {
             Finish();
         });
     } else {
@@ -131,7 +131,7 @@ Routine FloorsControllerUI::SwitchRoutine(int index) {
     if (fade) {
         SetFade(*fade, 0);
         fade->gameObject().SetActive(true);
-        Tween fadeOut = ui::DOFade(*fade, 1, kFadeDuration).SetLink(this);
+        Tween fadeOut = engine::DOFade(*fade, 1, kFadeDuration).SetLink(this);
         co_await WaitForTween(fadeOut);
     }
     Transform* contentT = bgr ? bgr->transform().parent() : nullptr;
@@ -147,7 +147,7 @@ Routine FloorsControllerUI::SwitchRoutine(int index) {
     if (started) co_await WaitUntil(switched);
 
     if ((fade = fadeImage.get())) {
-        Tween fadeIn = ui::DOFade(*fade, 0, kFadeDuration).SetLink(this);
+        Tween fadeIn = engine::DOFade(*fade, 0, kFadeDuration).SetLink(this);
         co_await WaitForTween(fadeIn);
         if ((fade = fadeImage.get())) fade->gameObject().SetActive(false);
     }
@@ -184,7 +184,7 @@ void FloorsControllerUI::Disappear() {
         Finish();
         return;
     }
-    ui::DOFade(*fade, 0, kFadeDuration).SetLink(this).OnComplete([this] {
+    engine::DOFade(*fade, 0, kFadeDuration).SetLink(this).OnComplete([this] {
         if (RectTransform* panel = bgr.get()) panel->gameObject().SetActive(false);
         Finish();
     });
@@ -193,7 +193,7 @@ void FloorsControllerUI::Disappear() {
 void FloorsControllerUI::Finish() {
     if (_adsSuspended) {
         _adsSuspended = false;
-        ui::WindowAds::Resume();
+        WindowAds::Resume();
     }
     Destroy(&gameObject());
 }
@@ -202,7 +202,7 @@ void FloorsControllerUI::OnDestroy() {
     // Destroyed some other way (a restart): interstitials must not stay off for good.
     if (_adsSuspended) {
         _adsSuspended = false;
-        ui::WindowAds::Resume();
+        WindowAds::Resume();
     }
     ui::OpenWindows::Closed(gameObject());
     if (_instance.get() == this) _instance.reset();

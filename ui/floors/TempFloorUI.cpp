@@ -5,7 +5,7 @@
 #include "platform/tween/Tweens.h"
 #include "platform/ui/PersistentCall.h"
 #include "ui/common/OpenWindows.h"
-#include "ui/common/UiTweens.h"
+#include "platform/ui/UiTweens.h"
 
 using namespace engine;
 
@@ -47,7 +47,7 @@ void TempFloorUI::showClass() {
     _initialAnchoredPosition = panel->anchoredPosition();
     const Vec2 rest = _initialAnchoredPosition;
     panel->setAnchoredPosition(rest + Vec2{0, kSlideDistance});
-    ui::DOAnchorPos(*panel, rest, kSlideIn).SetEase(Ease::OutBack).SetLink(this).OnComplete([this, rest] {
+    engine::DOAnchorPos(*panel, rest, kSlideIn).SetEase(Ease::OutBack).SetLink(this).OnComplete([this, rest] {
         if (RectTransform* p = insideRect.get()) p->setAnchoredPosition(rest);
     });
 }
@@ -63,7 +63,7 @@ void TempFloorUI::hideClass() {
     if (!panel || !_shown || _hiding) return;
     _hiding = true;
     Tweens::Kill(panel);
-    ui::DOAnchorPosY(*panel, -kSlideDistance, kSlideOut).SetEase(Ease::InBack).SetUpdate(true).SetLink(this).OnComplete([this] {
+    engine::DOAnchorPosY(*panel, -kSlideDistance, kSlideOut).SetEase(Ease::InBack).SetUpdate(true).SetLink(this).OnComplete([this] {
         RectTransform* p = insideRect.get();
         if (p) p->gameObject().SetActive(false);
         ToggleMovement(true);

@@ -9,7 +9,7 @@
 #include "platform/tween/Tweens.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "ui/hud/HudTweens.h"
+#include "platform/ui/UiTweens.h"
 #include "ui/hud/MessageCanvas.h"
 
 using namespace engine;
@@ -64,7 +64,7 @@ void HUDController::ShakeCash() {
     if (!panel) return;
     // A new shake replaces one still running, so the panel always ends where the last shake ends.
     Tweens::Kill(panel);
-    for (int i = 0; i < 4; ++i) hud::DOAnchorPosX(*panel, kShakeXs[i], kShakeStep).SetDelay(kShakeStep * static_cast<float>(i));
+    for (int i = 0; i < 4; ++i) engine::DOAnchorPosX(*panel, kShakeXs[i], kShakeStep).SetDelay(kShakeStep * static_cast<float>(i));
 }
 
 Routine HUDController::CountCustomers() {

@@ -11,7 +11,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "ui/hud/HudTweens.h"
+#include "platform/ui/UiTweens.h"
 
 using namespace engine;
 
@@ -76,7 +76,7 @@ void MessageCanvas::Add(const std::string& message, float duration) {
         if (!toast) continue;
         // A toast still dropping in lands at once, so the push starts from its place.
         Tweens::Complete(toast);
-        hud::DOAnchorPosY(*toast, toast->anchoredPosition().y - kPushDown, kDropDuration).SetEase(Ease::OutBack);
+        engine::DOAnchorPosY(*toast, toast->anchoredPosition().y - kPushDown, kDropDuration).SetEase(Ease::OutBack);
     }
     if (RectTransform* source = textContainer.get()) {
         GameObject* copy = Instantiate(source->gameObject(), &root, false);
@@ -92,8 +92,8 @@ void MessageCanvas::Add(const std::string& message, float duration) {
 
 void MessageCanvas::Animate(RectTransform& toast, CanvasGroup* group, float duration) {
     toast.setAnchoredPosition({toast.anchoredPosition().x, toast.rect().height});
-    hud::DOAnchorPosY(toast, kDropY, kDropDuration).SetEase(Ease::OutBack);
-    if (group) hud::DOFade(*group, 0, kFadeDuration).SetDelay(duration);
+    engine::DOAnchorPosY(toast, kDropY, kDropDuration).SetEase(Ease::OutBack);
+    if (group) engine::DOFade(*group, 0, kFadeDuration).SetDelay(duration);
 }
 
 void MessageCanvas::ScheduleSelfDestruction(float seconds) { selfDestroyCoroutine = StartRoutine(SelfDestruct(seconds)); }

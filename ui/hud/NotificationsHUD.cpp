@@ -21,7 +21,7 @@
 #include "services/contracts/IRemoteConfigManager.h"
 #include "services/core/PelkCore.h"
 #include "ui/hud/HudTexts.h"
-#include "ui/hud/HudTweens.h"
+#include "platform/ui/UiTweens.h"
 
 using namespace engine;
 
@@ -185,7 +185,7 @@ void NotificationsHUD::Focus(Banner& banner, RectTransform& item, float duration
     banner.focus.SetTarget(&item);
     banner.focus.Append(DOScale(t, banner.restScale * kFocusScale, kFocusPopDuration).SetEase(Ease::OutBack))
         .AppendInterval(kFocusReturnDelay)
-        .Append(hud::DOAnchorPos(item, banner.rest, duration).SetEase(Ease::InOutCirc))
+        .Append(engine::DOAnchorPos(item, banner.rest, duration).SetEase(Ease::InOutCirc))
         .Join(DOScale(t, banner.restScale, duration).SetEase(Ease::InOutCirc))
         .Append(DOPunchScale(t, Vec3{kFocusPunch, kFocusPunch, kFocusPunch}, kFocusPunchDuration, 1, 1))
         .AppendCallback([dark] {

@@ -2,7 +2,7 @@
 
 #include "platform/runtime/GameObject.h"
 #include "platform/ui/RectTransform.h"
-#include "ui/hud/HudTweens.h"
+#include "platform/ui/UiTweens.h"
 
 using namespace engine;
 

@@ -92,6 +92,11 @@ void QuestItem::PayReward() const {
             // 64-bit sum, clamped: a stored count near the top never wraps.
             const long long tickets = static_cast<long long>(CurrentGame::vipDayTicket()) + definition.rewardAmount;
             CurrentGame::setVipDayTicket(static_cast<int>(std::min<long long>(tickets, INT32_MAX)));
+            // The HUD's VIP badge shows the new count at once, as any ticket grant does.
+            GameManager* gm = GameManager::Instance();
+            GameObject* hud = gm ? gm->NotificationHUD() : nullptr;
+            if (auto* notifications = hud ? hud->GetComponent<IManagedNotificationsHUD>() : nullptr)
+                notifications->UpdateTicketBadges();
             break;
         }
     }

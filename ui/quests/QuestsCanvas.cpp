@@ -14,7 +14,7 @@
 #include "platform/ui/PersistentCall.h"
 #include "progression/quests/QuestsController.h"
 #include "ui/common/OpenWindows.h"
-#include "ui/common/UiTweens.h"
+#include "platform/ui/UiTweens.h"
 #include "ui/quests/QuestItem.h"
 
 using namespace engine;
@@ -188,7 +188,7 @@ Routine QuestsCanvas::ClaimHint(Ref<Button> claimButton) {
         if (Transform* image = arrow->transform().GetChild(0)) {
             if (RectTransform* r = image->gameObject().GetComponent<RectTransform>()) {
                 r->setAnchoredPosition({r->anchoredPosition().x, kArrowFrom});
-                _arrowTween = ui::DOAnchorPosY(*r, kArrowTo, kArrowDuration)
+                _arrowTween = engine::DOAnchorPosY(*r, kArrowTo, kArrowDuration)
                                   .SetLoops(-1, LoopType::Yoyo)
                                   .SetUpdate(true)
                                   .SetLink(this);

@@ -164,6 +164,27 @@ TEST_F(BoostsTest, FreeEventSetsExactlyOneFlagAndABoostStartClearsIt) {
     EXPECT_FALSE(gm->IsCustomerRushFree() || gm->IsVIPDayFree());
 }
 
+// While the free event's flag is set the banner reads "免费": its press starts that boost without a ticket
+// or an advertisement, and clears the flags.
+TEST_F(BoostsTest, APressDuringTheFreeEventStartsItsBoostForNothing) {
+    Launch({{"FreeEventThreshold", "5"}});
+    config->_customerRushDuration = 60;
+    config->_vipDayDuration = 60;
+    CurrentGame::setRushTicket(1);
+    CurrentGame::setVipDayTicket(1);
+    gm->ResetFreeEventTimer();
+    Run(5.2f);
+    const bool rush = gm->IsCustomerRushFree();
+    ASSERT_NE(rush, gm->IsVIPDayFree());
+    if (rush) gm->OnCustomerRushClick();
+    else gm->OnVIPDayClick();
+    EXPECT_TRUE(rush ? gm->IsCustomerRushActive() : gm->IsVIPDayActive());
+    EXPECT_EQ(CurrentGame::rushTicket(), 1);
+    EXPECT_EQ(CurrentGame::vipDayTicket(), 1);
+    EXPECT_TRUE(ads->asked.empty());
+    EXPECT_FALSE(gm->IsCustomerRushFree() || gm->IsVIPDayFree());
+}
+
 struct GrantCase {
     const char* id;
     int amount;

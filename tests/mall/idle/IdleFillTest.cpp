@@ -13,7 +13,8 @@ TEST(IdleFill, Offline) {
     const double nan = std::nan("");
     struct Case { float held; double elapsed; float rate; int cap; float expected; } cases[] = {
         {0, 100, 2, 300, 200},     {0, 1000, 2, 300, 300}, {50, 100, 1, 300, 150},
-        {100, -500, 2, 300, 100},  // clock set back: nothing drained
+        {100, -20, 2, 300, 60},    // clock set back: drained by rate × difference
+        {100, -500, 2, 300, -900}, // ... below zero
         {100, nan, 2, 300, 100},   {100, 100, -2, 300, 100}, {0, 1e12, 2, 300, 300},
     };
     for (const Case& c : cases)

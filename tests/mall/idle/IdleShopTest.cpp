@@ -50,7 +50,7 @@ protected:
 };
 
 TEST_F(IdleTest, FillsWhileClosedFromTheSavedDate) {
-    struct Case { float seconds; float expected; } cases[] = {{100, 200}, {1000, 300}, {-100, 0}};
+    struct Case { float seconds; float expected; } cases[] = {{100, 200}, {1000, 300}, {-100, -200}};
     for (const Case& c : cases) {
         PlayerPrefs::DeleteAll();
         IdleShop* box = MakeBox();
@@ -61,7 +61,7 @@ TEST_F(IdleTest, FillsWhileClosedFromTheSavedDate) {
         IdleShop* again = MakeBox();
         again->LoadState();
         EXPECT_FLOAT_EQ(again->_accumulated, c.expected) << c.seconds << " s";
-        Enter(*again);  // a box that holds nothing pays nothing
+        Enter(*again);  // a box at or below zero pays nothing
         Destroy(&again->gameObject());
         Run(0.02f);
     }

@@ -23,6 +23,13 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/runtime/Layers.h"
 
+// Reaches the shopper's preset list, which only tests and benchmarks set.
+struct MarketCustomerTestAccess {
+    static void SetRequirements(MarketCustomerController& shopper, std::vector<ResourceConfigPtr> kinds) {
+        shopper.SetRequirements(std::move(kinds));
+    }
+};
+
 namespace market_test {
 
 using namespace engine;
@@ -199,7 +206,7 @@ protected:
     Shopper* NewShopper(std::vector<ResourceConfigPtr> wants = {}) {
         auto* shopper = dynamic_cast<Shopper*>(market->AddCustomer(false));
         if (!shopper) return nullptr;
-        if (!wants.empty()) shopper->SetRequirements(std::move(wants));
+        if (!wants.empty()) MarketCustomerTestAccess::SetRequirements(*shopper, std::move(wants));
         Step();
         return shopper;
     }

@@ -15,7 +15,7 @@ protected:
         config->_customerMaxWaitDuration = 10000;
         if (!emptyShelf.shelf) emptyShelf = AddShelf(milk, Vec3{-6, 0, 6}, 0);
         auto* s = dynamic_cast<Shopper*>(market->CreateCustomer(false));
-        s->SetRequirements({milk});
+        MarketCustomerTestAccess::SetRequirements(*s, {milk});
         Step();
         return s;
     }
@@ -25,7 +25,7 @@ protected:
         std::vector<Ref<Shopper>> out;
         for (int i = 0; i < n; ++i) {
             auto* s = dynamic_cast<Shopper*>(market->CreateCustomer(false));
-            s->SetRequirements({apple});
+            MarketCustomerTestAccess::SetRequirements(*s, {apple});
             out.emplace_back(s);
             Run(0.3f);  // one after another, so they join in order
         }

@@ -66,7 +66,7 @@ TEST_F(TemplateTest, TheShippedMarketSellsAnAppleAtItsBuiltInRegister) {
     auto* shopper = dynamic_cast<Shopper*>(placed->CreateCustomer(false));
     ASSERT_NE(shopper, nullptr);
     const ResourceConfigPtr kind = placed->Shelves()[0]->Resource();
-    shopper->SetRequirements({kind});
+    MarketCustomerTestAccess::SetRequirements(*shopper, {kind});
     Ref<Shopper> ref(shopper);
     ASSERT_TRUE(StepUntil([&] { return Paid() == 1; }, 40.f));
     EXPECT_EQ(Earned(), 4);  // the apple's own price: this fixture holds no price overrides

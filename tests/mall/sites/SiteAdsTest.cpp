@@ -57,6 +57,8 @@ TEST_F(SiteAdsTest, SuccessBuildsOnceHoweverOftenReported) {
     area->openedEvent.Invoke();  // the area opened again before the first answer
     ASSERT_EQ(ads->rewarded.size(), 2u);
     EXPECT_EQ(ads->rewarded[0].first, "const_rewarded");
+    // Through the pacing layer, whose guard and counts every rewarded request passes.
+    EXPECT_EQ(adPacing->rewardedAsked, (std::vector<std::string>{"const_rewarded", "const_rewarded"}));
     ads->rewarded[0].second(true);
     ads->rewarded[0].second(true);
     ads->rewarded[1].second(true);
@@ -81,9 +83,23 @@ TEST_F(SiteAdsTest, FailureLeavesItUnbuiltAndShakes) {
 TEST_F(SiteAdsTest, InterstitialInsteadGoesThroughThePacing) {
     ContructionSite* site = AdSite({{"InterstitialForConstruction", "true"}});
     area->openedEvent.Invoke();
-    EXPECT_EQ(pacing->asked, std::vector<std::string>{"const_int forced"});
+    EXPECT_EQ(adPacing->asked, std::vector<std::string>{"const_int forced"});
     EXPECT_TRUE(ads->rewarded.empty());
     EXPECT_FALSE(site->Constructed());
+}
+
+// A site opened by an interstitial moves the interstitial timer to the after-rewarded quiet period; a
+// failed one builds nothing and moves nothing.
+TEST_F(SiteAdsTest, AnInterstitialOpeningResetsTheTimerForTheQuietPeriod) {
+    ContructionSite* site = AdSite({{"InterstitialForConstruction", "true"}});
+    for (const bool success : {false, true}) {
+        adPacing->interstitialAnswer = nullptr;
+        area->openedEvent.Invoke();
+        ASSERT_TRUE(adPacing->interstitialAnswer);
+        adPacing->interstitialAnswer(success);
+        EXPECT_EQ(site->Constructed(), success);
+        EXPECT_EQ(adPacing->purchaseResets, success ? 1 : 0);
+    }
 }
 
 TEST_F(SiteAdsTest, SiteDestroyedBeforeTheAnswer) {

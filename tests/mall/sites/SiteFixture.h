@@ -26,6 +26,7 @@
 #include "platform/runtime/SceneManager.h"
 #include "progression/quests/QuestsController.h"
 #include "services/contracts/IAdManager.h"
+#include "services/core/PelkCore.h"
 
 namespace sites_test {
 
@@ -62,11 +63,34 @@ struct TestAds : engine::Component, pelk::IAdManager {
     engine::Event<const pelk::ImpressionData&>& ImpressionSuccess() override { return impression; }
 };
 
+// The pacing layer as the item flow sees it: requests are only noted.
 struct TestPacing : engine::Component, IInterstitialPacing {
     std::vector<std::string> asked;
     void showInterstitial(bool, bool forced, const std::string& placement, std::function<void(bool)>) override {
         asked.push_back(placement + (forced ? " forced" : ""));
     }
+};
+
+// The pacing layer as the ad requests see it: interstitials are noted and wait for the test's answer,
+// rewarded requests are noted and passed on to the facade as the real layer does.
+struct TestAdPacing : engine::Component, IManagedAdPacing {
+    std::vector<std::string> asked;
+    std::vector<std::string> rewardedAsked;
+    int purchaseResets = 0;
+    std::function<void(bool)> interstitialAnswer;
+    bool showInterstitial(bool, bool forced, const std::string& placement, std::function<void(bool)> answer) override {
+        asked.push_back(placement + (forced ? " forced" : ""));
+        interstitialAnswer = std::move(answer);
+        return true;
+    }
+    void showRewarded(const std::string& placement, std::function<void(bool)> answer) override {
+        rewardedAsked.push_back(placement);
+        if (pelk::IAdManager* facade = pelk::PelkCore::AdManager()) facade->ShowRewardedVideo(placement, std::move(answer));
+    }
+    void SetAllowInterstitials(bool) override {}
+    void Initialize() override {}
+    void ResetInterstitialTimer() override {}
+    void ResetInterstitialTimerAfterAdPurchase() override { ++purchaseResets; }
 };
 
 struct TestArea : engine::Component, IRewardedOpeningArea {
@@ -134,6 +158,8 @@ protected:
         g->SetActive(true);
         pacing = g->AddComponent<TestPacing>();
         ItemFlow::SetInterstitialPacing(pacing, pacing);
+        adPacing = g->AddComponent<TestAdPacing>();
+        GameManagerLinks::SetAdPacing(adPacing, adPacing);
         Run(0.2f);
     }
 
@@ -178,6 +204,7 @@ protected:
 
     TestAds* ads = nullptr;
     TestPacing* pacing = nullptr;
+    TestAdPacing* adPacing = nullptr;
     GameManager* gm = nullptr;
     std::shared_ptr<GlobalConfig> config;
     std::shared_ptr<PriceConfig> prices;

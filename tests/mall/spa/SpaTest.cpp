@@ -133,6 +133,11 @@ TEST_P(SpaSwimTest, SwimsThenRestsOnItsSunbedThenPaysOnce) {
     if (!GetParam().stockedFirst) Serve(zone, zone->ForceResourceRequirement());
     ASSERT_TRUE(StepUntil([&] { return customer->Swimming(); }, 10.f));
     EXPECT_FALSE(customer->MovementSystem()->Agent()->enabled());
+    // A swimmer never gets the seated places' "Consume" trigger, whether its item came before or after it.
+    const Animator* animator = customer->Character()->Animator();
+    ASSERT_NE(animator, nullptr);
+    for (const AnimatorRecordEntry& e : animator->record())
+        EXPECT_FALSE(e.kind == AnimatorRecordKind::Trigger && e.name == "Consume");
     const Vec3 start = customer->transform().position();
     const float duration = Duration() * (GetParam().rush ? 0.5f : 1.f);
     int swimFrames = 0;

@@ -105,6 +105,15 @@ protected:
         return owner;
     }
 
+    // An owner of the three upgrades the player's popup has rows for; Speed at the given prices.
+    TestOwner* MakeRowsOwner(std::vector<int> speedPrices = {0, 100}) {
+        std::vector<float> bonuses(speedPrices.size());
+        for (size_t i = 0; i < bonuses.size(); ++i) bonuses[i] = static_cast<float>(i);
+        return MakeOwner({MakeUpgrade("Speed", UpgradeType::Speed, std::move(speedPrices), std::move(bonuses)),
+                          MakeUpgrade("Stacking", UpgradeType::Stacking, {0, 100}, {0, 1}),
+                          MakeUpgrade("StackingSpeed", UpgradeType::StackingSpeed, {0, 100}, {0, 1})});
+    }
+
     static std::string CashText(UpgradeSlot& s) { return s._upgradeText->text; }
     static std::string AdText(UpgradeSlot& s) { return s._upgradeRewardedText->text; }
     static bool AdShown(UpgradeSlot& s) { return s._upgradeRewardedButton->gameObject().activeSelf(); }

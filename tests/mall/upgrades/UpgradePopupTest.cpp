@@ -1,5 +1,6 @@
 // The popup's slides and the player's hold: reopening mid-slide lands on the resting place, closing hides
 // and releases, a locked popup stays, and a popup destroyed while open lets the player go.
+#include "core/gamemanager/WindowAds.h"
 #include "tests/mall/upgrades/UpgradeFixture.h"
 
 using namespace engine;
@@ -59,9 +60,13 @@ TEST_F(PopupTest, ClosingHidesReleasesAndRaisesOnce) {
     EXPECT_FALSE(PlayerHeld());
     EXPECT_EQ(Panel(), rest);
     EXPECT_EQ(finished, 1);
-    popup->hideClass();  // closed already: nothing more
+    int switches = 0;
+    WindowAds::observer = [&](bool, float) { ++switches; };
+    popup->hideClass();  // closed already: nothing more, interstitials not re-armed a second time
+    WindowAds::observer = nullptr;
     Run(0.5f);
     EXPECT_EQ(finished, 1);
+    EXPECT_EQ(switches, 0);
 }
 
 TEST_F(PopupTest, LockedPopupStaysOpenAndHidesItsCloseButton) {

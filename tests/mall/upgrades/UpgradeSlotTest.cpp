@@ -77,11 +77,17 @@ TEST_F(UpgradeTest, CashClickBuysOneLevelAndChargesThePrice) {
     ASSERT_TRUE(popup->Open());
     UpgradeSlot& slot = *popup->GetSlotByType(UpgradeType::Speed);
     int bought = 0;
-    slot.UpgradeBought.Add([&] { ++bought; });
+    bool loggedFirst = false;
+    // Raised once the purchase is complete, logged included: a handler may close the popup or move on.
+    slot.UpgradeBought.Add([&] {
+        ++bought;
+        loggedFirst = Bought("Player_Speed_Bought") == 1;
+    });
     ClickCash(slot);
     EXPECT_EQ(gm->GetUpgradeLevel(UpgradeType::Speed), 1);
     EXPECT_EQ(gm->Cash(), 850);
     EXPECT_EQ(bought, 1);
+    EXPECT_TRUE(loggedFirst);
     EXPECT_EQ(CashText(slot), "400");
     EXPECT_EQ(Bought("Player_Speed_Bought"), 1);
     EXPECT_EQ(*analytics->events.back().Parameters->Find("level"), "1");
@@ -158,9 +164,7 @@ TEST_F(UpgradeTest, OneClickOneLevelAcrossOwners) {
 TEST_F(UpgradeTest, OwnerDestroyedWhileOpenBuysNothing) {
     StartWithPlayer();
     UpgradePopup* popup = MakePopup();
-    TestOwner* owner = MakeOwner({MakeUpgrade("Speed", UpgradeType::Speed, {0, 100}, {0, 1}),
-                                  MakeUpgrade("Stacking", UpgradeType::Stacking, {0, 100}, {0, 1}),
-                                  MakeUpgrade("StackingSpeed", UpgradeType::StackingSpeed, {0, 100}, {0, 1})});
+    TestOwner* owner = MakeRowsOwner();
     SetCash(1000);
     popup->showClass(*owner);
     UpgradeSlot& slot = *popup->GetSlotByType(UpgradeType::Speed);
@@ -181,17 +185,63 @@ TEST_F(UpgradeTest, RewardedPurchaseUsesTheCategoryPlacementAndPaysOnSuccessOnly
     SetCash(1000);
     popup->showClass(*owner);
     UpgradeSlot& slot = *popup->GetSlotByType(UpgradeType::Speed);
+    Run(0.05f);  // the button hears that an advertisement is ready
     slot._upgradeRewardedButton->Press();
     ASSERT_EQ(ads->rewarded.size(), 1u);
     EXPECT_EQ(ads->rewarded[0].first, "upgrade_income_rewarded");
     ads->rewarded[0].second(false);
     EXPECT_EQ(owner->levels[UpgradeType::Speed], 0);
+    Run(0.05f);  // a finished request makes the button ask again
     slot._upgradeRewardedButton->Press();
+    ASSERT_EQ(ads->rewarded.size(), 2u);
     ads->rewarded[1].second(true);
     ads->rewarded[1].second(true);  // a second report of the same advertisement buys nothing more
     EXPECT_EQ(owner->levels[UpgradeType::Speed], 1);
     EXPECT_EQ(gm->Cash(), 1000 - 20);
     EXPECT_EQ(Bought("Box_Speed_Bought_Ad"), 1);
+}
+
+// The advertisement button waits for its advertisement: with none ready it takes no press, however much
+// cash there is, and becomes pressable once the ads service has one.
+TEST_F(UpgradeTest, TheAdButtonWaitsForAnAdvertisement) {
+    StartWithPlayer();
+    ads->rewardedAvailable = false;
+    UpgradePopup* popup = MakePopup();
+    TestOwner* owner = MakeRowsOwner();
+    SetCash(1000);
+    popup->showClass(*owner);
+    UpgradeSlot& slot = *popup->GetSlotByType(UpgradeType::Speed);
+    Run(0.5f);
+    EXPECT_FALSE(slot._upgradeRewardedButton->interactable);
+    EXPECT_TRUE(slot._upgradeButton->interactable);
+    ads->rewardedAvailable = true;
+    Run(1.2f);
+    EXPECT_TRUE(slot._upgradeRewardedButton->interactable);
+}
+
+// With "InterstitialForUpgrade" the button waits for an interstitial; the forced interstitial buys whatever
+// its result and moves the interstitial timer to the after-rewarded quiet period.
+TEST_F(UpgradeTest, AnInterstitialPurchaseWaitsForAnInterstitialAndBuysWhateverItsResult) {
+    StartWithPlayer({{"InterstitialForUpgrade", "true"}});
+    ads->interstitialAvailable = false;
+    UpgradePopup* popup = MakePopup();
+    TestOwner* owner = MakeRowsOwner({0, 100, 200});
+    SetCash(1000);
+    popup->showClass(*owner);
+    UpgradeSlot& slot = *popup->GetSlotByType(UpgradeType::Speed);
+    Run(0.5f);
+    EXPECT_FALSE(slot._upgradeRewardedButton->interactable) << "a rewarded video being ready is not enough";
+    ads->interstitialAvailable = true;
+    Run(1.2f);
+    ASSERT_TRUE(slot._upgradeRewardedButton->interactable);
+    slot._upgradeRewardedButton->Press();
+    EXPECT_EQ(adPacing->asked, std::vector<std::string>{"upgrade_interstitial forced"});
+    ASSERT_TRUE(adPacing->interstitialAnswer);
+    adPacing->interstitialAnswer(false);
+    EXPECT_EQ(owner->levels[UpgradeType::Speed], 1);
+    EXPECT_EQ(gm->Cash(), 1000 - 20);
+    EXPECT_EQ(adPacing->purchaseResets, 1);
+    EXPECT_TRUE(ads->rewarded.empty());
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include "VenueFixture.h"
 #include "mall/upgrades/UpgradePopup.h"
+#include "mall/venues/gym/WorkoutZone.h"
+#include "mall/venues/spa/SpaTherapyZone.h"
 #include "platform/runtime/PlayerPrefs.h"
 
 using namespace engine;
@@ -47,6 +49,29 @@ INSTANTIATE_TEST_SUITE_P(Malls, StorageKeyTest,
                          ::testing::Values(KeyCase{"FirstMall", "FirstMall", "Restaurant_"},
                                            KeyCase{"OtherMall", "SecondMall", "SecondMall_Restaurant_"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Two upgrades of one type: each keeps its own level in the save, not the first one's.
+TEST_F(ShopTest, EachUpgradeEntrySavesItsOwnLevel) {
+    shopConfig->_upgrades.push_back(MakeUpgrade("WorkerSpeedTwo", UpgradeType::Speed, {0, 0.5f, 1.f}));
+    PlayerPrefs::SetInt("Restaurant_WorkerSpeed", 1);
+    PlayerPrefs::SetInt("Restaurant_WorkerSpeedTwo", 2);
+    Restaurant* venue = MakeVenue();
+    venue->LoadState();
+    venue->SaveState();
+    EXPECT_EQ(PlayerPrefs::GetInt("Restaurant_WorkerSpeed", -1), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("Restaurant_WorkerSpeedTwo", -1), 2);
+}
+
+// The interval is read before every spawn wait; a bad one is told once per venue, not every wait.
+TEST_F(ShopTest, ABadSpawnIntervalWarnsOncePerVenue) {
+    Restaurant* venue = MakeVenue();
+    venue->_customerSpawnInterval = 0.f;
+    config->_customerRushMultiplier = -1.f;
+    GameManagerTestAccess::SetCustomerRush(*gm, true);
+    for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(venue->CurrentSpawnInterval(), 4.f);
+    EXPECT_EQ(CountLines("[VENUES] Restaurant: spawn interval 0 is not positive, using 4"), 1);
+    EXPECT_EQ(CountLines("[VENUES] customer rush multiplier -1 is not positive, using 1"), 1);
+}
 
 TEST_F(ShopTest, AStoredLevelOutsideTheUpgradeReadsAsTheNearestEnd) {
     PlayerPrefs::SetInt("Restaurant_HireEmployee", 99);
@@ -169,6 +194,38 @@ TEST_F(ShopTest, SetUpRunsOnceAndSupplyKindsAreOffered) {
     EXPECT_TRUE(venue->AvailableResources().empty());
     venue->RevealSupplyZone(burger);
     EXPECT_EQ(venue->AvailableResources(), std::vector<ResourceConfigPtr>{burger});
+}
+
+// With hidden supplies a kind is offered once a station using it is built: a shelf, a workout spot with
+// its item, or a therapy place with its forced item.
+TEST_F(ShopTest, HiddenSuppliesAreRevealedByTheStationsThatNeedThem) {
+    const ResourceConfigPtr water = MakeKind("Water", 2);
+    const ResourceConfigPtr oil = MakeKind("Oil", 4);
+    Restaurant* venue = MakeVenue("FirstMall", {burger, water, oil});
+    venue->_hideSupplies = true;
+    venue->SetupShop();
+    EXPECT_TRUE(venue->AvailableResources().empty());
+
+    auto building = [&](const char* name) {
+        GameObject* b = world.CreateObject(name, &venue->transform());
+        b->SetActive(false);
+        return b;
+    };
+    GameObject* bench = building("Bench");
+    bench->AddComponent<WorkoutZone>();  // needs nothing
+    venue->CheckConstructedBuilding(bench, true);
+    EXPECT_TRUE(venue->AvailableResources().empty());
+
+    GameObject* treadmill = building("Treadmill");
+    treadmill->AddComponent<WorkoutZone>()->resource = water;
+    venue->CheckConstructedBuilding(treadmill, true);
+    EXPECT_EQ(venue->AvailableResources(), std::vector<ResourceConfigPtr>{water});
+
+    GameObject* jacuzzi = building("Jacuzzi");
+    jacuzzi->AddComponent<SpaTherapyZone>()->_forceResourceRequirement = oil;
+    venue->CheckConstructedBuilding(jacuzzi, true);
+    EXPECT_EQ(venue->AvailableResources(), (std::vector<ResourceConfigPtr>{water, oil}));
+    EXPECT_FALSE(venue->GetSupplyZoneForResource(burger.get())->gameObject().activeSelf());
 }
 
 }  // namespace

@@ -77,6 +77,9 @@ TEST(Random, IntRangeExcludesTheTopAndFloatRangeIncludesIt) {
     EXPECT_EQ(Random::Range(-1.5f, 7.25f), 7.25f);
     Random::setState(Xoshiro128::State{{1, 0, 3, 4}});
     EXPECT_EQ(Random::Range(-1.5f, 7.25f), -1.5f);
+    // The chance draw stops short of 1 where value() reaches it.
+    Random::setState(kTopState);
+    EXPECT_LT(Random::valueBelowOne(), 1.f);
 }
 
 TEST(Random, GeometricDrawsStayOnTheirShapes) {

@@ -143,3 +143,15 @@ TEST_F(PacingTest, LoggedRequestPrintsItsReadings) {
         EXPECT_TRUE(HasLine(line)) << line;
     EXPECT_EQ(LinesStartingWith("[ADRULE] Time Since Interstitial: ").size(), 1u);
 }
+
+// After an advertisement bought something the next interstitial waits the after-rewarded quiet period
+// (interval 30, quiet period 20: the last counts as shown 10 s ago), not half an interval.
+TEST_F(PacingTest, AnAdPurchaseLeavesTheQuietPeriodBeforeTheNextInterstitial) {
+    Start(kLimits);
+    GameObject* g = world.CreateObject("AdPacing");
+    auto* link = g->AddComponent<AdPacingLink>();
+    link->ResetInterstitialTimerAfterAdPurchase();
+    EXPECT_NEAR(MyAdManager::TimeSinceLastInterstitial(), 10.f, 0.01f);
+    link->ResetInterstitialTimer();
+    EXPECT_NEAR(MyAdManager::TimeSinceLastInterstitial(), 15.f, 0.01f);
+}

@@ -123,8 +123,8 @@ TEST_F(FPSEventTrackerTest, DestroyedMidMeasurementReportsNothing) {
 
 class FPSLowGraphicsTest : public wallet_test::WalletTest {};
 
-// At 15 frames a second the game drops to low graphics and measures once more, and only once.
-TEST_F(FPSLowGraphicsTest, SlowDevicesLowerGraphicsAndMeasureOnceMore) {
+// At 15 frames a second the game drops to low graphics and measures again after every slow run.
+TEST_F(FPSLowGraphicsTest, EverySlowRunLowersGraphicsAndMeasuresAgain) {
     Start();
     GameObject* g = world.CreateObject("FPSEventTracker");
     g->AddComponent<FPSEventTracker>();
@@ -135,8 +135,14 @@ TEST_F(FPSLowGraphicsTest, SlowDevicesLowerGraphicsAndMeasureOnceMore) {
     EXPECT_EQ(QualitySettings::currentName(), "Low");
     Run(62, slow);
     EXPECT_EQ(FpsEvents(*analytics), (Events{"FPS_20", "Revised_FPS_20"}));
-    Run(200, slow);
-    EXPECT_EQ(FpsEvents(*analytics).size(), 2u);
+    Run(62, slow);
+    EXPECT_EQ(FpsEvents(*analytics), (Events{"FPS_20", "Revised_FPS_20", "Revised_FPS_20"}));
+    // Once the rate is above 20 the revised runs stop.
+    Run(62, 1.f / 40);
+    const size_t runs = FpsEvents(*analytics).size();
+    EXPECT_EQ(FpsEvents(*analytics).back(), "Revised_FPS_40");
+    Run(200, 1.f / 40);
+    EXPECT_EQ(FpsEvents(*analytics).size(), runs);
 }
 
 }  // namespace

@@ -29,6 +29,14 @@ QuestDefiniton Quest(std::string id, std::string formula, int goal, QuestRewardT
     return q;
 }
 
+// Counts the ticket-badge refreshes the HUD is asked for.
+struct BadgeCounter : Component, IManagedNotificationsHUD {
+    void ToggleShopButton(bool, float) override {}
+    void ToggleNoAdsButton(bool, float, bool) override {}
+    void UpdateTicketBadges() override { ++refreshes; }
+    int refreshes = 0;
+};
+
 class QuestsWindowTest : public windows_test::WindowsTest {
 protected:
     void SetUp() override {
@@ -138,7 +146,11 @@ TEST_F(QuestsWindowTest, AClaimPaysItsRewardOnceHowEverOftenTheButtonIsPressed) 
         int cashGain;
         int ticketGain;
     };
+    GameObject* hud = world.CreateObject("NotificationsHUD");
+    auto* badges = hud->AddComponent<BadgeCounter>();
+    gm->_notificationsHUD.reset(hud);
     for (const Case& c : {Case{QuestRewardType::Money, 300, 0}, Case{QuestRewardType::VipRush, 0, 2}}) {
+        badges->refreshes = 0;
         QuestsController::Unload();
         QuestsCanvas::SetTutorialArrowShown(true);
         QuestsController::SetData("p", 5);
@@ -155,6 +167,7 @@ TEST_F(QuestsWindowTest, AClaimPaysItsRewardOnceHowEverOftenTheButtonIsPressed) 
         w->Rows()[0]->OnClaimClick();
         EXPECT_EQ(gm->Cash() - cash, c.cashGain);
         EXPECT_EQ(CurrentGame::vipDayTicket() - tickets, c.ticketGain);
+        EXPECT_EQ(badges->refreshes, c.ticketGain > 0 ? 1 : 0) << "a ticket reward refreshes the HUD's badges";
         EXPECT_EQ(controller->currentClaimableCount, 0);
         EXPECT_FALSE(badgeText->transform().parent()->gameObject().activeSelf()) << "badge hidden at once";
         EXPECT_EQ(w->Rows().size(), 1u) << "the row shrinks first";
