@@ -5,8 +5,8 @@ source "$(dirname "$0")/../headless_lib.sh" "$@"
 pref() { sqlite3 "$1/preferences.sqlite" "SELECT coalesce(ival, fval, sval) FROM prefs WHERE key='$2'" 2>/dev/null; }
 
 # Walk onto the store pad, buy the Money Bags tile (three bags), close the store, collect nothing.
-printf '4 joystick -1 0\n5 joystick 0 0\n6 pointer_down 880 765\n6.1 pointer_up 880 765\n7 pointer_down 990 1840\n7.1 pointer_up 990 1840\n' > "$dir/buy.txt"
-"$exe" --seconds 9 --data-dir "$dir/b" --seed 4 --script "$dir/buy.txt" --summary-json "$dir/b1.json" > /dev/null 2>&1 ||
+printf '4 joystick 0.977 -0.212\n6.96 joystick 0 0\n8 pointer_down 880 765\n8.1 pointer_up 880 765\n9 pointer_down 990 1840\n9.1 pointer_up 990 1840\n' > "$dir/buy.txt"
+"$exe" --seconds 11 --data-dir "$dir/b" --seed 4 --script "$dir/buy.txt" --summary-json "$dir/b1.json" > /dev/null 2>&1 ||
   fail "the buying run failed"
 [ "$(value "$dir/b1.json" pickups.bags)" = 3 ] || fail "the offer should place 3 bags, got $(value "$dir/b1.json" pickups.bags)"
 owed="$(pref "$dir/b" store_money_bags)"
