@@ -1,8 +1,14 @@
-// Navigation costs: building a floor's mesh, and one frame of a crowd walking it.
+// Navigation costs: building a floor's mesh, and one frame of a crowd walking it; the crowd's cost per
+// agent as it grows at one density (the floor grows with it), and whether it stays apart: "overlaps" is
+// the pairs of agents closer than 90 % of their radii per frame, "longestOverlap" the most frames one pair
+// stayed so.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <random>
 #include <vector>
+
+#include "CrowdOverlap.h"
 
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshSourceShape.h"
@@ -78,5 +84,73 @@ void BM_FrameWithWalkingAgents(benchmark::State& state) {
     state.counters["walking"] = walking;
 }
 BENCHMARK(BM_FrameWithWalkingAgents)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// A square floor of `side` metres with a 1 m obstacle every 6 m.
+void BuildOpenFloor(float side) {
+    GameObject* root = GameObject::Create("Floor");
+    auto* surface = root->AddComponent<NavMeshSurface>();
+    surface->collectObjects = CollectObjects::Children;
+    auto box = [&](Vec3 pos, Vec3 size, int area) {
+        GameObject* g = GameObject::Create("Box", &root->transform());
+        g->transform().setPosition(pos);
+        auto* s = g->AddComponent<NavMeshSourceShape>();
+        s->size = size;
+        s->area = area;
+    };
+    box({0, -0.1f, 0}, {side, 0.2f, side}, 0);
+    const int cells = static_cast<int>(side / 6.f);
+    for (int i = 0; i < cells; ++i)
+        for (int j = 0; j < cells; ++j)
+            box({-side / 2 + 3.f + 6.f * i, 0.5f, -side / 2 + 3.f + 6.f * j}, {1, 1, 1}, 1);
+    surface->BuildNavMesh();
+}
+
+// One agent per 6 m^2, customer-sized, each walking to a new random point when it arrives.
+void BM_CrowdAtEqualDensity(benchmark::State& state) {
+    constexpr float kAreaPerAgent = 6.f;
+    const int n = static_cast<int>(state.range(0));
+    const float side = std::sqrt(static_cast<float>(n) * kAreaPerAgent);
+    World world;
+    BuildOpenFloor(side);
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> coord(-side / 2 + 1, side / 2 - 1);
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < n; ++i) {
+        GameObject* g = GameObject::Create("Agent");
+        g->transform().setPosition({coord(rng), 0, coord(rng)});
+        auto* a = g->AddComponent<NavMeshAgent>();
+        a->radius = 0.35f;
+        a->speed = 2.5f;
+        a->acceleration = 12.f;
+        a->obstacleAvoidanceType = static_cast<ObstacleAvoidanceType>(state.range(1));
+        agents.push_back(a);
+    }
+    auto retarget = [&] {
+        for (NavMeshAgent* a : agents)
+            if (!a->pathPending() && !a->hasPath()) a->SetDestination({coord(rng), 0, coord(rng)});
+    };
+    for (int i = 0; i < 60; ++i) {
+        retarget();
+        world.Step(1.f / 60.f);
+    }
+    for (auto _ : state) {
+        retarget();
+        world.Step(1.f / 60.f);
+    }
+    CrowdOverlap overlap;
+    for (int i = 0; i < 300; ++i) {
+        retarget();
+        world.Step(1.f / 60.f);
+        overlap.Sample(agents);
+    }
+    state.counters["agents"] = n;
+    state.counters["perAgent"] = benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["overlaps"] = overlap.pairsPerFrame();
+    state.counters["longestOverlap"] = overlap.longestRun();
+}
+// Second argument: the agents' avoidance quality (1 low ... 4 high).
+BENCHMARK(BM_CrowdAtEqualDensity)
+    ->ArgsProduct({{150, 300, 600}, {1, 4}})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,8 +1,12 @@
 // Venues: one frame of six restaurants of 25 tables each, 150 customers cycling (walking in, served at
 // once, consuming, walking out, replaced by the spawn loop); and one venue's set-up with its meshes
 // (the venue's surface built over a floor with its tables as obstacles). Targets: 0.5 ms a frame, 50 ms
-// a set-up.
+// a set-up. "customers" counts the customers alive at the end; "overlaps" and "longestOverlap" tell
+// whether the walking ones stay apart (pairs closer than 90 % of their radii per frame, and the most frames one
+// pair stayed so).
 #include <benchmark/benchmark.h>
+
+#include "CrowdOverlap.h"
 
 #include <memory>
 #include <vector>
@@ -45,6 +49,8 @@ struct Content {
         customer = templates.back().get();
         auto* agent = customer->AddComponent<NavMeshAgent>();
         agent->speed = 4;
+        agent->radius = 0.35f;  // as the customer templates have it
+        agent->obstacleAvoidanceType = ObstacleAvoidanceType::LowQualityObstacleAvoidance;
         templates.push_back(GameObject::CreateDetached("Avatar", &customer->transform()));
         templates.back()->AddComponent<Animator>();
         auto* character = customer->AddComponent<Character>();
@@ -156,9 +162,17 @@ void BM_SixRestaurants150CustomersCycling(benchmark::State& state) {
         world.Step(kDt);
         if (++frame % 30 == 0) ServeAll(venues, content.burger);
     }
+    CrowdOverlap overlap;
+    for (int f = 0; f < 300; ++f) {
+        world.Step(kDt);
+        if (++frame % 30 == 0) ServeAll(venues, content.burger);
+        overlap.Sample(world.FindObjectsOfType<NavMeshAgent>());
+    }
     int customers = 0;
     for (Restaurant* v : venues) customers += v->CustomerCount();
     state.counters["customers"] = customers;
+    state.counters["overlaps"] = overlap.pairsPerFrame();
+    state.counters["longestOverlap"] = overlap.longestRun();
 }
 BENCHMARK(BM_SixRestaurants150CustomersCycling)->Unit(benchmark::kMicrosecond);
 

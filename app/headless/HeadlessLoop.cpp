@@ -1,6 +1,7 @@
 #include "HeadlessLoop.h"
 #include "../common/ScriptCommands.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -14,6 +15,10 @@
 #include "platform/runtime/World.h"
 
 using namespace engine;
+
+namespace {
+constexpr size_t kLongestFramesKept = 5;
+}
 
 HeadlessResult HeadlessLoop::Run() {
     HeadlessResult r;
@@ -32,7 +37,10 @@ HeadlessResult HeadlessLoop::Run() {
         }
         // A paused app runs no frames, but its wall clock goes on.
         if (!paused_) {
+            const auto before = std::chrono::steady_clock::now();
             world_.Step(dt);
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
+            keepIfLongest(r.longestFrames, {r.frames, now, ms});
             ++r.frames;
         }
         if (auto* clock = Launcher::SimulatedClock()) clock->Advance(TimeSpan::FromSeconds(dt));
@@ -40,6 +48,13 @@ HeadlessResult HeadlessLoop::Run() {
     }
     r.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     return r;
+}
+
+void HeadlessLoop::keepIfLongest(std::vector<FrameTime>& longest, FrameTime t) {
+    if (longest.size() == kLongestFramesKept && t.ms <= longest.back().ms) return;
+    auto at = std::find_if(longest.begin(), longest.end(), [&t](const FrameTime& o) { return t.ms > o.ms; });
+    longest.insert(at, t);
+    if (longest.size() > kLongestFramesKept) longest.pop_back();
 }
 
 void HeadlessLoop::dispatch(const ScriptCommand& c, HeadlessResult& r) {
@@ -59,6 +74,10 @@ std::string HeadlessLoop::SummaryText(const HeadlessResult& r) const {
     out << "frames: " << r.frames << "\n";
     out << "simulated seconds: " << Format::ToText(r.simulatedSeconds) << "\n";
     out << "wall seconds: " << Format::FormatFixed(r.wallSeconds, 3) << "\n";
+    out << "longest frames (ms at simulated second):";
+    for (const FrameTime& f : r.longestFrames)
+        out << " " << Format::FormatFixed(f.ms, 2) << "@" << Format::FormatFixed(f.simulatedSeconds, 2);
+    out << "\n";
     for (auto& [k, v] : world_.SummaryValues()) out << k << ": " << v << "\n";
     return out.str();
 }

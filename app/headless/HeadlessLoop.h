@@ -2,6 +2,7 @@
 // The headless run: the world at a fixed step, as fast as it goes, fed by a timed input script.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/runtime/InputScript.h"
 
@@ -16,11 +17,19 @@ struct HeadlessOptions {
     std::string summaryJson;
 };
 
+// A frame's wall time, for finding the hitches (a floor load, a switch).
+struct FrameTime {
+    int frame = 0;
+    double simulatedSeconds = 0;
+    double ms = 0;
+};
+
 struct HeadlessResult {
     int frames = 0;
     double simulatedSeconds = 0;
     double wallSeconds = 0;
     bool quitByScript = false;
+    std::vector<FrameTime> longestFrames;  // the slowest few, slowest first (wall time: printed, not in the JSON)
 };
 
 class HeadlessLoop {
@@ -33,6 +42,7 @@ public:
 
 private:
     void dispatch(const engine::ScriptCommand& c, HeadlessResult& r);
+    static void keepIfLongest(std::vector<FrameTime>& longest, FrameTime t);
     engine::World& world_;
     HeadlessOptions options_;
     bool paused_ = false;

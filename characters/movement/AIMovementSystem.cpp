@@ -1,6 +1,5 @@
 #include "characters/movement/AIMovementSystem.h"
 
-#include <cmath>
 
 #include "characters/Character.h"
 #include "core/gamemanager/GameManager.h"
@@ -72,10 +71,11 @@ void AIMovementSystem::Update() {
     if (Animator* animator = _character ? _character->Animator() : nullptr)
         animator->speed = _agent->speed * kAnimatorSpeedPerUnit;
 
-    // An agent that lost its mesh (the floor or the venue's mesh went away) has not arrived anywhere.
-    const float remaining = _agent->remainingDistance();
-    const bool arrived = _pathHanded && _agent->isOnNavMesh() && std::isfinite(remaining) && !_agent->pathPending() &&
-                         _agent->pathStatus() == NavMeshPathStatus::PathComplete && remaining == 0.f;
+    // The navigation ends the path on arrival, so an agent still following one has not arrived (and its
+    // remaining length, a straight-path query, need not be asked). An agent that lost its mesh (the floor
+    // or the venue's mesh went away) has not arrived anywhere.
+    const bool arrived = _pathHanded && !_agent->hasPath() && _agent->isOnNavMesh() && !_agent->pathPending() &&
+                         _agent->pathStatus() == NavMeshPathStatus::PathComplete;
     if (arrived) {
         Ref<AIMovementSystem> self(this);
         _isActivated = false;

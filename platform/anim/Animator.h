@@ -1,7 +1,7 @@
 #pragma once
 // Animation state driven by named parameters, the way character and prop scripts talk to an animation
 // controller. There is no pose evaluation here: the animator keeps its parameters, its current state
-// and a record of every change, which the renderer and the tests read.
+// and, where something reads it (tests, a debugging view), a record of every change.
 //
 // Parameters are float, int, bool or trigger, addressed by name or by Animator::StringToHash(name).
 // A parameter that the controller does not declare is created by the first Set call with that call's
@@ -62,8 +62,9 @@ public:
     std::shared_ptr<AnimatorController> runtimeAnimatorController;  // swap by assigning
     float speed = 1;
 
-    // How many record entries are kept; older ones are dropped first.
-    size_t recordCapacity = 256;
+    // How many record entries are kept; older ones are dropped first. None unless a reader asks: the
+    // record costs every Set call, and characters set their parameters each frame.
+    size_t recordCapacity = 0;
 
     void SetFloat(const std::string& name, float value);
     void SetFloat(int id, float value);

@@ -110,6 +110,10 @@ private:
     LinkState link_ = LinkState::None;
     OffMeshLinkData linkData_;
     uint64_t transformVersion_ = ~0ull;  // transform version after our last write or read
+    // The avoidance's last choice, kept for a few frames while the wanted velocity holds.
+    Vec3 avoidVelocity_{};
+    Vec3 avoidDesired_{};
+    int avoidFrame_ = -1;
 };
 
 }  // namespace engine

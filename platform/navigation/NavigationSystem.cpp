@@ -9,7 +9,6 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 #include <DetourPathCorridor.h>
-#include <DetourProximityGrid.h>
 
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshData.h"
@@ -74,14 +73,19 @@ constexpr int kMaxCorners = 4;
 constexpr int kOptimizeEveryFrames = 8;
 constexpr int kQueryNodes = 4096;
 constexpr int kInitialCrowdCapacity = 32;
-constexpr float kCrowdMaxAgentRadius = 1.f;  // sizes the crowd's neighbour grid (3 m cells)
+// Sizes the crowd's neighbour grid (1.5 m cells). Its search stops at 32 agents found in the cells it
+// covers, so cells much larger than the agents let a packed crowd hide the ones actually touching.
+constexpr float kCrowdMaxAgentRadius = 0.5f;
 constexpr int kValidityLookahead = 10;
-// The crowd looks for the agents to push apart within this many radii. Its search stops at 32 agents
-// found, so a wide range in a packed crowd misses the ones actually touching and lets agents melt into
-// one another; the avoidance, which has to look further ahead, finds its neighbours itself.
+// The crowd lists each agent's nearest neighbours within this many radii; it pushes apart the ones
+// that touch, and the avoidance steers around the listed ones, which are ahead far enough to need it.
+// Agents without avoidance only need the touching ones.
 constexpr float kCollisionRadii = 3.f;
 constexpr float kAvoidanceRadii = 8.f;
-constexpr int kAvoidanceCandidates = 64;
+// The avoidance's choice holds for this many frames while the wanted velocity stays within
+// kResampleTolerance of the speed; the crowd's push still separates anyone touching meanwhile.
+constexpr int kResampleFrames = 3;
+constexpr float kResampleTolerance = 0.1f;
 // An agent this many radii from the end of its path, with nothing but open ground between, walks
 // straight onto it: it no longer steers around the others nor lets them push it, and they make way.
 // Agents sent to one point (a door, say) would otherwise hold each other off it for good.
@@ -125,7 +129,8 @@ dtCrowdAgentParams crowdParams(NavMeshAgent& a) {
     p.height = std::max(a.height, 0.01f);
     p.maxAcceleration = std::max(a.acceleration, 0.f);
     p.maxSpeed = std::max(a.speed, 0.f);
-    p.collisionQueryRange = p.radius * kCollisionRadii;
+    const bool avoids = a.obstacleAvoidanceType != ObstacleAvoidanceType::NoObstacleAvoidance;
+    p.collisionQueryRange = p.radius * (avoids ? kAvoidanceRadii : kCollisionRadii);
     p.pathOptimizationRange = p.radius * 30.f;
     p.separationWeight = 0;
     // Avoidance is sampled by the system (against other agents only); the crowd integrates,
@@ -922,43 +927,19 @@ NavMeshPath NavigationSystem::CurrentPath(const NavMeshAgent& a) const {
 
 // ---- agents: movement --------------------------------------------------------------------------
 
-// The agents nearest `a` within `range`, nearest first, from the crowd's grid of its last update.
-int NavigationSystem::avoidanceNeighbours(NavMeshRuntime& rt, NavMeshAgent& a, float range, dtCrowdNeighbour* out) {
-    const dtCrowdAgent* ca = rt.crowd->getAgent(a.crowdIndex_);
-    const dtProximityGrid* grid = rt.crowd->getGrid();
-    if (!grid || rt.gridAgents.empty()) return 0;
-    unsigned short ids[kAvoidanceCandidates];
-    const int found = grid->queryItems(ca->npos[0] - range, ca->npos[2] - range, ca->npos[0] + range,
-                                       ca->npos[2] + range, ids, kAvoidanceCandidates);
-    int n = 0;
-    for (int i = 0; i < found; ++i) {
-        if (ids[i] >= rt.gridAgents.size()) continue;
-        const int idx = rt.gridAgents[ids[i]];
-        const dtCrowdAgent* nei = rt.crowd->getAgent(idx);
-        if (idx == a.crowdIndex_ || !nei || !nei->active) continue;
-        const float dy = nei->npos[1] - ca->npos[1];
-        if (std::fabs(dy) >= (ca->params.height + nei->params.height) * 0.5f) continue;
-        const float dx = nei->npos[0] - ca->npos[0], dz = nei->npos[2] - ca->npos[2];
-        const float d2 = dx * dx + dz * dz;
-        if (d2 > range * range) continue;
-        // Insert in distance order, keeping the nearest few.
-        if (n == DT_CROWDAGENT_MAX_NEIGHBOURS && d2 >= out[n - 1].dist) continue;
-        int k = n < DT_CROWDAGENT_MAX_NEIGHBOURS ? n++ : n - 1;
-        while (k > 0 && out[k - 1].dist > d2) {
-            out[k] = out[k - 1];
-            --k;
-        }
-        out[k] = {idx, d2};
-    }
-    return n;
+// A neighbour as the crowd listed it in its last update (by its place in that update's active agents),
+// when it is still there.
+const dtCrowdAgent* NavigationSystem::listedNeighbour(const NavMeshRuntime& rt, const dtCrowdNeighbour& n) const {
+    if (n.idx < 0 || static_cast<size_t>(n.idx) >= rt.gridAgents.size()) return nullptr;
+    const dtCrowdAgent* ag = rt.crowd->getAgent(rt.gridAgents[n.idx]);
+    return ag && ag->active ? ag : nullptr;
 }
 
 void NavigationSystem::unstack(NavMeshRuntime& rt, NavMeshAgent& a) {
     dtCrowdAgent* ca = rt.crowd->getEditableAgent(a.crowdIndex_);
     for (int j = 0; j < ca->nneis; ++j) {
-        const int other = ca->neis[j].idx;
-        const dtCrowdAgent* nei = rt.crowd->getAgent(other);
-        if (other > a.crowdIndex_ || !nei->active) continue;
+        const dtCrowdAgent* nei = listedNeighbour(rt, ca->neis[j]);
+        if (!nei || nei - rt.crowd->getAgent(0) > a.crowdIndex_) continue;
         const float dx = ca->npos[0] - nei->npos[0], dz = ca->npos[2] - nei->npos[2];
         if (dx * dx + dz * dz > kStackedDistance * kStackedDistance) continue;
         // A direction of its own for each agent of a stack, so they fan out rather than move as one.
@@ -1022,39 +1003,53 @@ void NavigationSystem::steer(NavMeshRuntime& rt, NavMeshAgent& a, float dt) {
         rt.crowd->requestMoveVelocity(a.crowdIndex_, F3(desired));
         return;
     }
-    // Steer around the nearest neighbours. Walls are left out: the corridor keeps the
-    // agent off them, and counting them slows agents that walk up to a goal or a link by a wall.
+    // Steer around the neighbours the crowd listed in its last update. Walls are left out: the corridor
+    // keeps the agent off them, and counting them slows agents that walk up to a goal or a link by a wall.
     const dtCrowdAgent* ca = rt.crowd->getAgent(a.crowdIndex_);
     const int quality = static_cast<int>(a.obstacleAvoidanceType);
     const float desiredSpeed = desired.magnitude();
-    dtCrowdNeighbour neis[DT_CROWDAGENT_MAX_NEIGHBOURS];
-    const int nneis = quality > 0 && desiredSpeed > 0 ? avoidanceNeighbours(rt, a, kAvoidanceRadii * params.radius, neis) : 0;
-    if (nneis > 0) {
-        // Those standing still at the end of this agent's path are not steered around: walking round
-        // them would never get it there. It pushes them aside instead.
-        const Vec3 end = toVec(a.corridor_->getTarget());
-        const float goalReach = kFinalApproachRadii * params.radius;
-        auto standsOnGoal = [&](const dtCrowdAgent& nei) {
-            const auto* other = static_cast<const NavMeshAgent*>(nei.params.userData);
-            return other && !other->hasPath_ && dist2D(toVec(nei.npos), end) <= goalReach + nei.params.radius + params.radius;
-        };
-        avoidance_->reset();
-        const dtObstacleAvoidanceParams& ap = avoidanceParams_[std::min(quality, 4) - 1];
-        for (int j = 0; j < nneis; ++j) {
-            const dtCrowdAgent* nei = rt.crowd->getAgent(neis[j].idx);
-            if (!standsOnGoal(*nei) && mayMeet(*ca, desired, *nei, ap.horizTime))
-                avoidance_->addCircle(nei->npos, nei->params.radius, nei->vel, nei->dvel);
-        }
-        if (avoidance_->getObstacleCircleCount() == 0) {
-            rt.crowd->requestMoveVelocity(a.crowdIndex_, F3(desired));
-            return;
-        }
-        float nvel[3];
-        avoidance_->sampleVelocityAdaptive(ca->npos, params.radius, desiredSpeed, ca->vel, F3(desired), nvel,
-                                           &ap, nullptr);
-        rt.crowd->requestMoveVelocity(a.crowdIndex_, nvel);
+    if (quality == 0 || desiredSpeed <= 0 || ca->nneis == 0) {
+        moveWithoutAvoidance(rt, a, desired);
         return;
     }
+    // Those standing still at the end of this agent's path are not steered around: walking round
+    // them would never get it there. It pushes them aside instead.
+    const Vec3 end = toVec(a.corridor_->getTarget());
+    const float goalReach = kFinalApproachRadii * params.radius;
+    auto standsOnGoal = [&](const dtCrowdAgent& nei) {
+        const auto* other = static_cast<const NavMeshAgent*>(nei.params.userData);
+        return other && !other->hasPath_ && dist2D(toVec(nei.npos), end) <= goalReach + nei.params.radius + params.radius;
+    };
+    avoidance_->reset();
+    const dtObstacleAvoidanceParams& ap = avoidanceParams_[std::min(quality, 4) - 1];
+    for (int j = 0; j < ca->nneis; ++j) {
+        const dtCrowdAgent* nei = listedNeighbour(rt, ca->neis[j]);
+        if (nei && !standsOnGoal(*nei) && mayMeet(*ca, desired, *nei, ap.horizTime))
+            avoidance_->addCircle(nei->npos, nei->params.radius, nei->vel, nei->dvel);
+    }
+    if (avoidance_->getObstacleCircleCount() == 0) {
+        moveWithoutAvoidance(rt, a, desired);
+        return;
+    }
+    const int frame = world().time().frameCount;
+    const float tolerance = kResampleTolerance * desiredSpeed;
+    if (a.avoidFrame_ >= 0 && frame - a.avoidFrame_ < kResampleFrames &&
+        (desired - a.avoidDesired_).sqrMagnitude() <= tolerance * tolerance) {
+        rt.crowd->requestMoveVelocity(a.crowdIndex_, F3(a.avoidVelocity_));
+        return;
+    }
+    float nvel[3];
+    avoidance_->sampleVelocityAdaptive(ca->npos, params.radius, desiredSpeed, ca->vel, F3(desired), nvel, &ap,
+                                       nullptr);
+    a.avoidVelocity_ = toVec(nvel);
+    a.avoidDesired_ = desired;
+    a.avoidFrame_ = frame;
+    rt.crowd->requestMoveVelocity(a.crowdIndex_, nvel);
+}
+
+// Nothing to steer around: the wanted velocity, and the next encounter samples afresh.
+void NavigationSystem::moveWithoutAvoidance(NavMeshRuntime& rt, NavMeshAgent& a, Vec3 desired) {
+    a.avoidFrame_ = -1;
     rt.crowd->requestMoveVelocity(a.crowdIndex_, F3(desired));
 }
 

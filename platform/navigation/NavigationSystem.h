@@ -97,8 +97,9 @@ private:
     bool computePath(NavMeshAgent& a, Vec3 target);
     float straightLength(const NavMeshAgent& a) const;
     void unstack(NavMeshRuntime& rt, NavMeshAgent& a);
-    int avoidanceNeighbours(NavMeshRuntime& rt, NavMeshAgent& a, float range, dtCrowdNeighbour* out);
+    const dtCrowdAgent* listedNeighbour(const NavMeshRuntime& rt, const dtCrowdNeighbour& n) const;
     void steer(NavMeshRuntime& rt, NavMeshAgent& a, float dt);
+    void moveWithoutAvoidance(NavMeshRuntime& rt, NavMeshAgent& a, Vec3 desired);
     void afterCrowd(NavMeshRuntime& rt, NavMeshAgent& a);
     void arrive(NavMeshRuntime& rt, NavMeshAgent& a);
     void enterLink(NavMeshRuntime& rt, NavMeshAgent& a, unsigned int linkRef);

@@ -98,7 +98,8 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
-    int updateSlot_ = -1;         // index in the world's update list
+    unsigned char frameCalls_ = 7;          // the FrameCalls its type overrides (all when unknown)
+    int frameSlots_[3] = {-1, -1, -1};     // index in the world's list of each frame call, -1 when not in it
     std::vector<Connection> connections_;
 };
 

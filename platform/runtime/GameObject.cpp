@@ -45,7 +45,9 @@ void GameObject::SetActive(bool on) {
 }
 
 void GameObject::setTypeInfo(Component& c, const TypeInfo* t) {
-    if (!c.typeInfo_) c.typeInfo_ = t;
+    if (c.typeInfo_) return;
+    c.typeInfo_ = t;
+    c.frameCalls_ = t ? t->frameCalls : static_cast<unsigned char>(AllFrameCalls);
 }
 
 void GameObject::attach(std::unique_ptr<Component> c) {

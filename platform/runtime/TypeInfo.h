@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -28,6 +29,30 @@ public:
 
 enum class TypeKind { Component, Asset, Record };
 
+// The per-frame calls a component type overrides: the world lists a component only for those, so the
+// many types that never update (transforms, shapes, colliders, boxes) cost nothing per frame.
+enum FrameCall : unsigned char { UpdateCall = 1, FixedUpdateCall = 2, LateUpdateCall = 4, AllFrameCalls = 7 };
+
+namespace detail {
+// True only when T provably inherits Component's empty body; an override out of reach (private,
+// protected) counts as one.
+template <class T>
+constexpr bool inheritsUpdate = requires { requires std::is_same_v<decltype(&T::Update), void (Component::*)()>; };
+template <class T>
+constexpr bool inheritsFixedUpdate =
+    requires { requires std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>; };
+template <class T>
+constexpr bool inheritsLateUpdate =
+    requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>; };
+}  // namespace detail
+
+template <class T>
+constexpr unsigned char FrameCallsOf() {
+    return static_cast<unsigned char>((detail::inheritsUpdate<T> ? 0 : UpdateCall) |
+                                      (detail::inheritsFixedUpdate<T> ? 0 : FixedUpdateCall) |
+                                      (detail::inheritsLateUpdate<T> ? 0 : LateUpdateCall));
+}
+
 class TypeInfo {
 public:
     std::string name;
@@ -38,6 +63,7 @@ public:
     std::function<std::shared_ptr<Asset>()> newAsset;
     void* (*castComponent)(Component*) = nullptr;  // Component* -> this type's object
     void* (*castAsset)(Asset*) = nullptr;
+    unsigned char frameCalls = AllFrameCalls;  // components: the FrameCalls the type overrides
     std::vector<std::unique_ptr<FieldBase>> fields;
 
     bool isA(const TypeInfo& other) const {
@@ -65,6 +91,7 @@ public:
             if constexpr (std::is_default_constructible_v<T>) t.newComponent = [] { return std::unique_ptr<Component>(new T()); };
             t.castComponent = [](Component* c) -> void* { return static_cast<T*>(c); };
         }
+        t.frameCalls = FrameCallsOf<T>();
         cached = &t;
         return t;
     }

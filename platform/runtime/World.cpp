@@ -1,6 +1,7 @@
 #include "platform/runtime/World.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 
@@ -172,9 +173,10 @@ void World::awakeAndEnable(Component& c) {
 
 void World::enable(Component& c) {
     c.enabledCalled_ = true;
-    if (c.updateSlot_ < 0) {
-        c.updateSlot_ = static_cast<int>(updatables_.size());
-        updatables_.push_back(&c);
+    for (int k = 0; k < kFrameLists; ++k) {
+        if (!(c.frameCalls_ & (1 << k)) || c.frameSlots_[k] >= 0) continue;
+        c.frameSlots_[k] = static_cast<int>(frameLists_[k].size());
+        frameLists_[k].push_back(&c);
     }
     if (!c.started_ && !c.startQueued_) {
         c.startQueued_ = true;
@@ -186,11 +188,7 @@ void World::enable(Component& c) {
 void World::disable(Component& c) {
     if (!c.enabledCalled_) return;
     c.enabledCalled_ = false;
-    if (c.updateSlot_ >= 0) {
-        updatables_[c.updateSlot_] = nullptr;
-        c.updateSlot_ = -1;
-        updatablesDirty_ = true;
-    }
+    leaveFrameLists(c);
     c.OnDisable();
 }
 
@@ -249,10 +247,21 @@ void World::processStarts() {
     startQueue_.clear();
 }
 
-void World::runUpdate(void (Component::*fn)()) {
-    size_t n = updatables_.size();
+void World::leaveFrameLists(Component& c) {
+    for (int k = 0; k < kFrameLists; ++k) {
+        if (c.frameSlots_[k] < 0) continue;
+        frameLists_[k][c.frameSlots_[k]] = nullptr;
+        c.frameSlots_[k] = -1;
+        frameListsDirty_ = true;
+    }
+}
+
+// Components enabled during the pass wait for the next one.
+void World::runUpdate(FrameCall call, void (Component::*fn)()) {
+    const std::vector<Component*>& list = frameLists_[std::countr_zero(static_cast<unsigned>(call))];
+    const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = updatables_[i];
+        Component* c = list[i];
         if (!c || !c->started_ || c->destroyRequested()) continue;
         (c->*fn)();
     }
@@ -305,17 +314,17 @@ void World::Step(float realDt) {
         while (t.fixedTime + t.fixedDeltaTime <= t.time + 1e-9) {
             t.fixedTime += t.fixedDeltaTime;
             t.inFixedStep = true;
-            runUpdate(&Component::FixedUpdate);
+            runUpdate(FixedUpdateCall, &Component::FixedUpdate);
             forEachSystem([&](WorldSystem& s) { s.OnFixedStep(t.fixedDeltaTime); });
             t.inFixedStep = false;
         }
     }
     forEachSystem([&](WorldSystem& s) { s.OnPreUpdate(); });
-    runUpdate(&Component::Update);
+    runUpdate(UpdateCall, &Component::Update);
     resumeRoutines(false);
     runInvokes();
     forEachSystem([&](WorldSystem& s) { s.OnPostUpdate(); });
-    runUpdate(&Component::LateUpdate);
+    runUpdate(LateUpdateCall, &Component::LateUpdate);
     forEachSystem([&](WorldSystem& s) { s.OnLateUpdate(); });
     resumeRoutines(true);
     forEachSystem([&](WorldSystem& s) { s.OnEndOfFrame(); });
@@ -330,16 +339,18 @@ void World::Run(float seconds, float dt) {
 }
 
 void World::compact() {
-    if (updatablesDirty_) {
-        size_t w = 0;
-        for (size_t r = 0; r < updatables_.size(); ++r) {
-            Component* c = updatables_[r];
-            if (!c) continue;
-            c->updateSlot_ = static_cast<int>(w);
-            updatables_[w++] = c;
+    if (frameListsDirty_) {
+        for (int k = 0; k < kFrameLists; ++k) {
+            std::vector<Component*>& list = frameLists_[k];
+            size_t w = 0;
+            for (Component* c : list) {
+                if (!c) continue;
+                c->frameSlots_[k] = static_cast<int>(w);
+                list[w++] = c;
+            }
+            list.resize(w);
         }
-        updatables_.resize(w);
-        updatablesDirty_ = false;
+        frameListsDirty_ = false;
     }
     std::erase_if(routines_, [](const std::shared_ptr<RoutineState>& s) { return s->done; });
     std::erase_if(invokes_, [](const std::shared_ptr<InvokeEntry>& e) { return e->cancelled; });
@@ -648,11 +659,7 @@ void World::revive(Component& c) {
 
 // A component about to be freed leaves the per-frame lists, which hold raw pointers.
 void World::unqueue(Component& c) {
-    if (c.updateSlot_ >= 0) {
-        updatables_[c.updateSlot_] = nullptr;
-        c.updateSlot_ = -1;
-        updatablesDirty_ = true;
-    }
+    leaveFrameLists(c);
     if (c.startQueued_) {
         std::replace(startQueue_.begin(), startQueue_.end(), &c, static_cast<Component*>(nullptr));
         c.startQueued_ = false;

@@ -2,6 +2,7 @@
 // The world runs everything: objects and their lifecycle, routines, delayed calls, time, scenes and
 // the per-world systems. One world is "current" at a time; the engine-style static calls
 // (Time::deltaTime(), Instantiate, Destroy, Find...) go to it.
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -137,7 +138,8 @@ private:
     void unqueue(Component& c);
     void collectSubtree(GameObject& go, std::vector<GameObject*>& out);
     void processStarts();
-    void runUpdate(void (Component::*fn)());
+    void leaveFrameLists(Component& c);
+    void runUpdate(FrameCall call, void (Component::*fn)());
     void resumeRoutines(bool endOfFrame);
     void resumeRoutine(RoutineState* s);
     void runInvokes();
@@ -150,8 +152,11 @@ private:
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<Scene> dontDestroy_;
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> updatables_;
-    bool updatablesDirty_ = false;
+    // One list per frame call (bit k of FrameCall), each holding the enabled components whose type
+    // overrides that call, in the order they were enabled.
+    static constexpr int kFrameLists = 3;
+    std::array<std::vector<Component*>, kFrameLists> frameLists_;
+    bool frameListsDirty_ = false;
     std::vector<Component*> startQueue_;
     std::vector<std::shared_ptr<RoutineState>> routines_;
     struct InvokeEntry {

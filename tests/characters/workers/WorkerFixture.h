@@ -62,7 +62,9 @@ protected:
 
     WorkerControllerV2* Hire() {
         if (!restaurant->AddWorker()) return nullptr;
-        return dynamic_cast<WorkerControllerV2*>(restaurant->GetWorker(restaurant->WorkerNumber() - 1));
+        auto* w = dynamic_cast<WorkerControllerV2*>(restaurant->GetWorker(restaurant->WorkerNumber() - 1));
+        if (w) AnimatorOf(*w)->recordCapacity = 256;  // Triggered reads it
+        return w;
     }
 
     static engine::Animator* AnimatorOf(WorkerController& w) { return w.Character()->Animator(); }

@@ -155,6 +155,7 @@ TEST_F(AnimatorTest, TriggersLastUntilResetOrTheNextAnimationPass) {
 
 TEST_F(AnimatorTest, SwappingTheControllerResetsParametersAndState) {
     Animator* a = make();
+    a->recordCapacity = 16;
     a->SetFloat("Speed", 9.f);
     a->SetTrigger("Consume");
     a->SetBool("Extra", true);  // implicit
@@ -178,6 +179,9 @@ TEST_F(AnimatorTest, SwappingTheControllerResetsParametersAndState) {
 
 TEST_F(AnimatorTest, RecordsEveryChangeWithItsFrameAndKeepsTheNewest) {
     Animator* a = make();
+    a->SetFloat("Speed", 1.f);
+    EXPECT_TRUE(a->record().empty()) << "kept only when a reader asks for it";
+    a->recordCapacity = 256;
     world.Step(0.016f);
     a->SetFloat("Speed", 2.5f);
     a->SetBool("Sit", false);
