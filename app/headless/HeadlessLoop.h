@@ -2,7 +2,9 @@
 // The headless run: the world at a fixed step, as fast as it goes, fed by a timed input script.
 #include <optional>
 #include <string>
+#include <utility>
 
+#include "TutorialAutopilot.h"
 #include "platform/runtime/InputScript.h"
 
 namespace engine {
@@ -33,7 +35,13 @@ public:
 
 private:
     void dispatch(const engine::ScriptCommand& c, HeadlessResult& r);
+    // The script's own clock: it stands still while a wait_for holds.
+    bool ScriptHeld();
     engine::World& world_;
     HeadlessOptions options_;
     bool paused_ = false;
+    bool followTutorial_ = false;
+    TutorialAutopilot autopilot_;
+    double scriptTime_ = 0;
+    std::optional<std::pair<std::string, std::string>> waitFor_;
 };

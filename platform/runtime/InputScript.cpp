@@ -11,12 +11,13 @@
 
 namespace engine {
 namespace {
-// Command name -> number of numeric args (-1: one text arg).
+// Command name -> number of numeric args (-1: one text arg, -2: two text args).
 const std::map<std::string, int>& commandTable() {
     static const std::map<std::string, int> t = {
         {"joystick", 2}, {"pointer_down", 2}, {"pointer_move", 2}, {"pointer_up", 2},
         {"key_down", -1}, {"key_up", -1},
         {"pause", 0}, {"resume", 0}, {"focus_lost", 0}, {"focus_gained", 0}, {"quit", 0},
+        {"follow_tutorial", 1}, {"walk_to", 2}, {"wait_for", -2},
     };
     return t;
 }
@@ -62,6 +63,8 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
         int want = it->second;
         if (want == -1) {
             if (c.args.size() != 1) fail(c.name + " takes one key name");
+        } else if (want == -2) {
+            if (c.args.size() != 2) fail(c.name + " takes a summary name and a value");
         } else {
             if (static_cast<int>(c.args.size()) != want) fail(c.name + " takes " + std::to_string(want) + " numbers");
             for (auto& a : c.args) {
@@ -90,6 +93,11 @@ std::vector<ScriptCommand> InputScript::TakeDue(double now) {
     std::vector<ScriptCommand> out;
     while (next_ < commands_.size() && commands_[next_].time <= now + 1e-9) out.push_back(commands_[next_++]);
     return out;
+}
+
+std::optional<ScriptCommand> InputScript::TakeNext(double now) {
+    if (next_ >= commands_.size() || commands_[next_].time > now + 1e-9) return std::nullopt;
+    return commands_[next_++];
 }
 
 }  // namespace engine

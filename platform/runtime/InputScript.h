@@ -4,6 +4,10 @@
 //   3.0  pointer_down 540 960 / pointer_move x y / pointer_up x y   (screen pixels)
 //   4.0  key_down W / key_up W
 //   5.0  pause / resume / focus_lost / focus_gained / quit
+//   6.0  follow_tutorial 1   steer along the tutorial's trail each frame (0 stops and releases the stick)
+//   6.5  walk_to -2 4        while following, walk to this ground point (x z) first
+//   7.0  wait_for tutorial.step BuySpeed   hold the script until the summary value reads so; the times
+//        of the lines after it count from the moment it does
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +30,8 @@ public:
 
     // Commands due at or before `now` that have not been handed out yet, in file order.
     std::vector<ScriptCommand> TakeDue(double now);
+    // The next command due at or before `now`, one at a time (a command may hold the rest back).
+    std::optional<ScriptCommand> TakeNext(double now);
     bool finished() const { return next_ >= commands_.size(); }
     const std::vector<ScriptCommand>& commands() const { return commands_; }
 

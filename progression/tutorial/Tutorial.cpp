@@ -4,11 +4,13 @@
 #include <sstream>
 
 #include "core/gamemanager/GameManager.h"
+#include "platform/runtime/Format.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/PlayerPrefs.h"
 #include "platform/runtime/Serialize.h"
 #include "platform/runtime/Time.h"
+#include "platform/runtime/Transform.h"
 #include "platform/runtime/World.h"
 #include "progression/tutorial/TutorialStep.h"
 #include "services/contracts/IAdManager.h"
@@ -40,6 +42,14 @@ void Tutorial::Awake() {
         Tutorial* t = ActiveTutorial();
         TutorialStep* step = t ? t->CurrentStep() : nullptr;
         return step ? step->gameObject().name() : std::string();
+    });
+    // Where the arrow stands while it is shown ("x,y,z"), else empty.
+    w.SetSummaryValue("tutorial.target", [] {
+        GameManager* gm = GameManager::Instance();
+        Transform* arrow = gm && ActiveTutorial() ? gm->_tutorialArrow.get() : nullptr;
+        if (!arrow || !arrow->gameObject().activeSelf()) return std::string();
+        const Vec3 p = arrow->position();
+        return Format::FormatFixed(p.x, 2) + "," + Format::FormatFixed(p.y, 2) + "," + Format::FormatFixed(p.z, 2);
     });
     w.SetSummaryValue("tutorial.finished", [] {
         Tutorial* t = ActiveTutorial();
