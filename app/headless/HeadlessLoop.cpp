@@ -2,6 +2,7 @@
 #include "InputCommands.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -75,7 +76,16 @@ void HeadlessLoop::dispatch(const ScriptCommand& c, HeadlessResult& r) {
 
 bool HeadlessLoop::ScriptHeld() {
     if (!waitFor_) return false;
-    if (world_.SummaryValue(waitFor_->first) != waitFor_->second) return true;
+    const std::string now = world_.SummaryValue(waitFor_->first);
+    const std::string& want = waitFor_->second;
+    // ">=N" waits for a number at least N ("game.cash >=20"); anything else for that exact text.
+    if (want.rfind(">=", 0) == 0) {
+        char* end = nullptr;
+        const double value = std::strtod(now.c_str(), &end);
+        if (now.empty() || end == now.c_str() || value < std::strtod(want.c_str() + 2, nullptr)) return true;
+    } else if (now != want) {
+        return true;
+    }
     Log::Info("[HEADLESS] " + waitFor_->first + " = " + waitFor_->second);
     waitFor_.reset();
     return false;

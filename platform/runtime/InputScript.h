@@ -7,7 +7,7 @@
 //   6.0  follow_tutorial 1   steer along the tutorial's trail each frame (0 stops and releases the stick)
 //   6.5  walk_to -2 4        while following, walk to this ground point (x z) first
 //   7.0  wait_for tutorial.step BuySpeed   hold the script until the summary value reads so; the times
-//        of the lines after it count from the moment it does
+//        of the lines after it count from the moment it does; a value ">=20" waits for a number at least 20
 #include <optional>
 #include <string>
 #include <vector>

@@ -17,19 +17,25 @@ cat > "$dir/tut.txt" <<'SCRIPT'
 5.5 pointer_down 840 1260
 5.6 pointer_up 840 1260
 6 wait_for tutorial.step BuySpeed
-8 pointer_down 840 1210
-8.1 pointer_up 840 1210
-9.5 pointer_down 840 1210
-9.6 pointer_up 840 1210
+# The player stands frozen at the popup while the market's sales bring in the price.
+6.1 wait_for game.cash >=20
+7.5 pointer_down 840 1210
+7.6 pointer_up 840 1210
 10 wait_for tutorial.step CollectRush
-11 wait_for ui.prompt BonusEventMoneyPopup
+# The rush pickup's prompt, then the bonus prompt once the rush is over.
+10.1 wait_for ui.prompt MoneyBagPopup
+11 pointer_down 540 740
+11.1 pointer_up 540 740
+12 wait_for ui.prompt BonusEventMoneyPopup
 13 pointer_down 540 740
 13.1 pointer_up 540 740
 14 wait_for tutorial.step VisitStore
 15 pointer_down 990 1840
 15.1 pointer_up 990 1840
 16 wait_for tutorial.complete True
-17 quit
+# Interstitials come back once the store's close delay has passed.
+17 wait_for ads.allowInterstitials True
+18 quit
 SCRIPT
 "$exe" --seconds 900 --seed 7 --data-dir "$dir/d" --remote-config "$dir/rc.json" --script "$dir/tut.txt" \
   --summary-json "$dir/out.json" > /dev/null 2>&1
