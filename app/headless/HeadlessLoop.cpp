@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/input/Input.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Launcher.h"
@@ -26,15 +28,19 @@ HeadlessResult HeadlessLoop::Run() {
     const float dt = static_cast<float>(1.0 / options_.fps);
     const long long total = static_cast<long long>(options_.seconds * options_.fps + 0.5);
     bool quit = false;
+    double heldSeconds = 0;
     for (long long i = 0; i < total && !quit; ++i) {
-        double now = i / options_.fps;
-        if (options_.script) {
-            for (auto& c : options_.script->TakeDue(now)) {
-                dispatch(c, r);
+        if (options_.script && !ScriptHeld()) {
+            // The lines after a wait go out once it is over.
+            while (!waitFor_) {
+                std::optional<ScriptCommand> c = options_.script->TakeNext(scriptTime_);
+                if (!c) break;
+                dispatch(*c, r);
                 if (r.quitByScript) { quit = true; break; }
             }
             if (quit) break;
         }
+        if (followTutorial_) InputFeed::Joystick(autopilot_.Direction());
         // A paused app runs no frames, but its wall clock goes on.
         if (!paused_) {
             const auto before = std::chrono::steady_clock::now();
@@ -45,6 +51,8 @@ HeadlessResult HeadlessLoop::Run() {
         }
         if (auto* clock = Launcher::SimulatedClock()) clock->Advance(TimeSpan::FromSeconds(dt));
         r.simulatedSeconds = (i + 1) / options_.fps;
+        if (!waitFor_) scriptTime_ = (i + 1) / options_.fps - heldSeconds;
+        else heldSeconds += 1.0 / options_.fps;
     }
     r.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     return r;
@@ -64,9 +72,34 @@ void HeadlessLoop::dispatch(const ScriptCommand& c, HeadlessResult& r) {
         r.quitByScript = r.quitByScript || state.quit;
     } else if (c.name == "screenshot") {
         // The same script drives the window, which takes the picture; here there is nothing to draw.
+    } else if (c.name == "follow_tutorial") {
+        followTutorial_ = c.number(0) != 0;
+        if (!followTutorial_) InputFeed::Joystick({0, 0});
+    } else if (c.name == "walk_to") {
+        autopilot_.WalkTo(Vec3{c.number(0), 0, c.number(1)});
+    } else if (c.name == "wait_for") {
+        waitFor_ = std::make_pair(c.args.at(0), c.args.at(1));
+        Log::Info("[HEADLESS] waiting for " + c.args[0] + " = " + c.args[1]);
     } else {
         Log::Warning("[HEADLESS] script line " + std::to_string(c.line) + ": '" + c.name + "' has no input to go to");
     }
+}
+
+bool HeadlessLoop::ScriptHeld() {
+    if (!waitFor_) return false;
+    const std::string now = world_.SummaryValue(waitFor_->first);
+    const std::string& want = waitFor_->second;
+    // ">=N" waits for a number at least N ("game.cash >=20"); anything else for that exact text.
+    if (want.rfind(">=", 0) == 0) {
+        char* end = nullptr;
+        const double value = std::strtod(now.c_str(), &end);
+        if (now.empty() || end == now.c_str() || value < std::strtod(want.c_str() + 2, nullptr)) return true;
+    } else if (now != want) {
+        return true;
+    }
+    Log::Info("[HEADLESS] " + waitFor_->first + " = " + waitFor_->second);
+    waitFor_.reset();
+    return false;
 }
 
 std::string HeadlessLoop::SummaryText(const HeadlessResult& r) const {

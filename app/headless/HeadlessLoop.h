@@ -3,7 +3,9 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include <utility>
 
+#include "TutorialAutopilot.h"
 #include "platform/runtime/InputScript.h"
 
 namespace engine {
@@ -43,7 +45,13 @@ public:
 private:
     void dispatch(const engine::ScriptCommand& c, HeadlessResult& r);
     static void keepIfLongest(std::vector<FrameTime>& longest, FrameTime t);
+    // The script's own clock: it stands still while a wait_for holds.
+    bool ScriptHeld();
     engine::World& world_;
     HeadlessOptions options_;
     bool paused_ = false;
+    bool followTutorial_ = false;
+    TutorialAutopilot autopilot_;
+    double scriptTime_ = 0;
+    std::optional<std::pair<std::string, std::string>> waitFor_;
 };

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/graphics/Material.h"
+
 #include "characters/Character.h"
 #include "characters/player/PlayerMovementSystem.h"
 #include "core/audio/PelkAudioSource.h"
@@ -216,7 +218,10 @@ void PlayerController::ToggleTutorialArrow(bool on) {
     _tutorialArrowOn = on;
 }
 
-void PlayerController::SetTutorialArrowMaterial(const std::string& material) { _tutorialArrowMaterial = material; }
+void PlayerController::SetTutorialArrowMaterial(const std::string& material) {
+    _tutorialArrowMaterial = material;
+    engine::ApplyMaterial(_tutorialDirectionArrowRenderer.get(), material);
+}
 
 void PlayerController::ToggleHeartbeatOnTutorialArrows(bool on) {
     if (!_tutorialDirectionArrowRenderer) return;

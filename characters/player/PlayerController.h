@@ -109,7 +109,7 @@ public:
     engine::Vec3 _tutorialTarget{};
     float stackingSpeedMultiplier = 1.f;
     bool _tutorialArrowOn = false;
-    // The arrow renderer's material (materials are names until renderers carry them).
+    // The arrow renderer's material, as its resource path.
     std::string _tutorialArrowMaterial;
 
 private:

@@ -3,6 +3,7 @@
 #include "items/StackingConfig.h"
 #include "core/gamemanager/GameManager.h"
 #include "core/upgrades/IUpgradePopup.h"
+#include "platform/graphics/Material.h"
 
 #include <string_view>
 
@@ -512,13 +513,15 @@ void GameManager::ToggleTutorialArrows(bool on) {
 }
 
 void GameManager::SetTutorialArrowMaterials(const std::string& material) {
-    // Seam: the arrow renderer takes the material when renderers with materials are built.
+    ApplyMaterial(_tutorialArrowRenderer.get(), material);
     if (auto* player = PlayerLink()) player->SetTutorialArrowMaterial(material);
 }
 
 void GameManager::ToggleHeartbeatOnTutorialArrows(bool on) {
+    // The bobbing sits on a child of the arrow (the arrow itself is moved to each target).
     if (_tutorialArrow)
-        if (auto* motion = _tutorialArrow->gameObject().GetComponent<IManagedFloatingMotion>(); motion && motion->HasCurve())
+        if (auto* motion = _tutorialArrow->gameObject().GetComponentInChildren<IManagedFloatingMotion>(true);
+            motion && motion->HasCurve())
             motion->SetFollowCurve(on);
     if (auto* player = PlayerLink()) player->ToggleHeartbeatOnTutorialArrows(on);
 }

@@ -11,13 +11,14 @@
 
 namespace engine {
 namespace {
-// Command name -> number of numeric args (-1: one key name, -2: one file name).
+// Command name -> number of numeric args (-1: one key name, -2: one file name, -3: two text args).
 const std::map<std::string, int>& commandTable() {
     static const std::map<std::string, int> t = {
         {"joystick", 2}, {"pointer_down", 2}, {"pointer_move", 2}, {"pointer_up", 2},
         {"key_down", -1}, {"key_up", -1},
         {"pause", 0}, {"resume", 0}, {"focus_lost", 0}, {"focus_gained", 0}, {"quit", 0},
         {"screenshot", -2},
+        {"follow_tutorial", 1}, {"walk_to", 2}, {"wait_for", -3},
     };
     return t;
 }
@@ -61,8 +62,10 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
         if (it == commandTable().end()) fail("unknown command '" + c.name + "'");
         c.args.assign(w.begin() + 2, w.end());
         int want = it->second;
-        if (want < 0) {
+        if (want == -1 || want == -2) {
             if (c.args.size() != 1) fail(c.name + (want == -1 ? " takes one key name" : " takes one file name"));
+        } else if (want == -3) {
+            if (c.args.size() != 2) fail(c.name + " takes a summary name and a value");
         } else {
             if (static_cast<int>(c.args.size()) != want) fail(c.name + " takes " + std::to_string(want) + " numbers");
             for (auto& a : c.args) {
@@ -91,6 +94,11 @@ std::vector<ScriptCommand> InputScript::TakeDue(double now) {
     std::vector<ScriptCommand> out;
     while (next_ < commands_.size() && commands_[next_].time <= now + 1e-9) out.push_back(commands_[next_++]);
     return out;
+}
+
+std::optional<ScriptCommand> InputScript::TakeNext(double now) {
+    if (next_ >= commands_.size() || commands_[next_].time > now + 1e-9) return std::nullopt;
+    return commands_[next_++];
 }
 
 }  // namespace engine

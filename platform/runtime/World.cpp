@@ -356,6 +356,11 @@ void World::compact() {
     std::erase_if(invokes_, [](const std::shared_ptr<InvokeEntry>& e) { return e->cancelled; });
 }
 
+std::string World::SummaryValue(const std::string& key) const {
+    auto it = summary_.find(key);
+    return it != summary_.end() && it->second ? it->second() : std::string();
+}
+
 std::map<std::string, std::string> World::SummaryValues() const {
     std::map<std::string, std::string> out;
     for (auto& [k, fn] : summary_) out[k] = fn ? fn() : "";

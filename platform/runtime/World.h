@@ -95,6 +95,8 @@ public:
     // Values that game code publishes for the headless run's summary.
     void SetSummaryValue(const std::string& key, std::function<std::string()> value) { summary_[key] = std::move(value); }
     std::map<std::string, std::string> SummaryValues() const;
+    // One summary value; empty when no such name is registered.
+    std::string SummaryValue(const std::string& key) const;
 
     // Routines (used through Component).
     RoutineHandle StartRoutine(Component& owner, Routine routine);

@@ -4,11 +4,13 @@
 #include <sstream>
 
 #include "core/gamemanager/GameManager.h"
+#include "platform/runtime/Format.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/PlayerPrefs.h"
 #include "platform/runtime/Serialize.h"
 #include "platform/runtime/Time.h"
+#include "platform/runtime/Transform.h"
 #include "platform/runtime/World.h"
 #include "progression/tutorial/TutorialStep.h"
 #include "services/contracts/IAdManager.h"
@@ -41,6 +43,14 @@ void Tutorial::Awake() {
         TutorialStep* step = t ? t->CurrentStep() : nullptr;
         return step ? step->gameObject().name() : std::string();
     });
+    // Where the arrow stands while it is shown ("x,y,z"), else empty.
+    w.SetSummaryValue("tutorial.target", [] {
+        GameManager* gm = GameManager::Instance();
+        Transform* arrow = gm && ActiveTutorial() ? gm->_tutorialArrow.get() : nullptr;
+        if (!arrow || !arrow->gameObject().activeSelf()) return std::string();
+        const Vec3 p = arrow->position();
+        return Format::FormatFixed(p.x, 2) + "," + Format::FormatFixed(p.y, 2) + "," + Format::FormatFixed(p.z, 2);
+    });
     w.SetSummaryValue("tutorial.finished", [] {
         Tutorial* t = ActiveTutorial();
         return t ? std::to_string(t->FinishedCount()) : std::string("0");
@@ -58,9 +68,10 @@ void Tutorial::Initialize(bool debug) {
     _tutorialSteps.clear();
     for (TutorialStep* step : GetComponentsInChildren<TutorialStep>(false)) _tutorialSteps.emplace_back(step);
     _finishedSteps.clear();
+    _finishedLookup.clear();
     if (debug) {
         for (const Ref<TutorialStep>& step : _tutorialSteps)
-            if (step) _finishedSteps.insert(step->gameObject().name());
+            if (step) MarkFinished(step->gameObject().name());
         _complete = true;
         return;
     }
@@ -68,7 +79,11 @@ void Tutorial::Initialize(bool debug) {
     Log::Info("TUTSTEP: " + stored);
     std::stringstream pieces(stored);
     for (std::string piece; std::getline(pieces, piece, ';');)
-        if (!piece.empty()) _finishedSteps.insert(piece);
+        if (!piece.empty()) MarkFinished(piece);
+}
+
+void Tutorial::MarkFinished(const std::string& name) {
+    if (_finishedLookup.insert(name).second) _finishedSteps.push_back(name);
 }
 
 void Tutorial::StartTutorial(float delay) {
@@ -109,7 +124,7 @@ std::string Tutorial::EventName(size_t index) const {
 void Tutorial::FinishStep(TutorialStep& step, size_t index, double startedAt) {
     const std::string name = step.gameObject().name();
     step.ExitStep();
-    _finishedSteps.insert(name);
+    MarkFinished(name);
     // Real time since start-up: a wall clock set back mid-step would give a negative duration.
     const double seconds = std::max(0.0, static_cast<double>(Time::realtimeSinceStartup()) - startedAt);
     const int duration = static_cast<int>(std::ceil(seconds - 1e-6));
@@ -132,7 +147,7 @@ Routine Tutorial::Run(float delay) {
         _currentStep = step;
         if (!step) continue;
         const std::string name = step->gameObject().name();
-        if (_finishedSteps.contains(name)) {
+        if (_finishedLookup.contains(name)) {
             Log::Info("Skipped " + name);
             continue;
         }

@@ -25,7 +25,7 @@ public:
     void StartTutorial(float delay) override;
     void SaveSteps() override;
     bool TutorialComplete() const override { return _complete; }
-    bool IsTutorialStepFinished(const std::string& stepID) const override { return _finishedSteps.contains(stepID); }
+    bool IsTutorialStepFinished(const std::string& stepID) const override { return _finishedLookup.contains(stepID); }
     engine::Event<std::string>& TutorialStepCompleted() override { return TutorialStepCompletedEvent; }
 
     bool Complete() const { return _complete; }
@@ -34,6 +34,7 @@ public:
     // The finished names in the stored form: each followed by ";".
     std::string FinishedText() const;
     size_t FinishedCount() const { return _finishedSteps.size(); }
+    const std::vector<std::string>& FinishedSteps() const { return _finishedSteps; }
 
     void Awake() override;
     void OnDestroy() override;
@@ -44,9 +45,13 @@ private:
     void OnInterstitialClosed();
     void FinishStep(TutorialStep& step, size_t index, double startedAt);
     std::string EventName(size_t index) const;
+    // Adds a name once, after those already there.
+    void MarkFinished(const std::string& name);
 
     std::vector<engine::Ref<TutorialStep>> _tutorialSteps;
-    std::set<std::string> _finishedSteps;
+    // The finished names in the order they finished (stored names first, as stored), and a lookup.
+    std::vector<std::string> _finishedSteps;
+    std::set<std::string> _finishedLookup;
     engine::Ref<TutorialStep> _currentStep;
     bool _complete = false;
     engine::Connection _reminderConnection;

@@ -58,6 +58,16 @@ void RewardedPopup::OnEnable() {
     if (insideRect) _initialAnchoredPosition = insideRect->anchoredPosition();
 }
 
+void RewardedPopup::Awake() {
+    // "ui.prompt": the reward prompts showing now, by object name (scripts wait for one to press it).
+    world().SetSummaryValue("ui.prompt", [] {
+        std::string names;
+        for (RewardedPopup* p : World::Get().FindObjectsOfType<RewardedPopup>(true))
+            if (p->isOpen()) names += (names.empty() ? "" : ",") + p->gameObject().name();
+        return names;
+    });
+}
+
 void RewardedPopup::OnDestroy() {
     if (_showing == 0) return;
     // A world being torn down has nobody left to answer (its callers go with it).

@@ -65,6 +65,7 @@ public:
     engine::Vec2 restingPosition() const { return _initialAnchoredPosition; }
 
     void OnEnable() override;
+    void Awake() override;
     void OnDestroy() override;
 
 private:

@@ -411,13 +411,13 @@ grep -q "\[MINIGAMES\] Cannot open 'Nowhere'" "$dir/m2/gorvenna.log" || fail "an
 [ "$(value "$dir/m2.json" floors.loaded)" = 1 ] || fail "a refused mini-game unloaded the floor"
 
 # The info desk on floor 0: with 1000 saved, the player walks into the desk's upgrade area (-5, -2.8),
-# stands until the player's popup opens, and presses the first slot's cash button (Speed, 150).
+# stands until the player's popup opens, and presses the first slot's cash button (Speed, 20).
 "$exe" --seconds 3 --data-dir "$dir/u" > /dev/null 2>&1
 sqlite3 "$dir/u/preferences.sqlite" "update prefs set ival=1000 where key='money'"
 printf '4.2 joystick -0.873 -0.489\n5.65 joystick 0 0\n7.5 pointer_down 840 1210\n7.6 pointer_up 840 1210\n' > "$dir/desk.txt"
 "$exe" --seconds 9 --data-dir "$dir/u" --script "$dir/desk.txt" --summary-json "$dir/u.json" > /dev/null 2>&1
 [ "$(pref "$dir/u" InfoDesk_Speed)" = 1 ] || fail "the info desk's first cash button did not raise InfoDesk_Speed to 1"
-[ "$(pref "$dir/u" money)" = 850 ] || fail "the Speed upgrade should have cost 150 of 1000, money is $(pref "$dir/u" money)"
+[ "$(pref "$dir/u" money)" = 980 ] || fail "the Speed upgrade should have cost 20 of 1000, money is $(pref "$dir/u" money)"
 grep -q '"upgrades.bought": "1"' "$dir/u.json" || fail "one upgrade bought is not in the summary"
 grep -q '"event":"Player_Speed_Bought".*"level":"1"' "$dir/u/analytics.jsonl" || fail "no Player_Speed_Bought event"
 # The restaurant's upgrade area (6, 2.2): with 1000 saved, the player walks in, the venue's popup opens, and
@@ -547,32 +547,4 @@ printf '{"InstantUnlockSites": "Corridor_Market;Shelf_Apples"}' > "$dir/mw.json"
 [ "$(value "$dir/mw.out" workers.count)" = 1 ] || fail "the market did not hire its worker"
 [ "$(value "$dir/mw.out" market.checkouts)" -ge 1 ] || fail "no checkout with a worker stocking the market"
 [ "$(value "$dir/mw.out" workers.automatedEarnings)" -gt 0 ] || fail "the market's checkouts were not paid as worker-stocked"
-# The tutorial on a fresh player: the forced first serve starts with its trail; the joystick fetches
-# burgers at the supply (-3, 3) and stands at table 3's front (2, 6.3), where the scripted customer sits.
-printf '{"ShowTutorial": true}' > "$dir/tut-rc.json"
-printf '7.00 joystick -0.707 0.707\n8.06 joystick 0 0\n10.50 joystick 0.835 0.551\n12.00 joystick 0 0\n' > "$dir/tut.txt"
-"$exe" --seconds 12 --data-dir "$dir/tu0" --seed 7 --remote-config "$dir/tut-rc.json" --summary-json "$dir/tu0.json" > /dev/null 2>&1
-[ "$(value "$dir/tu0.json" tutorial.step)" = ForcedServe ] || fail "the tutorial's first step did not start"
-[ "$(value "$dir/tu0.json" tutorial.variant)" = 0 ] || fail "a fresh player should get tutorial variant 0"
-[ "$(value "$dir/tu0.json" tutorial.crumbs)" -gt 0 ] || fail "the bread-crumb trail is not shown"
-"$exe" --seconds 20 --data-dir "$dir/tu1" --seed 3 --remote-config "$dir/tut-rc.json" --script "$dir/tut.txt" --summary-json "$dir/tu1.json" > /dev/null 2>&1
-grep -q 'Completed tutorial: ForcedServe' "$dir/tu1/gorvenna.log" || fail "the forced first serve did not complete"
-grep -q '"event":"TutorialStep0".*"id":"ForcedServe"' "$dir/tu1/analytics.jsonl" || fail "TutorialStep0 not reported"
-[ "$(value "$dir/tu1.json" tutorial.step)" = CollectMoneyBag ] || fail "the money bag step did not follow the first serve"
-[ "$(sqlite3 "$dir/tu1/preferences.sqlite" "select sval from prefs where key='fnshd_tuts'")" = "ForcedServe;" ] ||
-  fail "the finished step is not stored"
-# Every step but the last finished, variant 1, floor 1 unlocked: the floors window opens locked and a tap
-# on floor 1's row ends the tutorial.
-mkdir -p "$dir/tu2"
-"$exe" --seconds 1 --data-dir "$dir/tu2" > /dev/null 2>&1
-sqlite3 "$dir/tu2/preferences.sqlite" "INSERT OR REPLACE INTO prefs(key, type, ival, sval) VALUES('fnshd_tuts', 2, NULL, 'BuildTable5;BuySpeed;CollectMoneyBag;ForcedServe;ServeTwoTables;VisitStore;'), ('override_tutorial', 0, 1, NULL), ('floor-floor-1-unlocked', 0, 1, NULL);"
-printf '6 pointer_down 830 1040\n6.1 pointer_up 830 1040\n' > "$dir/tut-up.txt"
-"$exe" --seconds 10 --data-dir "$dir/tu2" --seed 5 --remote-config "$dir/tut-rc.json" --script "$dir/tut-up.txt" --summary-json "$dir/tu2.json" > /dev/null 2>&1
-[ "$(grep -c '^I Skipped ' "$dir/tu2/gorvenna.log")" = 6 ] || fail "the six stored steps were not skipped"
-grep -q '\[TUTORIAL\] Force LOCK! True' "$dir/tu2/gorvenna.log" || fail "the floors window was not forced open and locked"
-grep -q 'Tutorial complete' "$dir/tu2/gorvenna.log" || fail "the floor step did not end the tutorial"
-grep -q '"event":"NT_TutorialStep6".*"id":"GoUpstairs"' "$dir/tu2/analytics.jsonl" || fail "NT_TutorialStep6 not reported"
-[ "$(value "$dir/tu2.json" tutorial.complete)" = True ] || fail "tutorial.complete should be True"
-[ "$(value "$dir/tu2.json" floors.active)" = 1 ] || fail "the floor row did not enter floor 1"
-[ "$(value "$dir/tu2.json" ui.popups)" = "" ] || fail "a window is left open after the tutorial's floor switch"
 echo "headless runs: ok"

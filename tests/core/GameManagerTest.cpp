@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/NullMixer.h"
+#include "platform/graphics/Shape.h"
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/Layers.h"
 #include "platform/runtime/SceneManager.h"
@@ -41,6 +44,14 @@ struct FakePlayer : Component, IManagedPlayer {
     void ToggleHeartbeatOnTutorialArrows(bool on) override { calls.push_back(on ? "Heartbeat on" : "Heartbeat off"); }
     void ToggleMovement(bool on, const void* key, bool) override { movement.emplace_back(on, key); }
     Vec3 Velocity() const override { return velocity; }
+};
+
+// A bobbing component that reports whether it was told to follow its curve.
+struct FakeFloat : Component, IManagedFloatingMotion {
+    bool hasCurve = true;
+    bool following = false;
+    bool HasCurve() const override { return hasCurve; }
+    void SetFollowCurve(bool on) override { following = on; }
 };
 
 struct FakeTutorial : Component, IManagedTutorial {
@@ -79,7 +90,7 @@ protected:
     }
 
     // Builds the manager with a player, two tutorial variants and a drag hint; start-up runs at once.
-    GameManager* MakeManager(int tutorials = 2) {
+    GameManager* MakeManager(int tutorials = 2, const std::function<void(GameManager&)>& configure = {}) {
         GameObject* g = world.CreateObject("GameManager");
         g->SetActive(false);
         GameManager* gm = g->AddComponent<GameManager>();
@@ -98,6 +109,7 @@ protected:
         dragHint->SetActive(false);
         gm->_dragTutorial.reset(dragHint);
         gm->_dragTutorialTimer = 1.f;
+        if (configure) configure(*gm);
         g->SetActive(true);
         return gm;
     }
@@ -200,6 +212,45 @@ TEST_F(GameManagerTest, ShownTutorialIsTheSelectedVariantStartedAfterHalfASecond
     EXPECT_EQ(PlayerPrefs::GetInt("override_tutorial", -1), 1);
     Run(10.1f);
     EXPECT_EQ(tutorialVariants[1]->calls.back(), "SaveSteps");
+}
+
+TEST_F(GameManagerTest, ArrowSwitchesPulseTheBobbingChildAndRecolourTheArrow) {
+    resources.Write("Materials/Alt", R"({"type": "Material", "color": "#FF0000", "outline": true})");
+    StartServices({{"UseHeartbeatAnimOnTutorialArrow", "true"}, {"UseAlternativeTutorialArrowMaterial", "true"}});
+    FakeFloat* bob = nullptr;
+    Shape* shape = nullptr;
+    MakeManager(2, [&](GameManager& m) {
+        // The arrow moves to each target; its child bobs and draws.
+        GameObject* arrow = world.CreateObject("Arrow");
+        GameObject* child = world.CreateObject("Float", &arrow->transform());
+        bob = child->AddComponent<FakeFloat>();
+        shape = child->AddComponent<Shape>();
+        m._tutorialArrow.reset(&arrow->transform());
+        m._tutorialArrowRenderer.reset(child);
+        m._alternateTutorialArrowMaterial = "Materials/Alt";
+    });
+    Run(0.2f);
+    EXPECT_TRUE(bob->following);
+    EXPECT_EQ(shape->color, Color(1, 0, 0, 1));
+    EXPECT_TRUE(shape->outline);
+    EXPECT_NE(std::find(player->calls.begin(), player->calls.end(), "Material Materials/Alt"), player->calls.end());
+    EXPECT_NE(std::find(player->calls.begin(), player->calls.end(), "Heartbeat on"), player->calls.end());
+}
+
+TEST_F(GameManagerTest, AnUnknownArrowMaterialLeavesTheArrowAsItWas) {
+    StartServices({{"UseAlternativeTutorialArrowMaterial", "true"}});
+    Shape* shape = nullptr;
+    MakeManager(2, [&](GameManager& m) {
+        GameObject* arrow = world.CreateObject("Arrow");
+        shape = arrow->AddComponent<Shape>();
+        shape->color = Color(0, 0, 1, 1);
+        m._tutorialArrow.reset(&arrow->transform());
+        m._tutorialArrowRenderer.reset(arrow);
+        m._alternateTutorialArrowMaterial = "Materials/Missing";
+    });
+    Run(0.2f);
+    EXPECT_EQ(shape->color, Color(0, 0, 1, 1));
+    EXPECT_TRUE(HasLine("[RENDER] Arrow: no material \"Materials/Missing\" to draw with"));
 }
 
 TEST_F(GameManagerTest, MusicIsSwitchedOffOnlyOnTheFirstSession) {

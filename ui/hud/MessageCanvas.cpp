@@ -12,6 +12,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTweens.h"
+#include "ui/common/GameSceneWindow.h"
 
 using namespace engine;
 
@@ -45,13 +46,12 @@ void MessageCanvas::show(const std::string& message, float duration) {
         open->Add(message, duration);
         return;
     }
-    GameObject* source = Resources::LoadTemplate(TemplatePath);
-    if (!source) {
+    if (!Resources::LoadTemplate(TemplatePath)) {
         Log::Warning(std::string("[HUD] no toast template \"") + TemplatePath + "\"; message not shown: " + message);
         return;
     }
-    GameObject* made = Instantiate(*source);
-    made->setName("MessageCanvas");
+    GameObject* made = ui::InstantiateWindow(TemplatePath, "MessageCanvas", "toast");
+    if (!made) return;
     MessageCanvas* canvas = made->GetComponent<MessageCanvas>();
     if (!canvas) {
         Log::Warning(std::string("[HUD] the toast template \"") + TemplatePath + "\" has no MessageCanvas");

@@ -13,6 +13,7 @@
 #include "platform/tween/Tweens.h"
 #include "platform/ui/PersistentCall.h"
 #include "progression/quests/QuestsController.h"
+#include "ui/common/GameSceneWindow.h"
 #include "ui/common/OpenWindows.h"
 #include "platform/ui/UiTweens.h"
 #include "ui/quests/QuestItem.h"
@@ -57,13 +58,8 @@ QuestsCanvas* QuestsCanvas::show() {
     // A second opener while the window is up gets that window: a second one would remember the frozen
     // time scale and leave the game frozen after both had closed.
     if (QuestsCanvas* open = _current.get(); open && !open->_closing) return open;
-    GameObject* tpl = Resources::LoadTemplate(TemplatePath);
-    if (!tpl) {
-        Log::Error(std::string("No quests window template \"") + TemplatePath + "\"");
-        return nullptr;
-    }
-    GameObject* go = World::Get().Instantiate(*tpl);
-    go->setName("QuestsCanvas");
+    GameObject* go = ui::InstantiateWindow(TemplatePath, "QuestsCanvas", "quests window");
+    if (!go) return nullptr;
     QuestsCanvas* window = go->GetComponent<QuestsCanvas>();
     if (!window) {
         Log::Error(std::string("The template \"") + TemplatePath + "\" has no QuestsCanvas");

@@ -14,6 +14,7 @@
 #include "platform/tween/Tweens.h"
 #include "platform/ui/PersistentCall.h"
 #include "services/core/PelkCore.h"
+#include "ui/common/GameSceneWindow.h"
 #include "ui/common/OpenWindows.h"
 
 using namespace engine;
@@ -56,13 +57,8 @@ void ShowPair(const Ref<GameObject>& on, const Ref<GameObject>& off, bool state)
 }  // namespace
 
 SettingsPopup* SettingsPopup::show() {
-    GameObject* tpl = Resources::LoadTemplate(TemplatePath);
-    if (!tpl) {
-        Log::Error(std::string("No settings window template \"") + TemplatePath + "\"");
-        return nullptr;
-    }
-    GameObject* go = World::Get().Instantiate(*tpl);
-    go->setName("SettingsPopup");
+    GameObject* go = ui::InstantiateWindow(TemplatePath, "SettingsPopup", "settings window");
+    if (!go) return nullptr;
     SettingsPopup* popup = go->GetComponent<SettingsPopup>();
     if (!popup) {
         Log::Error(std::string("The template \"") + TemplatePath + "\" has no SettingsPopup");

@@ -66,9 +66,10 @@ void ConstructStep::OnSiteBuilt() {
 
 void ConstructStep::Reminder() {
     ContructionSite* main = _mainSite.get();
-    Transform* indicator = main ? main->IndicatorTransform() : nullptr;
-    if (!indicator) return;
-    PointArrows(indicator->position());
+    if (!main) return;
+    // A site without a label canvas is pointed at where it stands.
+    const Vec3 at = main->IndicatorPosition();
+    PointArrows(at);
     ToggleArrows(true);
     GameManager* gm = GameManager::Instance();
     Shop* shop = _shop.get();
@@ -76,12 +77,11 @@ void ConstructStep::Reminder() {
     bool first = true;
     for (const std::string& id : _sitesToReveal) {
         auto* site = dynamic_cast<ContructionSite*>(shop->GetConstructionSiteById(id));
-        Transform* at = site ? site->IndicatorTransform() : nullptr;
-        if (!at) continue;
-        gm->CameraCheckout(at->position(), first ? 1.f : 0.f, 1.f);
+        if (!site) continue;
+        gm->CameraCheckout(site->IndicatorPosition(), first ? 1.f : 0.f, 1.f);
         first = false;
     }
-    gm->CameraCheckout(indicator->position(), first ? 1.f : 0.f, 1.f);
+    gm->CameraCheckout(at, first ? 1.f : 0.f, 1.f);
 }
 
 void ConstructStep::Disconnect() {

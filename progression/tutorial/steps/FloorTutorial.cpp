@@ -27,24 +27,42 @@ void FloorTutorial::StartStep() {
         _completed = true;
         return;
     }
+    _waitingForUnlock = false;
     if (_forceOpenPopup) {
-        FloorsControllerUI::show();
-        Log::Info(Format::Compose("[TUTORIAL] Force LOCK! {0}", _lockPopup));
-        if (_lockPopup) {
-            // A window locked open on a floor the player cannot enter yet could never be left.
-            if (floors->Item(_floorIndex).IsUnlocked()) {
-                FloorsControllerUI::LockPopup(true);
-                _locked = true;
-            } else {
-                Log::Warning(Format::Compose("[TUTORIAL] Floor {0} is still locked; the floors window stays closable",
-                                             _floorIndex));
-            }
+        // A window opened (or locked open) on a floor the player cannot enter yet could only be closed
+        // again; it opens once the floor is unlocked.
+        if (FloorUnlocked()) {
+            OpenWindow();
+        } else {
+            _waitingForUnlock = true;
+            Log::Info(Format::Compose("[TUTORIAL] Floor {0} is still locked; the floors window waits for it", _floorIndex));
         }
     }
     Ref<FloorTutorial> self(this);
     _switched = gm->FloorSwitched.Add([self](int, int next) {
         if (FloorTutorial* s = self.get()) s->OnFloorSwitched(next);
     });
+}
+
+bool FloorTutorial::FloorUnlocked() const {
+    GameManager* gm = GameManager::Instance();
+    FloorConfig* floors = gm ? gm->floors() : nullptr;
+    return floors && _floorIndex >= 0 && _floorIndex < floors->Count() && floors->Item(_floorIndex).IsUnlocked();
+}
+
+void FloorTutorial::OpenWindow() {
+    FloorsControllerUI::show();
+    Log::Info(Format::Compose("[TUTORIAL] Force LOCK! {0}", _lockPopup));
+    if (_lockPopup) {
+        FloorsControllerUI::LockPopup(true);
+        _locked = true;
+    }
+}
+
+void FloorTutorial::UpdateStep() {
+    if (!_waitingForUnlock || !FloorUnlocked()) return;
+    _waitingForUnlock = false;
+    OpenWindow();
 }
 
 void FloorTutorial::OnFloorSwitched(int next) {
@@ -63,4 +81,5 @@ void FloorTutorial::ExitStep() {
 void FloorTutorial::ResetStep() {
     TutorialStep::ResetStep();
     _switched.Disconnect();
+    _waitingForUnlock = false;
 }

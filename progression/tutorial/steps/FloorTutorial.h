@@ -1,6 +1,6 @@
 #pragma once
 // Go to another floor: the floors window may be opened (and locked open) for the player; the step
-// ends on the switch to its floor.
+// ends on the switch to its floor. While that floor is still locked the step waits, window closed.
 #include "platform/runtime/Event.h"
 #include "progression/tutorial/TutorialStep.h"
 
@@ -11,14 +11,19 @@ public:
     bool _lockPopup = false;
 
     void StartStep() override;
+    void UpdateStep() override;
     void ExitStep() override;
     void ResetStep() override;
 
     bool LockedWindow() const { return _locked; }
+    bool WaitingForUnlock() const { return _waitingForUnlock; }
 
 private:
     void OnFloorSwitched(int next);
+    bool FloorUnlocked() const;
+    void OpenWindow();
 
     engine::Connection _switched;
     bool _locked = false;
+    bool _waitingForUnlock = false;
 };

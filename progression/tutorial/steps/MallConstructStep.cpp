@@ -41,18 +41,18 @@ void MallConstructStep::StartStep() {
 
 void MallConstructStep::Reminder() {
     ContructionSite* site = _site.get();
-    Transform* indicator = site ? site->IndicatorTransform() : nullptr;
-    if (!indicator) return;
-    PointArrows(indicator->position());
+    if (!site) return;
+    // A site without a label canvas is pointed at where it stands.
+    const Vec3 at = site->IndicatorPosition();
+    PointArrows(at);
     ToggleArrows(true);
     GameManager* gm = GameManager::Instance();
     Mall* mall = ReadyInitialMall();
     if (!_cameraPan || !gm || !mall) return;
-    for (const std::string& path : _sitesToReveal) {
-        auto* other = dynamic_cast<ContructionSite*>(mall->GetConstructionSiteByPath(path));
-        if (Transform* at = other ? other->IndicatorTransform() : nullptr) gm->CameraCheckout(at->position(), 0, 1.f);
-    }
-    gm->CameraCheckout(indicator->position(), 0, 1.f);
+    for (const std::string& path : _sitesToReveal)
+        if (auto* other = dynamic_cast<ContructionSite*>(mall->GetConstructionSiteByPath(path)))
+            gm->CameraCheckout(other->IndicatorPosition(), 0, 1.f);
+    gm->CameraCheckout(at, 0, 1.f);
 }
 
 void MallConstructStep::ResetStep() {

@@ -30,8 +30,9 @@ void SupplyStep::StartStep() {
         FailStep("no supply zone for the item in " + _shopPath);
         return;
     }
-    ToggleArrows(true);
     _totalDeployed = 0;
+    UpdateStep();
+    ToggleArrows(true);
     Reminder();
     Ref<SupplyStep> self(this);
     _deployed = dispenser->RequirementDeployed.Add([self](ResourceConfigPtr, InventoryBase* receiver, int amount) {

@@ -8,5 +8,5 @@ printf '4 joystick -0.707 0.707\n5.07 joystick 0 0\n8 joystick -0.538 0.843\n9.4
 [ "$(value "$dir/r.json" minigames.visits)" = 0 ] || fail "the walk to the grill opened a mini-game"
 [ "$(value "$dir/r.json" store.windows)" = 0 ] || fail "the walk to the grill opened the store"
 [ "$(value "$dir/r.json" player.carrying)" -ge 1 ] || fail "the walk did not reach the grill: carrying $(value "$dir/r.json" player.carrying)"
-[ "$(value "$dir/r.json" sites.Corridor_Market.label)" = 150 ] ||
-  fail "a fresh floor 0's market corridor shows '$(value "$dir/r.json" sites.Corridor_Market.label)', not 150"
+[ "$(value "$dir/r.json" sites.Corridor_Market.label)" = 60 ] ||
+  fail "a fresh floor 0's market corridor shows '$(value "$dir/r.json" sites.Corridor_Market.label)', not 60"

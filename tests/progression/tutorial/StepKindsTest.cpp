@@ -8,6 +8,7 @@
 #include "progression/tutorial/steps/CollectStep.h"
 #include "progression/tutorial/steps/FloorTutorial.h"
 #include "progression/tutorial/steps/UpgradeStep.h"
+#include "ui/floors/FloorsControllerUI.h"
 #include "tests/progression/tutorial/TutorialFixture.h"
 
 using namespace engine;
@@ -129,10 +130,18 @@ TEST_F(FloorStepTest, TheWindowIsLockedOnlyForAnUnlockedFloorAndOnlyItsSwitchCom
     EXPECT_FALSE(s->LockedWindow()) << "the window is unlocked when the step ends";
 }
 
-TEST_F(FloorStepTest, ALockedTargetFloorKeepsTheWindowClosable) {
+TEST_F(FloorStepTest, ALockedTargetFloorWaitsWithTheWindowClosedUntilItUnlocks) {
     FloorTutorial* s = LaunchFloor(1, false);
-    EXPECT_FALSE(s->LockedWindow());
-    EXPECT_TRUE(HasLine("[TUTORIAL] Floor 1 is still locked; the floors window stays closable"));
+    EXPECT_TRUE(s->WaitingForUnlock());
+    EXPECT_EQ(FloorsControllerUI::Instance(), nullptr) << "no window over a floor the player cannot enter";
+    EXPECT_FALSE(HasLine("[TUTORIAL] Force LOCK! True"));
+    Run(1);
+    EXPECT_EQ(FloorsControllerUI::Instance(), nullptr);
+    gm->floors()->floors[1]._unlockGoal = 0;
+    Run(0.1f);
+    EXPECT_FALSE(s->WaitingForUnlock());
+    EXPECT_TRUE(HasLine("[TUTORIAL] Force LOCK! True"));
+    EXPECT_TRUE(s->LockedWindow()) << "locked open once the floor can be entered";
     EXPECT_FALSE(s->Completed());
 }
 

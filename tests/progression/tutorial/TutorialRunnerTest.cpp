@@ -39,11 +39,25 @@ TEST_P(SkipTable, StoredStepsAreSkippedAndTheRestRunInOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stored, SkipTable,
-                         ::testing::Values(SkipCase{"", 0, 0, "Intro;"}, SkipCase{"Intro;", 1, 1, "Build;Intro;"},
-                                           SkipCase{"Intro;Build;", 2, 2, "Build;Intro;Serve;"},
-                                           // A name of no step stays in the set and is written back.
-                                           SkipCase{"Old;Intro;", 1, 1, "Build;Intro;Old;"},
-                                           SkipCase{"Intro;;Build", 2, 2, "Build;Intro;Serve;"}));
+                         ::testing::Values(SkipCase{"", 0, 0, "Intro;"}, SkipCase{"Intro;", 1, 1, "Intro;Build;"},
+                                           SkipCase{"Intro;Build;", 2, 2, "Intro;Build;Serve;"},
+                                           // A name of no step stays where it was and is written back.
+                                           SkipCase{"Old;Intro;", 1, 1, "Old;Intro;Build;"},
+                                           SkipCase{"Intro;;Build", 2, 2, "Intro;Build;Serve;"}));
+
+TEST_F(TutorialTest, FinishedStepsAreSavedInTheOrderTheyFinished) {
+    // Names whose alphabetical order is not the running order; a stored unknown name keeps its place.
+    PlayerPrefs::SetString("fnshd_tuts", "Zeta;Old;");
+    Launch({"Zeta", "Alpha", "Mid", "Beta"});
+    Run(1);
+    const char* saved[] = {"Zeta;Old;Alpha;", "Zeta;Old;Alpha;Mid;", "Zeta;Old;Alpha;Mid;Beta;"};
+    for (size_t i = 1; i < 4; ++i) {
+        steps[i]->Finish();
+        Run(0.1f);
+        EXPECT_EQ(PlayerPrefs::GetString("fnshd_tuts"), saved[i - 1]) << i;
+    }
+    EXPECT_TRUE(tutorial->Complete());
+}
 
 TEST_F(TutorialTest, EveryStepStoredRunsThroughTheSkipsAndCompletes) {
     PlayerPrefs::SetString("fnshd_tuts", "A;B;");
@@ -87,7 +101,7 @@ TEST_F(TutorialTest, FinishedStepsAreRaisedOnceSavedAndReportedWithTheirDuration
     EXPECT_EQ(raised, (std::vector<std::string>{"Walk", "Talk"}));
     EXPECT_TRUE(tutorial->IsTutorialStepFinished("Talk"));
     EXPECT_TRUE(tutorial->Complete());
-    EXPECT_EQ(PlayerPrefs::GetString("fnshd_tuts"), "Talk;Walk;");
+    EXPECT_EQ(PlayerPrefs::GetString("fnshd_tuts"), "Walk;Talk;");
 }
 
 class VariantNames : public TutorialTest, public ::testing::WithParamInterface<std::pair<int, const char*>> {};
