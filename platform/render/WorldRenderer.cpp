@@ -191,10 +191,12 @@ void WorldRenderer::assignLayers() {
             if (overlaps && it.height - under.height < 0.05f) it.layer = std::max(it.layer, std::min(under.layer + 1, kMaxLayer));
         }
     }
-    // Each layer in one go, by mesh; the order within a layer does not matter to the depth test.
+    // Each layer in one go, by mesh. Opaque sheets go top layer first: their offset already puts them in
+    // front, so the depth test drops the covered pixels of the sheets under them instead of shading
+    // them twice. Translucent sheets follow, bottom layer first, to blend over what lies under them.
     std::stable_sort(flats_.begin(), flats_.end(), [](const Item* a, const Item* b) {
-        if (a->layer != b->layer) return a->layer < b->layer;
         if (a->translucent != b->translucent) return !a->translucent;
+        if (a->layer != b->layer) return a->translucent ? a->layer < b->layer : a->layer > b->layer;
         return a->mesh < b->mesh;
     });
 }

@@ -2,9 +2,10 @@
 // Draws the world's enabled Shape components with one directional light, instanced by mesh:
 //   1. opaque solids front to back, unblended, back faces culled (the depth test then skips most of
 //      what lies behind them);
-//   2. flat sheets (planes, quads: floors, zones, pads, plots) in layers: lower and larger first, each
-//      one drawn over coplanar ones it overlaps with a growing polygon offset, so stacked surfaces never
-//      fight over depth at any distance;
+//   2. flat sheets (planes, quads: floors, zones, pads, plots) in layers: lower and larger ones get the
+//      lower layers, each one lifted over coplanar ones it overlaps with a growing polygon offset, so
+//      stacked surfaces never fight over depth at any distance; opaque sheets are drawn top layer first
+//      (the depth test skips what they cover), translucent ones bottom layer first;
 //   3. translucent shapes back to front, blended.
 // The lowest quality level (QualitySettings) draws flat-shaded, without effect flashes (and the window
 // draws the whole frame at kLowQualityScale of its resolution).
