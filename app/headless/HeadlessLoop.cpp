@@ -46,7 +46,7 @@ HeadlessResult HeadlessLoop::Run() {
             const auto before = std::chrono::steady_clock::now();
             world_.Step(dt);
             const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
-            keepIfLongest(r.longestFrames, {r.frames, now, ms});
+            keepIfLongest(r.longestFrames, {r.frames, i / options_.fps, ms});
             ++r.frames;
         }
         if (auto* clock = Launcher::SimulatedClock()) clock->Advance(TimeSpan::FromSeconds(dt));
