@@ -8,3 +8,26 @@ assets="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../assets" && pwd)"
 fail() { echo "FAIL: $*"; exit 1; }
 # value FILE KEY: one summary value of a --summary-json file.
 value() { sed -n "s/.*\"$2\": \"\\([^\"]*\\)\".*/\\1/p" "$1"; }
+# pref DATA_DIR KEY: one stored preference, whatever its type.
+pref() { sqlite3 "$1/preferences.sqlite" "SELECT coalesce(ival, fval, sval) FROM prefs WHERE key='$2'" 2>/dev/null; }
+# The arcade runs close a game by taps at 540 575, a point that only the "no" buttons take: the end panel's
+# no thanks, the start panel's quit and the quit panel's no thanks. Taps there while a game waits for its end
+# do nothing, so they need no exact timing.
+spray() {  # from, to: a tap every half second
+  awk -v a="$1" -v b="$2" 'BEGIN { for (t = a; t <= b; t += 0.5) printf "%.1f pointer_down 540 575\n%.1f pointer_up 540 575\n", t, t + 0.1 }'
+}
+check_visit() {  # name, data dir, summary, preference key, coins per point
+  local name="$1" d="$2" j="$3" key="$4" per="$5"
+  [ "$(value "$j" minigames.visits)" = 1 ] || fail "the $name visit did not open once"
+  [ "$(value "$j" minigames.active)" = "" ] || fail "the $name scene is still loaded after the visit"
+  [ "$(value "$j" floors.loaded)" = 1 ] || fail "the floor did not come back after the $name visit"
+  for ev in "Open_$name" "Played_$name" "Close_$name"; do
+    [ "$(grep -c "\"provider\":\"facebook\",\"event\":\"MiniGame_$ev\"" "$d/analytics.jsonl")" = 1 ] || fail "MiniGame_$ev not sent once"
+  done
+  best="$(sqlite3 "$d/preferences.sqlite" "select ival from prefs where key='$key'")"
+  best="${best:-0}"
+  [ "$(value "$j" game.cash)" = "$((best * per))" ] || fail "$name: the wallet should hold $per x $best, got $(value "$j" game.cash)"
+  [ "$(value "$j" minigames.paid)" = "$((best * per))" ] || fail "$name: the visit paid $(value "$j" minigames.paid), expected $((best * per))"
+}
+taps() { awk -v x="$1" -v y="$2" -v t="$3" -v e="$4" -v n="$5" \
+  'BEGIN { for (i = 0; i < n; i++) printf "%g pointer_down %s %s\n%g pointer_up %s %s\n", t + i * e, x, y, t + i * e + 0.1, x, y }'; }

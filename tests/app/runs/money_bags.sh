@@ -2,7 +2,6 @@
 # Money bags bought in the store are owed until collected: a restart and a floor round place them again,
 # each with its reward, and a collected one is struck from the saved list.
 source "$(dirname "$0")/../headless_lib.sh" "$@"
-pref() { sqlite3 "$1/preferences.sqlite" "SELECT coalesce(ival, fval, sval) FROM prefs WHERE key='$2'" 2>/dev/null; }
 
 # Walk onto the store pad, buy the Money Bags tile (three bags), close the store, collect nothing.
 printf '4 joystick 0.977 -0.212\n6.96 joystick 0 0\n8 pointer_down 880 765\n8.1 pointer_up 880 765\n9 pointer_down 990 1840\n9.1 pointer_up 990 1840\n' > "$dir/buy.txt"

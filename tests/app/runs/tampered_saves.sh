@@ -3,7 +3,6 @@
 # of another type are read where exact, a broken ledger is kept aside once, and settings from outside
 # are range-checked.
 source "$(dirname "$0")/../headless_lib.sh" "$@"
-pref() { sqlite3 "$1/preferences.sqlite" "SELECT coalesce(ival, fval, sval) FROM prefs WHERE key='$2'" 2>/dev/null; }
 # put DIR KEY TYPE VALUE: type 0 int, 1 float, 2 text; a value of "-" deletes the key.
 put() {
   if [ "$4" = - ]; then sqlite3 "$1/preferences.sqlite" "DELETE FROM prefs WHERE key='$2'"; return; fi
