@@ -39,7 +39,7 @@ prefs() {
 # Floor 0 as a new player first sees it.
 shot floor0 '5 screenshot @floor0-fresh.png\n5.1 quit\n' &
 # Table5's site (50) with 25 paid: its label and radial fill; the player walks up to it.
-prefs site-half "Restaurant_Table5_remaining 25"
+prefs site-half "Restaurant_Table5_remaining 25" "Restaurant_Table5_dirty 1"
 shot site-half '4.2 joystick -0.625 0.781\n5.6 joystick 0 0\n6.5 screenshot @site-half-paid.png\n6.6 quit\n' &
 # The store and the quests window, from the HUD.
 shot store '5 pointer_down 980 1480\n5.1 pointer_up 980 1480\n6 screenshot @store.png\n6.1 quit\n' &
