@@ -67,7 +67,11 @@ while read -r game ends; do
   esac
   script="6 screenshot @$game-start.png\n8 pointer_down 540 810\n8.1 pointer_up 540 810\n$play"
   for t in $ends; do script="$script$t screenshot @$game-end-$t.png\n"; done
-  shot "$game" "$script${t}.1 quit\n" --debug-keys --minigame "$game" &
+  # Then leave: the end offer's no thanks, the start panel's quit (both at 540 575), and the quit panel
+  # with its payout needle (shown when the visit won something).
+  q="$(awk -v t="$t" 'BEGIN { printf "%.1f", t + 3 }')"
+  script="$script$(taps "$((t + 1))" "$((t + 2))" 540 575)\n$q screenshot @$game-quit-needle.png\n"
+  shot "$game" "$script$q.1 quit\n" --debug-keys --minigame "$game" &
 done <<'GAMES'
 Moto 25 40
 Hoop 45
