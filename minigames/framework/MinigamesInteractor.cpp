@@ -13,6 +13,7 @@ namespace {
 const bool registered = RegisterComponent<MinigamesInteractor, Component>("MinigamesInteractor", [](auto& t) {
     t.field("gameName", &MinigamesInteractor::gameName);
     t.field("gamePrettyName", &MinigamesInteractor::gamePrettyName);
+    t.field("returnPoint", &MinigamesInteractor::returnPoint);
 });
 
 bool IsPlayer(const Collider& other) { return other.gameObject().name() == "Player"; }
@@ -30,6 +31,8 @@ void MinigamesInteractor::OnTriggerExit(Collider& other) {
 void MinigamesInteractor::Open() {
     // Refused or not, the machine waits for the player to step out before it tries again.
     canOpen = false;
+    _returnPosition.reset();
+    if (returnPoint) _returnPosition = returnPoint->position();
     MinigamesManager::Play(gameName, gamePrettyName, EndCallback());
 }
 
@@ -40,17 +43,23 @@ bool MinigamesInteractor::OpenByName(const std::string& sceneName) {
             return MinigamesManager::State() != MinigamesManager::VisitState::Idle;
         }
     canOpen = false;
+    _returnPosition.reset();
     return MinigamesManager::Play(sceneName, sceneName, EndCallback());
 }
 
 const std::function<void()>& MinigamesInteractor::EndCallback() {
     static const std::function<void()> callback = [] {
         canOpen = false;
-        const int amount = MinigamesManager::MoneyEarned;
-        if (amount <= 0) return;
         GameManager* gm = GameManager::Instance();
-        if (!gm) return;
-        GameObject* player = gm->Player();
+        GameObject* player = gm ? gm->Player() : nullptr;
+        if (player && _returnPosition) {
+            // Outside every trigger there is no trigger to step out of: the machines may open again.
+            player->transform().setPosition(*_returnPosition);
+            canOpen = true;
+        }
+        _returnPosition.reset();
+        const int amount = MinigamesManager::MoneyEarned;
+        if (amount <= 0 || !gm) return;
         gm->EarnMoney(amount, EarningType::IdleShop, player ? player->transform().position() : Vec3{}, 0.f);
         MinigamesManager::TotalPaid += amount;
     };

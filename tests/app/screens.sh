@@ -44,6 +44,8 @@ shot site-half '4.2 joystick -0.625 0.781\n5.6 joystick 0 0\n6.5 screenshot @sit
 # The store and the quests window, from the HUD.
 shot store '5 pointer_down 980 1480\n5.1 pointer_up 980 1480\n6 screenshot @store.png\n6.1 quit\n' &
 shot quests '5 pointer_down 980 1660\n5.1 pointer_up 980 1660\n6 screenshot @quests.png\n6.1 quit\n' &
+# The info desk's upgrade popup (walked to as in the headless runs), with its ad buttons.
+shot desk-upgrades '4.2 joystick -0.873 -0.489\n5.65 joystick 0 0\n7.5 screenshot @desk-upgrades.png\n7.6 quit\n' &
 # The prize wheel: walked to from spawn 1, open, then after a spin.
 shot wheel '4 joystick 0.868 -0.496\n6.1 joystick 0 0\n7.5 screenshot @wheel-open.png\n8 pointer_down 540 400\n8.1 pointer_up 540 400\n19 screenshot @wheel-after-spin.png\n19.1 quit\n' &
 wait
@@ -67,7 +69,11 @@ while read -r game ends; do
   esac
   script="6 screenshot @$game-start.png\n8 pointer_down 540 810\n8.1 pointer_up 540 810\n$play"
   for t in $ends; do script="$script$t screenshot @$game-end-$t.png\n"; done
-  shot "$game" "$script${t}.1 quit\n" --debug-keys --minigame "$game" &
+  # Then leave: the end offer's no thanks, the start panel's quit (both at 540 575), and the quit panel
+  # with its payout needle (shown when the visit won something).
+  q="$((t + 3))"
+  script="$script$(taps "$((t + 1))" "$((t + 2))" 540 575)\n$q screenshot @$game-quit-needle.png\n"
+  shot "$game" "$script$q.1 quit\n" --debug-keys --minigame "$game" &
 done <<'GAMES'
 Moto 25 40
 Hoop 45

@@ -31,6 +31,7 @@ namespace {
 constexpr float kEdgeClearance = 3.f;
 constexpr float kMachineClearance = 1.f;  // a clear walk between a machine and a venue
 constexpr float kZoneClearance = 1.f;     // wider than the player's capsule (0.8 m)
+constexpr float kPlayerRadius = 0.4f;     // the player's capsule in the game scene
 
 // The horizontal gap between two boxes; 0 when they overlap on the floor plane.
 float Gap(const Bounds& a, const Bounds& b) {
@@ -147,6 +148,36 @@ TEST_P(FloorLayoutTest, EverySiteShowsItsPriceAndARadialFill) {
         if (GameObject* building = site->BuildingPrefab(); building && building->GetComponent<Shop>()) {
             EXPECT_EQ(site->_constructionType, ConstructionTypeEnum::Section);
         }
+    }
+}
+
+// After a visit the player is put at its machine's return point: it must stand on the ground, in the
+// open, and with its whole capsule outside every machine's trigger, or it would be back in a game at once.
+TEST_P(FloorLayoutTest, EveryMachineReturnsThePlayerBesideItOnTheGroundAndOutsideEveryTrigger) {
+    GroundEdges* edges = mall->gameObject().GetComponentInChildren<GroundEdges>();
+    ASSERT_NE(edges, nullptr);
+    GroundEdges::Extent ground;
+    ASSERT_TRUE(edges->GroundExtent(ground));
+    const std::vector<Collider*> triggers = CollidersOf<MinigamesInteractor>();
+    for (MinigamesInteractor* machine : All<MinigamesInteractor>()) {
+        SCOPED_TRACE(NameOf(*machine));
+        ASSERT_NE(machine->returnPoint.get(), nullptr);
+        const Vec3 at = machine->returnPoint->position();
+        const Bounds body(at + Vec3{0, 0.9f, 0}, Vec3{2 * kPlayerRadius, 1.8f, 2 * kPlayerRadius});
+        EXPECT_NEAR(at.y, ground.top, 0.01f) << "not on the ground's top";
+        EXPECT_TRUE(at.x > ground.minX && at.x < ground.maxX && at.z > ground.minZ && at.z < ground.maxZ);
+        for (Collider* trigger : triggers) EXPECT_GT(Gap(body, trigger->bounds()), 0.f) << "in " << NameOf(*trigger);
+        for (GameObject* root : roots)
+            for (Collider* c : root->GetComponentsInChildren<Collider>(true))
+                if (!c->isTrigger() && !c->gameObject().GetComponentInParent<GroundEdges>()) {
+                    EXPECT_GT(Gap(body, c->bounds()), 0.f) << "inside " << NameOf(*c);
+                }
+        // Beside its own machine: nearer to its trigger than to any other.
+        const Bounds own = machine->gameObject().GetComponent<Collider>()->bounds();
+        for (Collider* trigger : triggers)
+            if (trigger->gameObject().GetComponent<MinigamesInteractor>() != machine) {
+                EXPECT_LT(Gap(body, own), Gap(body, trigger->bounds())) << NameOf(*trigger);
+            }
     }
 }
 

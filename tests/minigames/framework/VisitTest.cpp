@@ -262,3 +262,33 @@ TEST_F(VisitTest, TheGameSceneGoingMidPanelAndAQuitMidFadeEndCleanly) {
 }
 
 }  // namespace
+
+TEST_F(VisitTest, AMachineWithAReturnPointPutsThePlayerThereAndMayOpenAgain) {
+    StartVisits();
+    GameObject* machine = world.CreateObject("Machine", nullptr, gm->gameObject().scene());
+    machine->transform().setPosition({5, 0, 5});
+    GameObject* back = world.CreateObject("Return", &machine->transform(), gm->gameObject().scene());
+    back->transform().setPosition({7, 0, 5});
+    MinigamesInteractor* m = machine->AddComponent<MinigamesInteractor>();
+    m->gameName = "Mini";
+    m->returnPoint.reset(&back->transform());
+    player->transform().setPosition({5, 0, 5});
+    m->Open();
+    Run(1.5f);
+    ASSERT_EQ(MinigamesManager::State(), MinigamesManager::VisitState::InGame);
+    MinigamesManager::Stop();
+    RunToIdle();
+    EXPECT_EQ(player->transform().position(), Vec3(7, 0, 5));
+    // Put outside every trigger, the player has none to step out of: the machines open again.
+    EXPECT_TRUE(MinigamesInteractor::canOpen);
+
+    // A machine without one leaves the player where it stood, and waits for it to step out.
+    m->returnPoint.reset();
+    player->transform().setPosition({5, 0, 5});
+    m->Open();
+    Run(1.5f);
+    MinigamesManager::Stop();
+    RunToIdle();
+    EXPECT_EQ(player->transform().position(), Vec3(5, 0, 5));
+    EXPECT_FALSE(MinigamesInteractor::canOpen);
+}
