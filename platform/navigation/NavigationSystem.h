@@ -4,7 +4,8 @@
 // that touch, overlap or are joined by links walk as one mesh (built from all their sources together,
 // again whenever one of them is rebuilt); the others keep their own.
 //
-// Frame hooks: before Update it runs the rebuilds queued in earlier frames, places agents that are not
+// Frame hooks: before Update it runs the rebuilds queued in earlier frames, regroups the surfaces changed
+// in earlier frames (one frame's changes wait for the next unless something asks), places agents that are not
 // on a mesh yet and plans the destinations set in earlier frames; after Update (and routines) it
 // steers every agent, steps the crowds and moves the agents' transforms.
 #include <array>
