@@ -69,9 +69,37 @@ void NavMeshAgent::CompleteOffMeshLink() {
     if (system_) system_->CompleteOffMeshLink(*this);
 }
 
-float NavMeshAgent::remainingDistance() const { return system_ ? system_->RemainingDistance(*this) : 0.f; }
+void NavMeshAgent::settle() const {
+    if (system_) system_->Settle();
+}
+
+bool NavMeshAgent::hasPath() const {
+    settle();
+    return hasPath_;
+}
+
+NavMeshPathStatus NavMeshAgent::pathStatus() const {
+    settle();
+    return pathStatus_;
+}
+
+Vec3 NavMeshAgent::nextPosition() const {
+    settle();
+    return position_;
+}
+
+bool NavMeshAgent::isOnNavMesh() const {
+    settle();
+    return mesh_ != nullptr;
+}
+
+float NavMeshAgent::remainingDistance() const {
+    settle();
+    return system_ ? system_->RemainingDistance(*this) : 0.f;
+}
 
 NavMeshPath NavMeshAgent::path() const {
+    settle();
     if (system_) return system_->CurrentPath(*this);
     NavMeshPath p;
     p.status = pathStatus_;

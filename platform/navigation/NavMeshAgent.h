@@ -74,14 +74,14 @@ public:
 
     float remainingDistance() const;
     bool pathPending() const { return pathPending_; }
-    bool hasPath() const { return hasPath_; }
-    NavMeshPathStatus pathStatus() const { return pathStatus_; }
+    bool hasPath() const;
+    NavMeshPathStatus pathStatus() const;
     NavMeshPath path() const;
     Vec3 steeringTarget() const { return steeringTarget_; }
     Vec3 velocity() const { return velocity_; }
     Vec3 desiredVelocity() const { return desiredVelocity_; }
-    Vec3 nextPosition() const { return position_; }
-    bool isOnNavMesh() const { return mesh_ != nullptr; }
+    Vec3 nextPosition() const;
+    bool isOnNavMesh() const;
     bool isOnOffMeshLink() const { return link_ != LinkState::None; }
     OffMeshLinkData currentOffMeshLinkData() const { return linkData_; }
 
@@ -92,6 +92,9 @@ public:
 private:
     friend class NavigationSystem;
     enum class LinkState { None, Waiting, Crossing };
+
+    // Surface changes are applied lazily; what the agent reports about its mesh and path waits for them.
+    void settle() const;
 
     NavigationSystem* system_ = nullptr;  // while enabled
     NavMeshRuntime* mesh_ = nullptr;      // the mesh it stands on

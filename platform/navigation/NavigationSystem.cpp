@@ -217,7 +217,15 @@ NavMeshRuntime* NavigationSystem::findRuntime(const NavMeshData* data) const {
     return nullptr;
 }
 
-bool NavigationSystem::Contains(const NavMeshData* data) const { return findRuntime(data) != nullptr; }
+bool NavigationSystem::Contains(const NavMeshData* data) {
+    refreshStale();
+    return findRuntime(data) != nullptr;
+}
+
+int NavigationSystem::meshCount() {
+    refreshStale();
+    return static_cast<int>(meshes_.size());
+}
 
 void NavigationSystem::initRuntime(NavMeshRuntime& rt) {
     rt.release();
@@ -255,15 +263,15 @@ void NavigationSystem::initRuntime(NavMeshRuntime& rt) {
 void NavigationSystem::AddData(const std::shared_ptr<NavMeshData>& data) {
     if (!data || std::find(surfaces_.begin(), surfaces_.end(), data) != surfaces_.end()) return;
     surfaces_.push_back(data);
-    regroup();
-    placeUnplaced();
+    markChanged();
+    placePending_ = true;
 }
 
 void NavigationSystem::RemoveData(const NavMeshData* data) {
     auto it = std::find_if(surfaces_.begin(), surfaces_.end(), [data](const auto& d) { return d.get() == data; });
     if (it == surfaces_.end()) return;
     surfaces_.erase(it);
-    regroup();
+    markChanged();
 }
 
 void NavigationSystem::ReplaceData(const NavMeshData* old, const std::shared_ptr<NavMeshData>& fresh) {
@@ -280,8 +288,8 @@ void NavigationSystem::ReplaceData(const NavMeshData* old, const std::shared_ptr
                 }
     } else if (it != surfaces_.end()) surfaces_.erase(it);
     else if (fresh) surfaces_.push_back(fresh);
-    regroup();
-    placeUnplaced();
+    markChanged();
+    placePending_ = true;
 }
 
 void NavigationSystem::placeUnplaced() {
@@ -406,15 +414,40 @@ void NavigationSystem::runDueBuilds() {
             Log::Error("NavMesh: update failed: " + error);
             b.op->failed_ = true;
         } else if (findRuntime(b.data.get())) {
-            regroup();
+            markChanged();
         }
         b.op->done_ = true;
         b.op->completed.Invoke(*b.op);
     }
 }
 
+void NavigationSystem::markChanged() {
+    if (!regroupPending_) changedFrame_ = world().time().frameCount;
+    regroupPending_ = true;
+}
+
+// The frame hooks leave this frame's surface changes to the next frame: a floor's surfaces are built
+// while its scene starts, and the regroup (a joint build of touching surfaces) is then work for another
+// frame. A mesh whose data was rebuilt in place cannot wait (its query reads the freed mesh), and
+// anything that asks settles the changes at once.
+void NavigationSystem::refreshInHook() {
+    const bool rebuiltInPlace =
+        std::any_of(meshes_.begin(), meshes_.end(), [](const auto& m) { return m->version != m->data->version(); });
+    if (regroupPending_ && changedFrame_ == world().time().frameCount && !rebuiltInPlace) return;
+    refreshStale();
+}
+
+// Surfaces added, removed or replaced since the last look are regrouped once, however many there were.
 void NavigationSystem::refreshStale() {
-    if (std::any_of(meshes_.begin(), meshes_.end(), [](const auto& m) { return m->stale(); })) regroup();
+    if (stepping_) return;  // the crowds' step holds references into the meshes
+    if (!regroupPending_ && std::none_of(meshes_.begin(), meshes_.end(), [](const auto& m) { return m->stale(); }))
+        return;
+    regroupPending_ = false;
+    regroup();
+    if (placePending_) {
+        placePending_ = false;
+        placeUnplaced();
+    }
 }
 
 void NavigationSystem::applyLinkActivation() {
@@ -565,6 +598,7 @@ float NavigationSystem::GetAreaCost(int area) const {
 
 void NavigationSystem::RegisterAgent(NavMeshAgent& a) {
     if (a.system_ == this) return;
+    refreshStale();
     agents_.push_back(&a);
     a.system_ = this;
     if (!a.corridor_) {
@@ -1121,7 +1155,7 @@ void NavigationSystem::afterCrowd(NavMeshRuntime& rt, NavMeshAgent& a) {
 
 void NavigationSystem::OnPreUpdate() {
     runDueBuilds();
-    refreshStale();
+    refreshInHook();
     applyLinkActivation();
     const int frame = world().time().frameCount;
     for (NavMeshAgent* a : std::vector<NavMeshAgent*>(agents_)) {
@@ -1135,11 +1169,12 @@ void NavigationSystem::OnPreUpdate() {
 }
 
 void NavigationSystem::OnPostUpdate() {
-    refreshStale();
+    refreshInHook();
     applyLinkActivation();
     for (NavMeshAgent* a : std::vector<NavMeshAgent*>(agents_)) syncFromTransform(*a);
     const float dt = world().time().deltaTime;
     if (dt <= 0) return;
+    stepping_ = true;
     for (auto& m : meshes_) {
         NavMeshRuntime& rt = *m;
         if (!rt.crowd) continue;
@@ -1159,6 +1194,7 @@ void NavigationSystem::OnPostUpdate() {
             writeTransform(*a, dt);
         }
     }
+    stepping_ = false;
 }
 
 }  // namespace engine

@@ -4,7 +4,8 @@
 // that touch, overlap or are joined by links walk as one mesh (built from all their sources together,
 // again whenever one of them is rebuilt); the others keep their own.
 //
-// Frame hooks: before Update it runs the rebuilds queued in earlier frames, places agents that are not
+// Frame hooks: before Update it runs the rebuilds queued in earlier frames, regroups the surfaces changed
+// in earlier frames (one frame's changes wait for the next unless something asks), places agents that are not
 // on a mesh yet and plans the destinations set in earlier frames; after Update (and routines) it
 // steers every agent, steps the crowds and moves the agents' transforms.
 #include <array>
@@ -32,14 +33,17 @@ public:
     explicit NavigationSystem(World& world);
     ~NavigationSystem() override;
 
-    // Surfaces' data in use.
+    // Surfaces' data in use. The meshes are regrouped once for all the changes made since the last
+    // query, agent call or frame hook (a floor's surfaces come in together), when something next looks.
     void AddData(const std::shared_ptr<NavMeshData>& data);
     void RemoveData(const NavMeshData* data);
     // Puts `fresh` where `old` was; the agents on it stay and plan again.
     void ReplaceData(const NavMeshData* old, const std::shared_ptr<NavMeshData>& fresh);
-    bool Contains(const NavMeshData* data) const;
+    bool Contains(const NavMeshData* data);
     // Meshes in use: one per surface, or one for each set of joined surfaces.
-    int meshCount() const { return static_cast<int>(meshes_.size()); }
+    int meshCount();
+    // Applies the surface changes made so far (what agents report reads it first).
+    void Settle() { refreshStale(); }
     // Builds `input` into `data` at the start of a later frame; the data's mesh changes in place.
     std::shared_ptr<NavMeshBuildOperation> QueueBuild(std::shared_ptr<NavMeshData> data, NavMeshBuildInput input);
     int pendingBuildCount() const { return static_cast<int>(builds_.size()); }
@@ -80,7 +84,9 @@ private:
     void initRuntime(NavMeshRuntime& rt);
     void regroup();
     void placeUnplaced();
+    void markChanged();
     void refreshStale();
+    void refreshInHook();
     void applyLinkActivation();
     void runDueBuilds();
     Nearest nearest(Vec3 pos, const float* extents, int areaMask) const;
@@ -110,6 +116,10 @@ private:
     int nextMeshId_ = 1;
     std::vector<NavMeshAgent*> agents_;
     std::vector<PendingBuild> builds_;
+    bool regroupPending_ = false;  // surfaces changed since the meshes were made
+    int changedFrame_ = 0;         // the frame of the first of those changes
+    bool placePending_ = false;    // and some came in: agents off the mesh may stand on them
+    bool stepping_ = false;        // inside the crowds' step, which holds the meshes
     std::array<float, NavMesh::MaxAreas> areaCost_{};
     dtObstacleAvoidanceQuery* avoidance_ = nullptr;
     std::unique_ptr<dtObstacleAvoidanceParams[]> avoidanceParams_;

@@ -119,6 +119,30 @@ TEST_F(JoinedSurfacesTest, RebuildingOrDisablingOneSurfaceRemakesTheJointMesh) {
     EXPECT_LT(Dist2D(agent->transform().position(), {6, 0, 0}), 0.05f);
 }
 
+// A floor switch as one frame makes it: the new floor's surface comes where the old one lies, and the
+// old one goes, before anything looks. What is in use after is the new floor alone, with the agent on it.
+TEST_F(JoinedSurfacesTest, ASurfaceReplacedWithinAFrameLeavesOnlyTheNewMesh) {
+    Floor old({0, 0, 0}, 20, "OldFloor");
+    old.Build();
+    NavMeshAgent* agent = AddAgent({-6, 0, 0});
+    world.Step(kDt);
+    ASSERT_TRUE(agent->isOnNavMesh());
+
+    Floor fresh({0, 0, 0}, 20, "NewFloor");
+    fresh.Box({0, 1, 0}, {0.4f, 2, 22}, NavMesh::NotWalkableArea);  // a wall across the whole floor
+    fresh.Build();
+    old.surface->setEnabled(false);
+    EXPECT_EQ(meshes(), 1);
+    EXPECT_TRUE(agent->isOnNavMesh()) << "placed again on the new floor";
+    NavMeshPath path;
+    ASSERT_TRUE(NavMesh::CalculatePath({-6, 0, 0}, {6, 0, 0}, NavMesh::AllAreas, path));
+    EXPECT_EQ(path.status, NavMeshPathStatus::PathPartial) << "the old floor's open ground is gone";
+
+    agent->SetDestination({6, 0, 0});
+    ASSERT_TRUE(StepUntil(world, [&] { return !agent->pathPending() && !agent->hasPath(); }));
+    EXPECT_LT(agent->transform().position().x, 0.f);
+}
+
 // Two meshes over the same ground for agents of different sizes: a 1 m gap in a wall lets the small
 // ones through only. An agent plans on the mesh it stands on, not on whichever mesh lies first there.
 TEST_F(JoinedSurfacesTest, AnAgentPlansOnItsOwnMesh) {
