@@ -18,6 +18,9 @@ protected:
         tableSite = AddSite("Table_2", &restaurant->transform(), Vec3{2, 0, 4});
         grillSite = AddSite("Grill_2", &restaurant->transform(), Vec3{-3, 0, 5});
         corridor = AddSite("Corridor_1", &mallObject->transform(), Vec3{12, 0, 0});
+        // Free sites are built as the floor sets them up.
+        AddSite("Table_1", &restaurant->transform(), Vec3{-2, 0, 4})->_requiredCash = 0;
+        AddSite("Corridor_0", &mallObject->transform(), Vec3{-12, 0, 0})->_requiredCash = 0;
         auto floors = std::make_shared<FloorConfig>();
         floors->floors.emplace_back();
         gm->_floorConfig = floors;
@@ -83,6 +86,15 @@ TEST_F(BuildStepsTest, AMallStepCompletesOnItsOwnSiteOnly) {
     EXPECT_TRUE(step->Completed());
 }
 
+TEST_F(BuildStepsTest, ABuiltMainSiteCompletesWithinTheStart) {
+    ConstructStep* venueStep = VenueStep("Table_1;Table_2");
+    venueStep->StartStep();
+    EXPECT_TRUE(venueStep->Completed());
+    MallConstructStep* mallStep = MallStep("Corridor_0");
+    mallStep->StartStep();
+    EXPECT_TRUE(mallStep->Completed());
+}
+
 TEST_F(BuildStepsTest, UnknownSitesSkipTheStep) {
     ConstructStep* venueStep = VenueStep("Missing");
     venueStep->StartStep();
@@ -110,6 +122,24 @@ TEST_F(BuildStepsTest, DestroyedSitesLoseTheTargetsAndLeaveNoDanglingHandler) {
     EXPECT_TRUE(venueStep->Completed());
     venueStep->ResetStep();
     mallStep->ResetStep();
+}
+
+TEST_F(BuildStepsTest, TheFloorUnloadedMidStepLeavesBothStepsLostAndHarmless) {
+    ConstructStep* venueStep = VenueStep("Table_2");
+    MallConstructStep* mallStep = MallStep("Corridor_1");
+    venueStep->StartStep();
+    mallStep->StartStep();
+    gm->floors()->floors[0]._mall.reset();
+    Destroy(mallObject);
+    Step(venues_test::kDt);
+    EXPECT_TRUE(venueStep->TargetsLost());
+    EXPECT_TRUE(mallStep->TargetsLost());
+    venueStep->Reminder();
+    mallStep->Reminder();
+    venueStep->ResetStep();
+    mallStep->ResetStep();
+    EXPECT_FALSE(venueStep->Completed());
+    EXPECT_FALSE(mallStep->Completed());
 }
 
 TEST_F(BuildStepsTest, AStepDestroyedMidwayIsNotCalledByItsSite) {
