@@ -10,9 +10,9 @@ using namespace engine;
 
 namespace {
 
-class BuildStepsTest : public venues_test::VenueFixture {
+class TutorialBuildStepsTest : public venues_test::VenueFixture {
 protected:
-    BuildStepsTest() {
+    TutorialBuildStepsTest() {
         autoSpawn = false;
         MakeVenue();
         tableSite = AddSite("Table_2", &restaurant->transform(), Vec3{2, 0, 4});
@@ -60,7 +60,7 @@ protected:
     ContructionSite* corridor = nullptr;
 };
 
-TEST_F(BuildStepsTest, AVenueStepPointsAtItsMainSiteAndOnlyItsListedSitesComplete) {
+TEST_F(TutorialBuildStepsTest, AVenueStepPointsAtItsMainSiteAndOnlyItsListedSitesComplete) {
     ASSERT_EQ(restaurant->GetConstructionSiteById("Table_2"), tableSite);
     // An unknown id is skipped; the main index counts the sites found.
     ConstructStep* step = VenueStep("Missing;Grill_2;Table_2", 1);
@@ -75,7 +75,7 @@ TEST_F(BuildStepsTest, AVenueStepPointsAtItsMainSiteAndOnlyItsListedSitesComplet
     EXPECT_TRUE(step->Completed()) << "any listed site ends the step";
 }
 
-TEST_F(BuildStepsTest, AMallStepCompletesOnItsOwnSiteOnly) {
+TEST_F(TutorialBuildStepsTest, AMallStepCompletesOnItsOwnSiteOnly) {
     MallConstructStep* step = MallStep("Corridor_1");
     step->StartStep();
     ASSERT_FALSE(step->Completed());
@@ -86,7 +86,7 @@ TEST_F(BuildStepsTest, AMallStepCompletesOnItsOwnSiteOnly) {
     EXPECT_TRUE(step->Completed());
 }
 
-TEST_F(BuildStepsTest, ABuiltMainSiteCompletesWithinTheStart) {
+TEST_F(TutorialBuildStepsTest, ABuiltMainSiteCompletesWithinTheStart) {
     ConstructStep* venueStep = VenueStep("Table_1;Table_2");
     venueStep->StartStep();
     EXPECT_TRUE(venueStep->Completed());
@@ -95,7 +95,7 @@ TEST_F(BuildStepsTest, ABuiltMainSiteCompletesWithinTheStart) {
     EXPECT_TRUE(mallStep->Completed());
 }
 
-TEST_F(BuildStepsTest, UnknownSitesSkipTheStep) {
+TEST_F(TutorialBuildStepsTest, UnknownSitesSkipTheStep) {
     ConstructStep* venueStep = VenueStep("Missing");
     venueStep->StartStep();
     EXPECT_TRUE(venueStep->Completed());
@@ -104,7 +104,7 @@ TEST_F(BuildStepsTest, UnknownSitesSkipTheStep) {
     EXPECT_TRUE(mallStep->Completed());
 }
 
-TEST_F(BuildStepsTest, DestroyedSitesLoseTheTargetsAndLeaveNoDanglingHandler) {
+TEST_F(TutorialBuildStepsTest, DestroyedSitesLoseTheTargetsAndLeaveNoDanglingHandler) {
     ConstructStep* venueStep = VenueStep("Table_2;Grill_2");
     MallConstructStep* mallStep = MallStep("Corridor_1");
     venueStep->StartStep();
@@ -124,7 +124,7 @@ TEST_F(BuildStepsTest, DestroyedSitesLoseTheTargetsAndLeaveNoDanglingHandler) {
     mallStep->ResetStep();
 }
 
-TEST_F(BuildStepsTest, TheFloorUnloadedMidStepLeavesBothStepsLostAndHarmless) {
+TEST_F(TutorialBuildStepsTest, TheFloorUnloadedMidStepLeavesBothStepsLostAndHarmless) {
     ConstructStep* venueStep = VenueStep("Table_2");
     MallConstructStep* mallStep = MallStep("Corridor_1");
     venueStep->StartStep();
@@ -142,7 +142,7 @@ TEST_F(BuildStepsTest, TheFloorUnloadedMidStepLeavesBothStepsLostAndHarmless) {
     EXPECT_FALSE(mallStep->Completed());
 }
 
-TEST_F(BuildStepsTest, AStepDestroyedMidwayIsNotCalledByItsSite) {
+TEST_F(TutorialBuildStepsTest, AStepDestroyedMidwayIsNotCalledByItsSite) {
     ConstructStep* step = VenueStep("Table_2");
     step->StartStep();
     Destroy(&step->gameObject());

@@ -9,9 +9,9 @@ using namespace market_test;
 
 namespace {
 
-class ShelfStepTest : public MarketFixture {
+class TutorialShelfStepTest : public MarketFixture {
 protected:
-    ShelfStepTest() {
+    TutorialShelfStepTest() {
         autoSpawn = false;
         MakeMarket({apple, bread});
         appleShelf = AddShelf(apple, Vec3{-4, 0, 4}, 0);
@@ -45,7 +45,7 @@ protected:
     ShelfStep* step = nullptr;
 };
 
-TEST_F(ShelfStepTest, OnlyThePlayersUnitOfTheItemOnItsShelfCompletes) {
+TEST_F(TutorialShelfStepTest, OnlyThePlayersUnitOfTheItemOnItsShelfCompletes) {
     step->StartStep();
     ASSERT_FALSE(step->Completed());
     EXPECT_EQ(arrow->transform().position(), appleShelf.shelf->transform().position());
@@ -60,22 +60,20 @@ TEST_F(ShelfStepTest, OnlyThePlayersUnitOfTheItemOnItsShelfCompletes) {
     EXPECT_TRUE(step->Completed());
 }
 
-TEST_F(ShelfStepTest, AnItemWithoutAShelfSkipsTheStep) {
+TEST_F(TutorialShelfStepTest, AnItemWithoutAShelfSkipsTheStep) {
     step->_resource = milk;
     step->StartStep();
     EXPECT_TRUE(step->Completed());
 }
 
-TEST_F(ShelfStepTest, AShelfDestroyedMidStepLosesTheTargetWithoutACall) {
+TEST_F(TutorialShelfStepTest, AShelfDestroyedMidStepLosesTheTargetWithoutACall) {
     step->StartStep();
-    StaticInventory* stock = appleShelf.stock;
     Destroy(&appleShelf.shelf->gameObject());
     Step(venues_test::kDt);
     EXPECT_TRUE(step->TargetsLost());
     EXPECT_FALSE(step->Completed());
     step->ResetStep();
     EXPECT_FALSE(step->TargetsLost());
-    (void)stock;
 }
 
 }  // namespace

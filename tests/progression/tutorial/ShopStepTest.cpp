@@ -5,12 +5,12 @@
 namespace shop_test {
 namespace {
 
-class ShopStepTest : public ShopFixture {
+class TutorialShopStepTest : public ShopFixture {
 protected:
     ShopTutorial* NewStep() { return world.CreateObject("VisitStore")->AddComponent<ShopTutorial>(); }
 };
 
-TEST_F(ShopStepTest, OpensTheStoreAndCompletesWhenItCloses) {
+TEST_F(TutorialShopStepTest, OpensTheStoreAndCompletesWhenItCloses) {
     StartStore({{"Main", {{.id = "a"}}}});
     ShopTutorial* step = NewStep();
     step->StartStep();
@@ -20,7 +20,7 @@ TEST_F(ShopStepTest, OpensTheStoreAndCompletesWhenItCloses) {
     EXPECT_TRUE(step->Completed());
 }
 
-TEST_F(ShopStepTest, AStepDestroyedWhileTheStoreIsOpenIsNotCalledAtTheClose) {
+TEST_F(TutorialShopStepTest, AStepDestroyedWhileTheStoreIsOpenIsNotCalledAtTheClose) {
     StartStore({{"Main", {{.id = "a"}}}});
     ShopTutorial* step = NewStep();
     step->StartStep();
