@@ -1,0 +1,154 @@
+// The two build steps on the venue tests' small restaurant: a venue's sites and a mall-level site, each
+// pointed at by the arrow, completed by its own construction only, and safe when its site is destroyed.
+#include "core/floors/FloorConfig.h"
+#include "mall/sites/ContructionSite.h"
+#include "progression/tutorial/steps/ConstructStep.h"
+#include "progression/tutorial/steps/MallConstructStep.h"
+#include "tests/mall/venues/VenueFixture.h"
+
+using namespace engine;
+
+namespace {
+
+class TutorialBuildStepsTest : public venues_test::VenueFixture {
+protected:
+    TutorialBuildStepsTest() {
+        autoSpawn = false;
+        MakeVenue();
+        tableSite = AddSite("Table_2", &restaurant->transform(), Vec3{2, 0, 4});
+        grillSite = AddSite("Grill_2", &restaurant->transform(), Vec3{-3, 0, 5});
+        corridor = AddSite("Corridor_1", &mallObject->transform(), Vec3{12, 0, 0});
+        // Free sites are built as the floor sets them up.
+        AddSite("Table_1", &restaurant->transform(), Vec3{-2, 0, 4})->_requiredCash = 0;
+        AddSite("Corridor_0", &mallObject->transform(), Vec3{-12, 0, 0})->_requiredCash = 0;
+        auto floors = std::make_shared<FloorConfig>();
+        floors->floors.emplace_back();
+        gm->_floorConfig = floors;
+        arrow = world.CreateObject("Arrow");
+        gm->_tutorialArrow.reset(&arrow->transform());
+        mall->setEnabled(true);
+        Step(venues_test::kDt);
+        floors->floors[0]._mall.reset(mall);
+    }
+    ContructionSite* AddSite(const std::string& id, Transform* parent, Vec3 at) {
+        GameObject* g = world.CreateObject(id, parent);
+        g->transform().setPosition(at);
+        auto* site = g->AddComponent<ContructionSite>();
+        site->_id = id;
+        site->_requiredCash = 10;
+        return site;
+    }
+    static void Built(ContructionSite* site) { site->ConstructionAnimationCompleted.Invoke(*site, nullptr); }
+    Vec3 Arrow() const { return arrow->transform().position(); }
+
+    ConstructStep* VenueStep(const std::string& ids, int mainIndex = 0) {
+        auto* s = world.CreateObject("BuildTable")->AddComponent<ConstructStep>();
+        s->_shopPath = "Restaurant";
+        s->_siteID = ids;
+        s->_mainSiteIndex = mainIndex;
+        return s;
+    }
+    MallConstructStep* MallStep(const std::string& id) {
+        auto* s = world.CreateObject("BuildCorridor")->AddComponent<MallConstructStep>();
+        s->_siteID = id;
+        return s;
+    }
+
+    GameObject* arrow = nullptr;
+    ContructionSite* tableSite = nullptr;
+    ContructionSite* grillSite = nullptr;
+    ContructionSite* corridor = nullptr;
+};
+
+TEST_F(TutorialBuildStepsTest, AVenueStepPointsAtItsMainSiteAndOnlyItsListedSitesComplete) {
+    ASSERT_EQ(restaurant->GetConstructionSiteById("Table_2"), tableSite);
+    // An unknown id is skipped; the main index counts the sites found.
+    ConstructStep* step = VenueStep("Missing;Grill_2;Table_2", 1);
+    step->StartStep();
+    ASSERT_FALSE(step->Completed());
+    EXPECT_EQ(step->MainSite(), tableSite);
+    EXPECT_EQ(Arrow(), tableSite->IndicatorPosition()) << "the arrow stands at the main site from the start";
+    EXPECT_TRUE(arrow->activeSelf());
+    Built(corridor);
+    EXPECT_FALSE(step->Completed()) << "a site the step does not list";
+    Built(grillSite);
+    EXPECT_TRUE(step->Completed()) << "any listed site ends the step";
+}
+
+TEST_F(TutorialBuildStepsTest, AMallStepCompletesOnItsOwnSiteOnly) {
+    MallConstructStep* step = MallStep("Corridor_1");
+    step->StartStep();
+    ASSERT_FALSE(step->Completed());
+    EXPECT_EQ(Arrow(), corridor->IndicatorPosition());
+    Built(tableSite);
+    EXPECT_FALSE(step->Completed()) << "a venue's site is not the corridor";
+    Built(corridor);
+    EXPECT_TRUE(step->Completed());
+}
+
+TEST_F(TutorialBuildStepsTest, ABuiltMainSiteCompletesWithinTheStart) {
+    ConstructStep* venueStep = VenueStep("Table_1;Table_2");
+    venueStep->StartStep();
+    EXPECT_TRUE(venueStep->Completed());
+    MallConstructStep* mallStep = MallStep("Corridor_0");
+    mallStep->StartStep();
+    EXPECT_TRUE(mallStep->Completed());
+}
+
+TEST_F(TutorialBuildStepsTest, UnknownSitesSkipTheStep) {
+    ConstructStep* venueStep = VenueStep("Missing");
+    venueStep->StartStep();
+    EXPECT_TRUE(venueStep->Completed());
+    MallConstructStep* mallStep = MallStep("Table_2");  // a venue's site is not a mall-level one
+    mallStep->StartStep();
+    EXPECT_TRUE(mallStep->Completed());
+}
+
+TEST_F(TutorialBuildStepsTest, DestroyedSitesLoseTheTargetsAndLeaveNoDanglingHandler) {
+    ConstructStep* venueStep = VenueStep("Table_2;Grill_2");
+    MallConstructStep* mallStep = MallStep("Corridor_1");
+    venueStep->StartStep();
+    mallStep->StartStep();
+    Destroy(&tableSite->gameObject());
+    Destroy(&corridor->gameObject());
+    Step(venues_test::kDt);
+    EXPECT_TRUE(venueStep->TargetsLost());
+    EXPECT_TRUE(mallStep->TargetsLost());
+    venueStep->Reminder();
+    mallStep->Reminder();
+    EXPECT_FALSE(venueStep->Completed());
+    // The site that is left still raises into the step; the runner restarts lost steps anyway.
+    Built(grillSite);
+    EXPECT_TRUE(venueStep->Completed());
+    venueStep->ResetStep();
+    mallStep->ResetStep();
+}
+
+TEST_F(TutorialBuildStepsTest, TheFloorUnloadedMidStepLeavesBothStepsLostAndHarmless) {
+    ConstructStep* venueStep = VenueStep("Table_2");
+    MallConstructStep* mallStep = MallStep("Corridor_1");
+    venueStep->StartStep();
+    mallStep->StartStep();
+    gm->floors()->floors[0]._mall.reset();
+    Destroy(mallObject);
+    Step(venues_test::kDt);
+    EXPECT_TRUE(venueStep->TargetsLost());
+    EXPECT_TRUE(mallStep->TargetsLost());
+    venueStep->Reminder();
+    mallStep->Reminder();
+    venueStep->ResetStep();
+    mallStep->ResetStep();
+    EXPECT_FALSE(venueStep->Completed());
+    EXPECT_FALSE(mallStep->Completed());
+}
+
+TEST_F(TutorialBuildStepsTest, AStepDestroyedMidwayIsNotCalledByItsSite) {
+    ConstructStep* step = VenueStep("Table_2");
+    step->StartStep();
+    Destroy(&step->gameObject());
+    Step(venues_test::kDt);
+    Built(tableSite);  // under the sanitizers: no call into the freed step
+    SUCCEED();
+}
+
+}  // namespace
