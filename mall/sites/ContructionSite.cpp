@@ -77,6 +77,16 @@ Vec3 ContructionSite::IndicatorPosition() const {
 
 void ContructionSite::Awake() { SiteTally::Get(); }
 
+// A site turned about the vertical (a corridor facing away from spawn) would turn its flat label with it and
+// show the price upside down from the camera: the label takes back the site's own turn.
+void ContructionSite::KeepLabelUpright() {
+    Transform* label = IndicatorTransform();
+    if (!label || _labelUpright) return;
+    _labelUpright = true;
+    const float yaw = transform().eulerAngles().y;
+    label->setRotation(Quat::AngleAxis(-yaw, Vec3::up()) * label->rotation());
+}
+
 void ContructionSite::OnDestroy() { UnbindAds(); }
 
 // ---- set-up ----
@@ -87,6 +97,7 @@ void ContructionSite::Initialize(const std::string& ownerStorageKey) {
     ApplyAltGraphics();
     LoadState();
     _revealEffect = _constructionType != ConstructionTypeEnum::Table ? _spawnConfettiEffect : _spawnParticleEffect;
+    KeepLabelUpright();
     ShowRemaining();
     PublishLabel();
 

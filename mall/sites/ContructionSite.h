@@ -143,6 +143,7 @@ private:
     void ApplyAltGraphics();
     void ShowRemaining();
     void PublishLabel();
+    void KeepLabelUpright();
     void BindAdOpening();
     void UnbindAds();
     void OnAdResult(bool success, bool interstitial);
@@ -164,6 +165,7 @@ private:
     bool _toggled = true;
     bool _constructed = false;
     bool _dirty = false;
+    bool _labelUpright = false;  // the label has taken back the site's turn
     engine::RoutineHandle deployRoutine;
     engine::RoutineHandle shakeRoutine;
     engine::RoutineHandle _revealRoutine;

@@ -57,4 +57,26 @@ TEST_F(SiteTest, ShippedTemplateShowsPriceAndBuildsItsTable) {
     EXPECT_EQ(gm->Cash(), 900);
 }
 
+// A site turned about the vertical (corridors face away from spawn) keeps its price readable: its flat label
+// lies as an unturned site's does, whatever the turn, and a second set-up does not turn it again.
+TEST_F(SiteTest, ATurnedSiteKeepsItsLabelUpright) {
+    resources.Write("Sites/ConstructionSite", Shipped("Sites/ConstructionSite"));
+    resources.Write("Sites/Buildings/Table", Shipped("Sites/Buildings/Table"));
+    StartGame({});
+    GameObject* tmpl = Resources::LoadTemplate("Sites/ConstructionSite");
+    ASSERT_NE(tmpl, nullptr);
+    auto labelUp = [&](float yaw, int setUps) {
+        GameObject* g = Instantiate(*tmpl, &MallRoot("m"));
+        g->transform().setRotation(Quat::Euler(0, yaw, 0));
+        ContructionSite* site = g->GetComponent<ContructionSite>();
+        for (int i = 0; i < setUps; ++i) site->Initialize("Restaurant");
+        return site->IndicatorTransform()->rotation() * Vec3::up();
+    };
+    const Vec3 plain = labelUp(0, 1);
+    for (float yaw : {90.f, 180.f, -90.f, 180.f}) {
+        const Vec3 up = labelUp(yaw, yaw == 180.f ? 2 : 1);
+        EXPECT_NEAR(Vec3::Dot(up, plain), 1.f, 1e-4f) << "turned by " << yaw;
+    }
+}
+
 }  // namespace
