@@ -1,10 +1,10 @@
 // The two build steps on the venue tests' small restaurant: a venue's sites and a mall-level site, each
 // pointed at by the arrow, completed by its own construction only, and safe when its site is destroyed.
-#include "core/floors/FloorConfig.h"
 #include "mall/sites/ContructionSite.h"
 #include "progression/tutorial/steps/ConstructStep.h"
 #include "progression/tutorial/steps/MallConstructStep.h"
 #include "tests/mall/venues/VenueFixture.h"
+#include "tests/progression/tutorial/StepStage.h"
 
 using namespace engine;
 
@@ -21,11 +21,8 @@ protected:
         // Free sites are built as the floor sets them up.
         AddSite("Table_1", &restaurant->transform(), Vec3{-2, 0, 4})->_requiredCash = 0;
         AddSite("Corridor_0", &mallObject->transform(), Vec3{-12, 0, 0})->_requiredCash = 0;
-        auto floors = std::make_shared<FloorConfig>();
-        floors->floors.emplace_back();
-        gm->_floorConfig = floors;
-        arrow = world.CreateObject("Arrow");
-        gm->_tutorialArrow.reset(&arrow->transform());
+        auto floors = tutorial_test::GiveOneFloor(*gm);
+        arrow = tutorial_test::GiveTutorialArrow(world, *gm);
         mall->setEnabled(true);
         Step(venues_test::kDt);
         floors->floors[0]._mall.reset(mall);

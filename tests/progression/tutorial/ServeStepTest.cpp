@@ -1,9 +1,9 @@
 // The plain serve step on the venue tests' small restaurant: one picked table at a time, the arrow
 // between the supply and that table, and the next table picked once the first is served.
-#include "core/floors/FloorConfig.h"
 #include "items/SupplyZone.h"
 #include "progression/tutorial/steps/ServeTutorial.h"
 #include "tests/mall/venues/VenueFixture.h"
+#include "tests/progression/tutorial/StepStage.h"
 
 using namespace engine;
 
@@ -14,11 +14,8 @@ protected:
     ServeStepTest() {
         autoSpawn = false;
         MakeVenue();
-        auto floors = std::make_shared<FloorConfig>();
-        floors->floors.emplace_back();
-        gm->_floorConfig = floors;
-        arrow = world.CreateObject("Arrow");
-        gm->_tutorialArrow.reset(&arrow->transform());
+        auto floors = tutorial_test::GiveOneFloor(*gm);
+        arrow = tutorial_test::GiveTutorialArrow(world, *gm);
         mall->setEnabled(true);
         Step(venues_test::kDt);
         floors->floors[0]._mall.reset(mall);

@@ -1,9 +1,8 @@
 // The shelf step on the market tests' small market: the arrow at the shelf of its item, and only the
 // player's own units of that item on that shelf complete it.
-#include "characters/player/PlayerController.h"
-#include "core/floors/FloorConfig.h"
 #include "progression/tutorial/steps/ShelfStep.h"
 #include "tests/mall/market/MarketFixture.h"
+#include "tests/progression/tutorial/StepStage.h"
 
 using namespace market_test;
 
@@ -16,16 +15,9 @@ protected:
         MakeMarket({apple, bread});
         appleShelf = AddShelf(apple, Vec3{-4, 0, 4}, 0);
         breadShelf = AddShelf(bread, Vec3{4, 0, 4}, 0);
-        auto floors = std::make_shared<FloorConfig>();
-        floors->floors.emplace_back();
-        gm->_floorConfig = floors;
-        arrow = world.CreateObject("Arrow");
-        gm->_tutorialArrow.reset(&arrow->transform());
-        GameObject* player = world.CreateObject("Player");
-        hands = player->AddComponent<DynamicInventory>();
-        hands->_totalCapacity = 5;
-        player->AddComponent<PlayerController>()->_characterInventory.reset(hands);
-        gm->_player.reset(player);
+        auto floors = tutorial_test::GiveOneFloor(*gm);
+        arrow = tutorial_test::GiveTutorialArrow(world, *gm);
+        hands = tutorial_test::GivePlayerHands(world, *gm, 5);
         mall->setEnabled(true);
         Step(venues_test::kDt);
         floors->floors[0]._mall.reset(mall);

@@ -1,12 +1,11 @@
 // The supply step on the venue tests' small restaurant: only units handed to the player count, and the
 // arrow leads to the venue's exit once the player's hands are full.
-#include "characters/player/PlayerController.h"
-#include "core/floors/FloorConfig.h"
 #include "items/DynamicInventory.h"
 #include "items/ResourceDispenser.h"
 #include "items/SupplyZone.h"
 #include "progression/tutorial/steps/SupplyStep.h"
 #include "tests/mall/venues/VenueFixture.h"
+#include "tests/progression/tutorial/StepStage.h"
 
 using namespace engine;
 
@@ -17,16 +16,9 @@ protected:
     SupplyStepTest() {
         autoSpawn = false;
         MakeVenue();
-        auto floors = std::make_shared<FloorConfig>();
-        floors->floors.emplace_back();
-        gm->_floorConfig = floors;
-        arrow = world.CreateObject("Arrow");
-        gm->_tutorialArrow.reset(&arrow->transform());
-        GameObject* player = world.CreateObject("Player");
-        hands = player->AddComponent<DynamicInventory>();
-        hands->_totalCapacity = 3;
-        player->AddComponent<PlayerController>()->_characterInventory.reset(hands);
-        gm->_player.reset(player);
+        auto floors = tutorial_test::GiveOneFloor(*gm);
+        arrow = tutorial_test::GiveTutorialArrow(world, *gm);
+        hands = tutorial_test::GivePlayerHands(world, *gm, 3);
         GameObject* exit = world.CreateObject("Exit", &restaurant->transform());
         exit->transform().setPosition(Vec3{8, 0, 0});
         restaurant->_exitTransform.reset(&exit->transform());
