@@ -31,3 +31,16 @@ check_visit() {  # name, data dir, summary, preference key, coins per point
 }
 taps() { awk -v x="$1" -v y="$2" -v t="$3" -v e="$4" -v n="$5" \
   'BEGIN { for (i = 0; i < n; i++) printf "%g pointer_down %s %s\n%g pointer_up %s %s\n", t + i * e, x, y, t + i * e + 0.1, x, y }'; }
+# Runs of one script side by side (a sanitized run takes minutes): `start_run NAME ARGS...` starts the
+# headless executable with ARGS in the background, `wait_runs` waits for every one started and fails,
+# naming the run, if one of them exited non-zero.
+declare -A run_pids=()
+start_run() { local name="$1"; shift; "$exe" "$@" > /dev/null 2>&1 & run_pids[$name]=$!; }
+wait_runs() {
+  local name status
+  for name in "${!run_pids[@]}"; do
+    status=0; wait "${run_pids[$name]}" || status=$?
+    [ "$status" = 0 ] || fail "run $name exited with status $status"
+  done
+  run_pids=()
+}

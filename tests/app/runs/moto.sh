@@ -7,9 +7,12 @@ source "$(dirname "$0")/../headless_lib.sh" "$@"
 # Moto: start, press to ride straight into traffic until the crash (whenever the seed's traffic brings
 # it), decline the revival, quit and decline the multiplier. Every seed from 0 to 7 crashes in time; a
 # seed whose first car is in the bike's lane crashes before any overtake and pays 0.
+{ printf '8 pointer_down 540 810\n8.1 pointer_up 540 810\n9 pointer_down 540 1300\n9.1 pointer_up 540 1300\n'; spray 10 40; } > "$dir/moto.txt"
 for seed in 0 1 2 3 4 5 6 7; do
-  { printf '8 pointer_down 540 810\n8.1 pointer_up 540 810\n9 pointer_down 540 1300\n9.1 pointer_up 540 1300\n'; spray 10 40; } > "$dir/moto.txt"
-  "$exe" --seconds 44 --data-dir "$dir/moto$seed" --seed "$seed" --debug-keys --minigame Moto --script "$dir/moto.txt" --summary-json "$dir/moto$seed.json" > /dev/null 2>&1
+  start_run "moto seed $seed" --seconds 44 --data-dir "$dir/moto$seed" --seed "$seed" --debug-keys --minigame Moto --script "$dir/moto.txt" --summary-json "$dir/moto$seed.json"
+done
+wait_runs
+for seed in 0 1 2 3 4 5 6 7; do
   check_visit Moto "$dir/moto$seed" "$dir/moto$seed.json" MotoHighScore 2
   echo "moto seed $seed: best $best"
   [ "$seed" != 3 ] || [ "$best" -gt 0 ] || fail "seed 3 should overtake before its crash"

@@ -9,8 +9,6 @@ using namespace sites_test;
 
 namespace {
 
-constexpr float kDt = 0.05f;
-
 struct Completion {
     int completed = 0, animated = 0;
     bool inPlay = false;

@@ -30,6 +30,9 @@
 
 namespace sites_test {
 
+// The frame step the sites' tests run the world at.
+constexpr float kDt = 0.05f;
+
 // Ads whose availability and results the test decides; requests wait until answered.
 struct TestAds : engine::Component, pelk::IAdManager {
     bool rewardedAvailable = true, interstitialAvailable = true, noAds = false;

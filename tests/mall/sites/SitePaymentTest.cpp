@@ -6,8 +6,6 @@ using namespace sites_test;
 
 namespace {
 
-constexpr float kDt = 0.05f;
-
 TEST_F(SiteTest, AccelerationFollowsThousandsOfTheRemainder) {
     // With speed 10 and a consume multiplier of 1: 1000 remaining accelerates by 10/s², 1001 by 20/s².
     StartGame();

@@ -11,17 +11,17 @@
 using namespace engine;
 
 namespace {
-std::vector<std::string> calls;
+std::vector<std::string> lifecycleCalls;
 
 struct Probe : Component {
     std::string id;
-    void Awake() override { calls.push_back(id + ".Awake"); }
-    void OnEnable() override { calls.push_back(id + ".OnEnable"); }
-    void Start() override { calls.push_back(id + ".Start"); }
-    void Update() override { calls.push_back(id + ".Update"); }
-    void LateUpdate() override { calls.push_back(id + ".LateUpdate"); }
-    void OnDisable() override { calls.push_back(id + ".OnDisable"); }
-    void OnDestroy() override { calls.push_back(id + ".OnDestroy"); }
+    void Awake() override { lifecycleCalls.push_back(id + ".Awake"); }
+    void OnEnable() override { lifecycleCalls.push_back(id + ".OnEnable"); }
+    void Start() override { lifecycleCalls.push_back(id + ".Start"); }
+    void Update() override { lifecycleCalls.push_back(id + ".Update"); }
+    void LateUpdate() override { lifecycleCalls.push_back(id + ".LateUpdate"); }
+    void OnDisable() override { lifecycleCalls.push_back(id + ".OnDisable"); }
+    void OnDestroy() override { lifecycleCalls.push_back(id + ".OnDestroy"); }
 };
 
 // Runs a hook from inside the frame (after the frame's starts), as game code does.
@@ -47,7 +47,7 @@ Probe* addProbe(GameObject* g, const std::string& id) {
 
 class LifecycleTest : public ::testing::Test {
 protected:
-    void SetUp() override { calls.clear(); }
+    void SetUp() override { lifecycleCalls.clear(); }
     World world;
 };
 }  // namespace
@@ -56,14 +56,14 @@ TEST_F(LifecycleTest, RunsInEngineOrderAndStartsBeforeFirstUpdate) {
     GameObject* g = world.CreateObject("a");
     // Awake/OnEnable run at once when added to an active object; the id is set afterwards here,
     // so give the probe its id through a subclass-free path: check the counts instead.
-    calls.clear();
+    lifecycleCalls.clear();
     auto* p = g->AddComponent<Probe>();
     p->id = "a";
-    EXPECT_EQ(calls, (std::vector<std::string>{".Awake", ".OnEnable"}));
-    calls.clear();
+    EXPECT_EQ(lifecycleCalls, (std::vector<std::string>{".Awake", ".OnEnable"}));
+    lifecycleCalls.clear();
     world.Step(0.016f);
     world.Step(0.016f);
-    EXPECT_EQ(calls, (std::vector<std::string>{"a.Start", "a.Update", "a.LateUpdate", "a.Update", "a.LateUpdate"}));
+    EXPECT_EQ(lifecycleCalls, (std::vector<std::string>{"a.Start", "a.Update", "a.LateUpdate", "a.Update", "a.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, InactiveObjectDefersAwakeUntilActivated) {
@@ -72,12 +72,12 @@ TEST_F(LifecycleTest, InactiveObjectDefersAwakeUntilActivated) {
     auto* p = addProbe(g, "a");
     (void)p;
     world.Step(0.016f);
-    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(lifecycleCalls.empty());
     g->SetActive(true);
-    EXPECT_EQ(calls, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
-    calls.clear();
+    EXPECT_EQ(lifecycleCalls, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+    lifecycleCalls.clear();
     g->SetActive(false);
-    EXPECT_EQ(calls, (std::vector<std::string>{"a.OnDisable"}));
+    EXPECT_EQ(lifecycleCalls, (std::vector<std::string>{"a.OnDisable"}));
 }
 
 TEST_F(LifecycleTest, DestroyIsDeferredToEndOfFrameAndRefsGoNull) {
@@ -88,7 +88,7 @@ TEST_F(LifecycleTest, DestroyIsDeferredToEndOfFrameAndRefsGoNull) {
     Ref<GameObject> pr(parent), cr(child);
     Ref<Probe> probe(child->GetComponent<Probe>());
     world.Step(0.016f);
-    calls.clear();
+    lifecycleCalls.clear();
     Destroy(parent);
     EXPECT_TRUE(pr);  // still there until the frame ends
     world.Step(0.016f);
@@ -96,7 +96,7 @@ TEST_F(LifecycleTest, DestroyIsDeferredToEndOfFrameAndRefsGoNull) {
     EXPECT_FALSE(cr);
     EXPECT_TRUE(probe == nullptr);
     // Updates of the destroyed objects no longer run once destroy was requested.
-    EXPECT_EQ(calls, (std::vector<std::string>{"p.OnDisable", "c.OnDisable", "p.OnDestroy", "c.OnDestroy"}));
+    EXPECT_EQ(lifecycleCalls, (std::vector<std::string>{"p.OnDisable", "c.OnDisable", "p.OnDestroy", "c.OnDestroy"}));
 }
 
 TEST_F(LifecycleTest, InstantiateCopiesTreeAndRunsAwakeAtOnce) {
@@ -104,11 +104,11 @@ TEST_F(LifecycleTest, InstantiateCopiesTreeAndRunsAwakeAtOnce) {
     GameObject* kid = world.CreateObject("kid", &src->transform());
     kid->transform().setLocalPosition({1, 2, 3});
     addProbe(src, "s");
-    calls.clear();
+    lifecycleCalls.clear();
     GameObject* copy = world.Instantiate(*src, Vec3{5, 0, 0}, Quat::identity());
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->name(), "src(Clone)");
-    EXPECT_EQ(calls.size(), 2u);  // Awake + OnEnable of the copied probe
+    EXPECT_EQ(lifecycleCalls.size(), 2u);  // Awake + OnEnable of the copied probe
     ASSERT_EQ(copy->transform().childCount(), 1u);
     EXPECT_EQ(copy->transform().GetChild(0)->position(), (Vec3{6, 2, 3}));
 }
@@ -123,28 +123,28 @@ TEST_F(LifecycleTest, AComponentDestroyedBeforeItsFirstStartLeavesEveryQueue) {
         {"immediate object", [](World& w, Probe* p) { w.DestroyImmediate(&p->gameObject()); }},
     };
     for (auto& c : cases) {
-        calls.clear();
+        lifecycleCalls.clear();
         World w;
         Hook* hook = w.CreateObject("hook")->AddComponent<Hook>();
         GameObject* prop = w.CreateObject("prop");
         w.Step(0.016f);  // the hook starts
         hook->onUpdate = [&] {
             Probe* p = addProbe(prop, "p");
-            p->Invoke(0.02f, [] { calls.push_back("invoked"); });
+            p->Invoke(0.02f, [] { lifecycleCalls.push_back("invoked"); });
             c.destroy(w, p);
         };
         w.Step(0.016f);
         w.Step(0.016f);
         w.Step(0.016f);
-        for (auto& line : calls)
+        for (auto& line : lifecycleCalls)
             EXPECT_TRUE(line != "p.Start" && line != "p.Update" && line != "invoked") << c.name << ": " << line;
     }
     // Destroyed outside a frame, before the frame's starts run.
-    calls.clear();
+    lifecycleCalls.clear();
     Probe* p = addProbe(world.CreateObject("q"), "q");
     world.DestroyImmediate(p);
     world.Step(0.016f);
-    EXPECT_EQ(calls, (std::vector<std::string>{".Awake", ".OnEnable", "q.OnDisable", "q.OnDestroy"}));
+    EXPECT_EQ(lifecycleCalls, (std::vector<std::string>{".Awake", ".OnEnable", "q.OnDisable", "q.OnDestroy"}));
 }
 
 TEST_F(LifecycleTest, DestroyTakesWhatIsUnderTheObjectAtTheEndOfTheFrame) {
@@ -165,7 +165,7 @@ TEST_F(LifecycleTest, DestroyTakesWhatIsUnderTheObjectAtTheEndOfTheFrame) {
     EXPECT_NE(leaving->GetComponent<Probe>(), nullptr);
     EXPECT_EQ(world.Find("joining"), nullptr);
     EXPECT_EQ(joining->GetComponent<Probe>(), nullptr);
-    calls.clear();
+    lifecycleCalls.clear();
     world.Step(0.016f);
     EXPECT_FALSE(pr);
     EXPECT_FALSE(sr);
@@ -173,7 +173,7 @@ TEST_F(LifecycleTest, DestroyTakesWhatIsUnderTheObjectAtTheEndOfTheFrame) {
     ASSERT_TRUE(lr);
     EXPECT_FALSE(leaving->destroyRequested());
     EXPECT_EQ(world.Find("leaving"), leaving);
-    EXPECT_EQ(calls, (std::vector<std::string>{"l.Update", "l.LateUpdate", "j.OnDisable", "j.OnDestroy"}));
+    EXPECT_EQ(lifecycleCalls, (std::vector<std::string>{"l.Update", "l.LateUpdate", "j.OnDisable", "j.OnDestroy"}));
     world.DestroyImmediate(leaving);
 
     // A child that missed its Start (and its Awake) while marked gets them once it is out.
@@ -185,9 +185,9 @@ TEST_F(LifecycleTest, DestroyTakesWhatIsUnderTheObjectAtTheEndOfTheFrame) {
     Destroy(p2);
     GameObject* late = world.CreateObject("late", &p2->transform());  // created under a doomed object
     EXPECT_TRUE(late->destroyRequested());
-    calls.clear();
+    lifecycleCalls.clear();
     addProbe(late, "late");
-    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(lifecycleCalls.empty());
     hook->onUpdate = [&] {
         kid->transform().SetParent(nullptr);
         late->transform().SetParent(nullptr);
@@ -196,7 +196,7 @@ TEST_F(LifecycleTest, DestroyTakesWhatIsUnderTheObjectAtTheEndOfTheFrame) {
     world.Step(0.016f);
     ASSERT_NE(world.Find("kid"), nullptr);
     ASSERT_NE(world.Find("late"), nullptr);
-    EXPECT_EQ(calls, (std::vector<std::string>{"late.Awake", "late.OnEnable", "k.Start", "late.Start", "k.Update",
+    EXPECT_EQ(lifecycleCalls, (std::vector<std::string>{"late.Awake", "late.OnEnable", "k.Start", "late.Start", "k.Update",
                                                "late.Update", "k.LateUpdate", "late.LateUpdate"}));
 }
 

@@ -28,7 +28,7 @@ struct Slot {
 
 std::vector<std::string> events;
 
-struct Probe : Component {
+struct SceneProbe : Component {
     std::string label;
     float speed = 1;
     Pace kind = Pace::Slow;
@@ -49,13 +49,13 @@ const bool registered = [] {
         t.field("capacity", &Slot::capacity);
         t.field("spot", &Slot::spot);
     });
-    RegisterComponent<Probe, Component>("Probe", [](auto& t) {
-        t.field("label", &Probe::label);
-        t.field("speed", &Probe::speed);
-        t.field("kind", &Probe::kind);
-        t.field("target", &Probe::target);
-        t.field("item", &Probe::item);
-        t.field("slots", &Probe::slots);
+    RegisterComponent<SceneProbe, Component>("Probe", [](auto& t) {
+        t.field("label", &SceneProbe::label);
+        t.field("speed", &SceneProbe::speed);
+        t.field("kind", &SceneProbe::kind);
+        t.field("target", &SceneProbe::target);
+        t.field("item", &SceneProbe::item);
+        t.field("slots", &SceneProbe::slots);
     });
     return true;
 }();
@@ -80,7 +80,7 @@ TEST_F(SceneTest, LoadsObjectsFieldsReferencesAssetsAndTemplates) {
     EXPECT_EQ(shop->transform().position(), (Vec3{1, 0, 2}));
     EXPECT_EQ(shop->layer(), 5);
     EXPECT_EQ(shop->tag(), "Respawn");
-    auto* p = shop->GetComponent<Probe>();
+    auto* p = shop->GetComponent<SceneProbe>();
     ASSERT_NE(p, nullptr);
     EXPECT_FLOAT_EQ(p->speed, 2.5f);
     EXPECT_EQ(p->kind, Pace::Fast);
@@ -94,7 +94,7 @@ TEST_F(SceneTest, LoadsObjectsFieldsReferencesAssetsAndTemplates) {
 
     GameObject* alice = world.Find("Alice");
     ASSERT_NE(alice, nullptr);
-    auto* ap = alice->GetComponent<Probe>();
+    auto* ap = alice->GetComponent<SceneProbe>();
     EXPECT_EQ(ap->label, "alice");                                        // override applied
     EXPECT_EQ(ap->target.get(), &alice->transform().GetChild(0)->gameObject());  // remapped into the copy
     EXPECT_EQ(Resources::LoadAll<TestItem>("Items").size(), 2u);
@@ -174,18 +174,18 @@ TEST_F(SceneTest, DestroyingAResourcesTemplateIsRefused) {
     Ref<GameObject> root(world.Find("Root"));
     LogCapture log;
     Destroy(customer);
-    world.DestroyImmediate(customer->GetComponent<Probe>());
+    world.DestroyImmediate(customer->GetComponent<SceneProbe>());
     world.Step(0.016f);
     EXPECT_EQ(log.count("Destroying the template 'Customer' is not allowed: it is not in the world"), 1);
     EXPECT_EQ(log.count("Destroying a component of the template 'Customer' is not allowed: it is not in the world"), 1);
     EXPECT_EQ(Resources::LoadTemplate("Templates/Customer"), customer);
-    EXPECT_NE(customer->GetComponent<Probe>(), nullptr);
+    EXPECT_NE(customer->GetComponent<SceneProbe>(), nullptr);
     EXPECT_EQ(customer->transform().childCount(), 1u);
     EXPECT_TRUE(root);
     EXPECT_EQ(world.Find("Root"), root.get());
     GameObject* copy = world.Instantiate(*customer);
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(copy->GetComponent<Probe>()->target.get(), &copy->transform().GetChild(0)->gameObject());
+    EXPECT_EQ(copy->GetComponent<SceneProbe>()->target.get(), &copy->transform().GetChild(0)->gameObject());
 }
 
 TEST_F(SceneTest, BrokenAssetsNameTheFileObjectAndField) {

@@ -90,7 +90,7 @@ protected:
         if (!core) StartServices(std::move(remoteValues));
         else for (auto& [k, v] : remoteValues) remote->values[k] = v;
         std::string error;
-        auto config = ShopConfig::FromJson(catalogue, error);
+        auto config = shop::ShopConfig::FromJson(catalogue, error);
         EXPECT_TRUE(config) << error;
         engine::GameObject* go = world.CreateObject("ShopCanvas");
         engine::RectTransform::Ensure(*go).setSizeDelta({1080, 1920});
