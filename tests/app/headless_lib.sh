@@ -32,15 +32,22 @@ check_visit() {  # name, data dir, summary, preference key, coins per point
 taps() { awk -v x="$1" -v y="$2" -v t="$3" -v e="$4" -v n="$5" \
   'BEGIN { for (i = 0; i < n; i++) printf "%g pointer_down %s %s\n%g pointer_up %s %s\n", t + i * e, x, y, t + i * e + 0.1, x, y }'; }
 # Runs of one script side by side (a sanitized run takes minutes): `start_run NAME ARGS...` starts the
-# headless executable with ARGS in the background, `wait_runs` waits for every one started and fails,
-# naming the run, if one of them exited non-zero.
-declare -A run_pids=()
-start_run() { local name="$1"; shift; "$exe" "$@" > /dev/null 2>&1 & run_pids[$name]=$!; }
+# headless executable with ARGS in the background, at most four at a time (a sanitized run holds near a
+# gigabyte); `wait_runs` waits for every one started and fails, naming the run, if one of them exited
+# non-zero.
+run_names=()
+start_run() {
+  local name="$1"; shift
+  while [ "$(jobs -rp | wc -l)" -ge 4 ]; do wait -n; done
+  run_names+=("$name")
+  ( status=0; "$exe" "$@" > /dev/null 2>&1 || status=$?; echo "$status" > "$dir/.run${#run_names[@]}" ) &
+}
 wait_runs() {
-  local name status
-  for name in "${!run_pids[@]}"; do
-    status=0; wait "${run_pids[$name]}" || status=$?
-    [ "$status" = 0 ] || fail "run $name exited with status $status"
+  wait
+  local i status
+  for i in "${!run_names[@]}"; do
+    status="$(cat "$dir/.run$((i + 1))")"
+    [ "$status" = 0 ] || fail "run ${run_names[$i]} exited with status $status"
   done
-  run_pids=()
+  run_names=()
 }
