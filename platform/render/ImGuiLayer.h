@@ -24,8 +24,8 @@ public:
     ImDrawList* drawList();
     ImFont* font() const { return font_; }
     bool hasCjkFont() const { return cjk_; }
-    // Draws the frame's lists into the bound framebuffer, at `scale` of the window's resolution.
-    void EndFrame(float scale = 1.f);
+    // Draws the frame's lists into the bound framebuffer at the window's resolution.
+    void EndFrame();
 
 private:
     ImFont* font_ = nullptr;
