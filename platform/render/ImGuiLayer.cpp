@@ -38,7 +38,7 @@ ImDrawList* ImGuiLayer::drawList() { return ImGui::GetForegroundDrawList(); }
 
 void ImGuiLayer::EndFrame() {
     ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    drawLists_.Draw(*ImGui::GetDrawData());
 }
 
 }  // namespace engine::render
