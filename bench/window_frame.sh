@@ -3,8 +3,10 @@
 # 4 raster threads, about a phone's big cores), at the default and at the low graphics setting.
 #   bench/window_frame.sh [GORVENNA_EXE] [FRAMES]
 # Prints the window's --frame-times figures for each: the median frame is the one the targets name (each
-# part ends with a glFinish, so the parts add up to a little more than a frame run without them). On a
-# shared machine the wall clock swings with the load; the processor time per frame swings far less.
+# part ends with a glFinish, so the parts add up to a little more than a frame run without them): the
+# world drawn into its target, its copy (or, at the low setting, its stretch) onto the window, the canvas
+# and the swap. On a shared machine the wall clock swings with the load; the processor time per frame
+# swings far less.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 exe="${1:-$root/build/gorvenna}"

@@ -116,7 +116,10 @@ int RunDesktop(const DesktopOptions& o) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    // Colour only: the world draws into its own target with depth (render::RenderTarget). Without a
+    // depth buffer bound, software GL stretches the low setting's world onto the window on its fast
+    // 2D path.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     Screen::SetResolution(o.width, o.height, false);
     SDL_Window* window = SDL_CreateWindow("Gorvenna", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
@@ -145,7 +148,7 @@ int RunDesktop(const DesktopOptions& o) {
         render::ImGuiLayer overlay(window, gl, render::CollectAssetTexts(Resources::AssetsDir()));
         render::CanvasRenderer canvasRenderer(overlay.font());
         AdOverlay ads(world);
-        render::RenderTarget lowResTarget;
+        render::RenderTarget worldTarget;
         FrameTimes frameTimes;
         ScriptState scriptState;
         render::PixelRect vp{0, 0, o.width, o.height};
@@ -225,26 +228,28 @@ int RunDesktop(const DesktopOptions& o) {
             SDL_GL_GetDrawableSize(window, &w, &h);
             vp = letterbox(w, h);
             if (Screen::width() != vp.w || Screen::height() != vp.h) Screen::SetResolution(vp.w, vp.h, false);
-            // Low graphics draws the whole frame at a lower resolution and stretches it onto the window.
+            // Low graphics draws the world at a lower resolution and stretches it onto the window; the
+            // canvas is drawn at the window's own, so its text stays sharp.
             const bool lowRes = QualitySettings::GetQualityLevel() == 0;
             const float scale = lowRes ? render::WorldRenderer::kLowQualityScale : 1.f;
-            auto scaled = [scale](int v) { return static_cast<int>(std::lround(v * scale)); };
-            const int fw = std::max(1, scaled(w)), fh = std::max(1, scaled(h));
-            if (lowRes) lowResTarget.Bind(fw, fh);
-            // The bars beside a letterboxed viewport; the world's drawing clears the viewport itself.
-            if (lowRes || vp.w != w || vp.h != h) {
-                glViewport(0, 0, fw, fh);
+            auto scaled = [scale](int v) { return std::max(1, static_cast<int>(std::lround(v * scale))); };
+            worldTarget.Bind(scaled(vp.w), scaled(vp.h));
+            worldRenderer.Draw(world, viewFromCamera(), {0, 0, worldTarget.width(), worldTarget.height()}, true);
+            mark(FrameTimes::World);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            // The bars beside a letterboxed viewport; the world's copy covers the viewport itself.
+            if (vp.w != w || vp.h != h) {
+                glViewport(0, 0, w, h);
                 glClearColor(0.08f, 0.08f, 0.1f, 1);
                 glClear(GL_COLOR_BUFFER_BIT);
             }
-            worldRenderer.Draw(world, viewFromCamera(), {scaled(vp.x), scaled(vp.y), std::max(1, scaled(vp.w)), std::max(1, scaled(vp.h))});
-            mark(FrameTimes::World);
-            glViewport(0, 0, fw, fh);
+            worldTarget.CopyTo(vp);
+            mark(FrameTimes::Copy);
+            glViewport(0, 0, w, h);
             overlay.BeginFrame();
             canvasRenderer.Draw(world, overlay.drawList(), {float(vp.x), float(vp.y), float(vp.w), float(vp.h)});
             ads.Draw(overlay.drawList(), overlay.font(), float(vp.x), float(vp.y), float(vp.w), float(vp.h));
-            overlay.EndFrame(scale);
-            if (lowRes) lowResTarget.BlitTo({0, 0, w, h});
+            overlay.EndFrame();
             mark(FrameTimes::Canvas);
             ++frame;
             for (const std::string& shot : shots)

@@ -30,9 +30,9 @@ std::string FrameTimes::Report() const {
     const std::vector<double> cpu(cpu_.begin() + static_cast<long>(skip), cpu_.end());
     char buf[320];
     std::snprintf(buf, sizeof buf,
-                  "frame ms: median %.2f mean %.2f p95 %.2f over %zu frames (step %.2f, world %.2f, canvas %.2f, present %.2f; "
+                  "frame ms: median %.2f mean %.2f p95 %.2f over %zu frames (step %.2f, world %.2f, copy %.2f, canvas %.2f, present %.2f; "
                   "processor %.2f in all threads)",
-                  median(t), mean, p95, t.size(), median(parts[Step]), median(parts[World]), median(parts[Canvas]), median(parts[Present]),
+                  median(t), mean, p95, t.size(), median(parts[Step]), median(parts[World]), median(parts[Copy]), median(parts[Canvas]), median(parts[Present]),
                   median(cpu));
     return buf;
 }

@@ -9,10 +9,10 @@
 
 class FrameTimes {
 public:
-    enum Part { Step, World, Canvas, Present, kParts };
+    enum Part { Step, World, Copy, Canvas, Present, kParts };
     void Add(double totalMs, const std::array<double, kParts>& partsMs, double cpuMs);
-    // "frame ms: median 7.91 mean 8.02 p95 9.10 over 240 frames (step 0.21, world 5.02, canvas 1.90,
-    // present 0.80; processor 14.20 in all threads)"
+    // "frame ms: median 7.91 mean 8.02 p95 9.10 over 240 frames (step 0.21, world 4.52, copy 0.50,
+    // canvas 1.90, present 0.80; processor 14.20 in all threads)"
     std::string Report() const;
 
 private:

@@ -36,11 +36,9 @@ void ImGuiLayer::BeginFrame() {
 
 ImDrawList* ImGuiLayer::drawList() { return ImGui::GetForegroundDrawList(); }
 
-void ImGuiLayer::EndFrame(float scale) {
-    ImGuiIO& io = ImGui::GetIO();
-    io.DisplayFramebufferScale = ImVec2(io.DisplayFramebufferScale.x * scale, io.DisplayFramebufferScale.y * scale);
+void ImGuiLayer::EndFrame() {
     ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    drawLists_.Draw(*ImGui::GetDrawData());
 }
 
 }  // namespace engine::render

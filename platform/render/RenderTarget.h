@@ -1,6 +1,11 @@
 #pragma once
-// An offscreen colour and depth buffer that a frame is drawn into at a lower resolution, then stretched
-// onto the window.
+// The offscreen colour and depth buffer the world is drawn into, then put onto the window, which has no
+// depth buffer of its own. Under software GL (llvmpipe) a colour-only window lets the canvas and the
+// stretch take the driver's fast 2D path, which a bound depth buffer rules out.
+//
+// The colour is kept in the window's byte order (BGRA) and row order (top row first: the world is drawn
+// upside down in GL's terms, see WorldRenderer::Draw), so that a copy at the window's size is a plain
+// row copy; a smaller buffer (the low graphics setting) is stretched on by one nearest-sampled pass.
 #include <cstdint>
 
 namespace engine::render {
@@ -16,11 +21,17 @@ public:
 
     // Makes the buffers this size (kept while it stays the same) and draws into them from now on.
     void Bind(int width, int height);
-    // Stretches the buffer's colour onto `rect` of the default framebuffer and draws there again.
-    void BlitTo(const PixelRect& rect);
+    // Puts the colour onto `rect` of the window (the default framebuffer), which stays bound: copied
+    // when the sizes match, stretched otherwise.
+    void CopyTo(const PixelRect& rect);
+    int width() const { return width_; }
+    int height() const { return height_; }
 
 private:
+    void stretchTo(const PixelRect& rect);
+
     uint32_t fbo_ = 0, color_ = 0, depth_ = 0;
+    uint32_t stretchProgram_ = 0, stretchVao_ = 0;
     int width_ = 0, height_ = 0;
 };
 

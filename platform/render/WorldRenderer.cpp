@@ -201,7 +201,7 @@ void WorldRenderer::assignLayers() {
     });
 }
 
-void WorldRenderer::Draw(World& world, const ViewPose& view, const PixelRect& viewport) {
+void WorldRenderer::Draw(World& world, const ViewPose& view, const PixelRect& viewport, bool rowsTopFirst) {
     lowQuality_ = QualitySettings::GetQualityLevel() == 0;
     glViewport(viewport.x, viewport.y, viewport.w, viewport.h);
     glEnable(GL_SCISSOR_TEST);
@@ -231,11 +231,15 @@ void WorldRenderer::Draw(World& world, const ViewPose& view, const PixelRect& vi
     std::sort(translucent_.begin(), translucent_.end(), [](const Item* a, const Item* b) { return a->depth > b->depth; });
 
     glUseProgram(program_);
-    glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, viewProj_.m);
+    // Upside down: clip-space y turned over, which also turns the winding the camera sees.
+    Mat4 drawn = viewProj_;
+    if (rowsTopFirst)
+        for (int c = 0; c < 4; ++c) drawn.at(1, c) = -drawn.at(1, c);
+    glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, drawn.m);
     glUniform1i(uFlat_, lowQuality_ ? 1 : 0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
-    glFrontFace(GL_CCW);
+    glFrontFace(rowsTopFirst ? GL_CW : GL_CCW);
     glCullFace(GL_BACK);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
@@ -250,6 +254,7 @@ void WorldRenderer::Draw(World& world, const ViewPose& view, const PixelRect& vi
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+    glFrontFace(GL_CCW);
     glBindVertexArray(0);
 }
 

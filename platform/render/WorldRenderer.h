@@ -8,7 +8,7 @@
 //      (the depth test skips what they cover), translucent ones bottom layer first;
 //   3. translucent shapes back to front, blended.
 // The lowest quality level (QualitySettings) draws flat-shaded, without effect flashes (and the window
-// draws the whole frame at kLowQualityScale of its resolution).
+// draws the world at kLowQualityScale of its resolution, the canvas at the full one).
 #include <array>
 #include <cstdint>
 #include <map>
@@ -40,7 +40,7 @@ struct PixelRect {
 
 class WorldRenderer {
 public:
-    // The share of the window's width and height the lowest quality level draws the frame at.
+    // The share of the window's width and height the lowest quality level draws the world at.
     static constexpr float kLowQualityScale = 0.5f;
 
     WorldRenderer();
@@ -48,8 +48,9 @@ public:
     WorldRenderer(const WorldRenderer&) = delete;
     WorldRenderer& operator=(const WorldRenderer&) = delete;
 
-    // Clears `viewport` of the bound framebuffer to the sky and draws the world into it.
-    void Draw(World& world, const ViewPose& view, const PixelRect& viewport);
+    // Clears `viewport` of the bound framebuffer to the sky and draws the world into it. `rowsTopFirst`
+    // draws it upside down in GL's terms, the row order of the window (see RenderTarget).
+    void Draw(World& world, const ViewPose& view, const PixelRect& viewport, bool rowsTopFirst = false);
     Mat4 lastViewProjection() const { return viewProj_; }
     int drawnShapes() const { return drawn_; }
     int drawCalls() const { return drawCalls_; }

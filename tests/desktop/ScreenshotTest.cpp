@@ -12,6 +12,9 @@ namespace {
 struct Image {
     int w = 0, h = 0;
     unsigned char* px = nullptr;
+    Image() = default;
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
     ~Image() { if (px) stbi_image_free(px); }
     const unsigned char* at(int x, int y) const { return px + (static_cast<size_t>(y) * w + x) * 4; }
 };
@@ -26,21 +29,52 @@ int distinctColours(const Image& img, int x0, int y0, int x1, int y1) {
         }
     return static_cast<int>(seen.size());
 }
+
+bool samePixel(const Image& a, const Image& b, int x, int y) {
+    const unsigned char *p = a.at(x, y), *q = b.at(x, y);
+    return p[0] == q[0] && p[1] == q[1] && p[2] == q[2];
+}
+
+// One window run in its own directory: 720 x 1280 in a larger virtual screen, `frames` frames, then the
+// last one's screenshot. `prefsSql` (if any) fills the preferences store before the run.
+class WindowRun {
+public:
+    explicit WindowRun(const std::string& name) : dir_(std::filesystem::temp_directory_path() / ("gorvenna-" + name + "-" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(dir_ / "data");
+    }
+    ~WindowRun() { std::filesystem::remove_all(dir_); }
+    WindowRun(const WindowRun&) = delete;
+    WindowRun& operator=(const WindowRun&) = delete;
+
+    // Empty when the run and its picture succeeded, else what went wrong.
+    std::string Shoot(Image& img, int frames, const std::string& extraArgs = "", const std::string& prefsSql = "") {
+        if (!prefsSql.empty()) {
+            const std::string sql = "sqlite3 " + (dir_ / "data" / "preferences.sqlite").string() + " \"" + prefsSql + "\"";
+            if (std::system(sql.c_str()) != 0) return "the preferences could not be written";
+        }
+        const std::string png = (dir_ / "shot.png").string(), out = (dir_ / "out.txt").string();
+        const std::string cmd = "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 800x1400x24' " + std::string(GORVENNA_DESKTOP_EXE) +
+                                " --width 720 --height 1280 " + extraArgs + " --data-dir " + (dir_ / "data").string() + " --screenshot " + png +
+                                " --frames " + std::to_string(frames) + " > " + out + " 2>&1";
+        if (std::system(cmd.c_str()) != 0) return "the desktop build failed; see " + out;
+        int n = 0;
+        img.px = stbi_load(png.c_str(), &img.w, &img.h, &n, 4);
+        return img.px ? "" : "no screenshot at " + png;
+    }
+
+private:
+    std::filesystem::path dir_;
+};
+
+bool haveXvfb() { return std::system("command -v xvfb-run > /dev/null") == 0; }
 }  // namespace
 
 TEST(DesktopScreenshot, ShowsTheWorldAndTheInterfaceText) {
-    if (std::system("command -v xvfb-run > /dev/null") != 0) GTEST_SKIP() << "xvfb-run is not installed";
-    auto dir = std::filesystem::temp_directory_path() / ("gorvenna-shot-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    std::string png = (dir / "shot.png").string();
-    std::string cmd = "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 800x1400x24' " + std::string(GORVENNA_DESKTOP_EXE) +
-                      " --width 720 --height 1280 --assets " + std::string(GORVENNA_TEST_FIXTURES) + "/desktop --data-dir " + (dir / "data").string() + " --screenshot " + png +
-                      " --frames 5 > " + (dir / "out.txt").string() + " 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << "the desktop build failed; see " << (dir / "out.txt");
+    if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    WindowRun run("shot");
     Image img;
-    int n = 0;
-    img.px = stbi_load(png.c_str(), &img.w, &img.h, &n, 4);
-    ASSERT_NE(img.px, nullptr);
+    const std::string failed = run.Shoot(img, 5, "--assets " + std::string(GORVENNA_TEST_FIXTURES) + "/desktop");
+    ASSERT_EQ(failed, "");
     EXPECT_EQ(img.w, 720);
     EXPECT_EQ(img.h, 1280);
     EXPECT_GT(distinctColours(img, 0, 0, img.w, img.h), 16) << "the picture is blank";
@@ -50,24 +84,15 @@ TEST(DesktopScreenshot, ShowsTheWorldAndTheInterfaceText) {
         for (int x = 0; x < img.w; ++x)
             if (img.at(x, y)[0] < 80) ++dark;
     EXPECT_GT(dark, 200) << "no text drawn in the top band";
-    std::filesystem::remove_all(dir);
 }
 
 // The game scene over floor 0 with the HUD: the store button has slid in at its screen point, and the
 // cash panel is drawn at the top.
 TEST(DesktopScreenshot, ShowsTheHudOverFloorZero) {
-    if (std::system("command -v xvfb-run > /dev/null") != 0) GTEST_SKIP() << "xvfb-run is not installed";
-    auto dir = std::filesystem::temp_directory_path() / ("gorvenna-hud-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    std::string png = (dir / "hud.png").string();
-    std::string cmd = "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 800x1400x24' " + std::string(GORVENNA_DESKTOP_EXE) +
-                      " --width 720 --height 1280 --data-dir " + (dir / "data").string() + " --screenshot " + png +
-                      " --frames 300 > " + (dir / "out.txt").string() + " 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << "the desktop build failed; see " << (dir / "out.txt");
+    if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    WindowRun run("hud");
     Image img;
-    int n = 0;
-    img.px = stbi_load(png.c_str(), &img.w, &img.h, &n, 4);
-    ASSERT_NE(img.px, nullptr);
+    ASSERT_EQ(run.Shoot(img, 300), "");
     // Canvas points (1080x1920, origin bottom left) to window pixels of the 720x1280 picture.
     auto at = [&](float x, float y) { return img.at(static_cast<int>(x * 720 / 1080), static_cast<int>(1280 - y * 1280 / 1920)); };
     const unsigned char* store = at(980, 1440);  // below the label, inside the blue button
@@ -75,5 +100,54 @@ TEST(DesktopScreenshot, ShowsTheHudOverFloorZero) {
     EXPECT_GT(store[2], 180) << "the store button is not at its screen point";
     const unsigned char* cash = at(700, 1800);  // the dark cash panel, near its right end
     EXPECT_LT(cash[0] + cash[1] + cash[2], 300) << "no cash panel at the top";
-    std::filesystem::remove_all(dir);
+}
+
+// The low graphics setting draws the world at half the resolution and stretches it (every aligned 2 x 2
+// block of the world one colour), upright as at the default setting, while the interface is drawn at
+// the window's resolution: the store button's label comes out pixel for pixel as at the default setting.
+TEST(DesktopScreenshot, LowGraphicsCoarsensTheWorldButNotTheText) {
+    if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    if (std::system("command -v sqlite3 > /dev/null") != 0) GTEST_SKIP() << "sqlite3 is not installed";
+    WindowRun defaultRun("default-graphics"), lowRun("low-graphics");
+    Image full, low;
+    ASSERT_EQ(defaultRun.Shoot(full, 300), "");
+    ASSERT_EQ(lowRun.Shoot(low, 300, "",
+                           "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, ival INTEGER, fval REAL, sval TEXT);"
+                           " INSERT INTO prefs(key, type, ival) VALUES('use-low-graphics', 0, 1)"),
+              "");
+    // Inside the store button, its label included: opaque, so no world shows through.
+    int differing = 0, label = 0;
+    for (int y = 252; y < 334; ++y)
+        for (int x = 612; x < 696; ++x) {
+            if (!samePixel(full, low, x, y)) ++differing;
+            if (low.at(x, y)[0] > 200) ++label;  // white glyph pixels over the blue
+        }
+    EXPECT_GT(label, 50) << "no label on the store button";
+    EXPECT_LT(differing, 20) << "the interface is not drawn at the window's resolution";
+    // A band of the floor clear of the HUD, with a zone, a counter and the player on it: at the low
+    // setting every aligned 2 x 2 block is one colour, at the default one the shapes' edges are finer.
+    auto uniformBlocks = [](const Image& img) {
+        int n = 0;
+        for (int y = 420; y < 660; y += 2)
+            for (int x = 120; x < 560; x += 2) {
+                const unsigned char* p = img.at(x, y);
+                auto same = [&](int dx, int dy) {
+                    const unsigned char* q = img.at(x + dx, y + dy);
+                    return p[0] == q[0] && p[1] == q[1] && p[2] == q[2];
+                };
+                if (same(1, 0) && same(0, 1) && same(1, 1)) ++n;
+            }
+        return n;
+    };
+    const int blocks = (660 - 420) / 2 * ((560 - 120) / 2);
+    EXPECT_EQ(uniformBlocks(low), blocks) << "the low setting's world is not stretched from half the resolution";
+    EXPECT_LT(uniformBlocks(full), blocks) << "the default setting's world is as coarse as the low one's";
+    // Upright at both settings: the sky above the mall's back wall, the floor at the bottom.
+    for (const Image* img : {&full, &low}) {
+        const unsigned char* sky = img->at(360, 130);
+        EXPECT_NEAR(sky[0], 199, 3);
+        EXPECT_NEAR(sky[2], 219, 3);
+        const unsigned char* floor = img->at(360, 1150);
+        EXPECT_FALSE(std::abs(floor[0] - 199) <= 3 && std::abs(floor[2] - 219) <= 3) << "sky at the bottom of the picture";
+    }
 }
