@@ -399,11 +399,10 @@ void NavigationSystem::regroup() {
     }
 }
 
-// The end of a frame whose surface changes wait for the next frame's regroup (after its destroys and scene
-// loads, which change the surfaces too): half of the Recast work
-// that regroup will do is done now, so that a floor's load spreads its mesh over two frames. The regroup
-// finishes what was prepared when the surfaces are still as they were, and builds afresh otherwise; the
-// meshes come out the same either way.
+// The end of a frame whose surface changes wait for the next frame's regroup (after its destroys and
+// scene loads, which change the surfaces too): half of the Recast work that regroup will do is done now,
+// so that a floor's load spreads its mesh over two frames. The regroup finishes what was prepared when
+// the surfaces are still as they were, and builds afresh otherwise; the meshes come out the same either way.
 void NavigationSystem::prepareRegroup() {
     if (!regroupPending_ || stepping_) return;
     for (const std::vector<size_t>& group : NavMeshJoin::Groups(surfaces_)) {

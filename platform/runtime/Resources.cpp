@@ -169,7 +169,8 @@ bool Resources::Prefetch(const std::string& rawPath) {
     const std::string path = normalize(rawPath);
     auto& c = cache();
     if (c.templates.count(path)) return true;
-    if (c.assets.count(path) || c.loading.count(path) || !Exists(path) || isAssetFile(path)) return false;
+    // A data asset is turned down by the template load itself (quietly), which reads the file only once.
+    if (c.assets.count(path) || c.loading.count(path) || !Exists(path)) return false;
     struct Hush {
         bool& quiet;
         bool was;
