@@ -11,6 +11,7 @@
 #include "CrowdOverlap.h"
 
 #include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavMeshBuildCache.h"
 #include "platform/navigation/NavMeshSourceShape.h"
 #include "platform/navigation/NavMeshSurface.h"
 #include "platform/navigation/NavigationSystem.h"
@@ -42,17 +43,36 @@ NavMeshSurface* BuildFloor(std::mt19937& rng) {
     return surface;
 }
 
+// A whole Recast build: the cache of built tiles is emptied first, and reading the mesh runs the build
+// that the surface leaves for later.
 void BM_BuildFloorWith100Obstacles(benchmark::State& state) {
     World world;
     std::mt19937 rng(7);
     NavMeshSurface* surface = BuildFloor(rng);
     for (auto _ : state) {
+        NavMeshBuildCache::Clear();
         surface->BuildNavMesh();
-        benchmark::DoNotOptimize(surface->navMeshData().get());
+        benchmark::DoNotOptimize(surface->navMeshData()->hasMesh());
     }
     state.counters["polygons"] = surface->navMeshData()->polygonCount();
 }
 BENCHMARK(BM_BuildFloorWith100Obstacles)->Unit(benchmark::kMillisecond);
+
+// The same floor built again unchanged (a venue's second build, a floor visited again): the tile comes
+// from the cache.
+void BM_RebuildUnchangedFloor(benchmark::State& state) {
+    World world;
+    std::mt19937 rng(7);
+    NavMeshSurface* surface = BuildFloor(rng);
+    surface->BuildNavMesh();
+    benchmark::DoNotOptimize(surface->navMeshData()->hasMesh());
+    for (auto _ : state) {
+        surface->BuildNavMesh();
+        benchmark::DoNotOptimize(surface->navMeshData()->hasMesh());
+    }
+    NavMeshBuildCache::Clear();
+}
+BENCHMARK(BM_RebuildUnchangedFloor)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameWithWalkingAgents(benchmark::State& state) {
     World world;

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include "core/floors/FloorDebugKeys.h"
+#include "platform/audio/AudioClips.h"
 #include "store/debug/AdDebugKeys.h"
 #include "minigames/framework/MinigamesManager.h"
 
@@ -36,5 +37,7 @@ void AddCommonOptions(CLI::App& app, CommonOptions& o) {
 
 std::optional<std::string> PrepareProcess(CommonOptions& o) {
     if (auto e = Launcher::Prepare(o.launch)) return e;
+    // Ready before the splash is over, when the game scene starts its music.
+    AudioClips::GenerateMusicInBackground();
     return o.vendors.Apply();
 }

@@ -1,9 +1,11 @@
 #include "platform/audio/AudioClips.h"
 
 #include <functional>
+#include <future>
 #include <map>
 #include <mutex>
 #include <set>
+#include <system_error>
 
 #include "platform/audio/ClipSynth.h"
 #include "platform/runtime/Log.h"
@@ -63,6 +65,7 @@ struct Registry {
     std::map<std::string, AudioClipPtr> registered;
     std::map<std::string, AudioClipPtr> generated;  // built-ins, kept across Reset
     std::map<std::string, AudioClipPtr> fallbacks;  // blips for unknown names
+    std::map<std::string, std::shared_future<AudioClipPtr>> making;  // built-ins under way on their own threads
 };
 Registry& reg() {
     static Registry r;
@@ -73,6 +76,12 @@ Registry& reg() {
 AudioClipPtr findLocked(Registry& r, const std::string& name) {
     if (auto it = r.registered.find(name); it != r.registered.end()) return it->second;
     if (auto it = r.generated.find(name); it != r.generated.end()) return it->second;
+    if (auto it = r.making.find(name); it != r.making.end()) {
+        AudioClipPtr clip = it->second.get();  // waits for its thread, if it is not done yet
+        r.generated[name] = clip;
+        r.making.erase(it);
+        return clip;
+    }
     if (const BuiltIn* b = findBuiltIn(name)) {
         auto clip = std::make_shared<const AudioClip>(name, b->make());
         r.generated[name] = clip;
@@ -138,6 +147,21 @@ bool AudioClips::IsMusic(const std::string& name) {
 
 void AudioClips::GenerateAll() {
     for (auto& n : BuiltInNames()) Find(n);
+}
+
+void AudioClips::GenerateMusicInBackground() {
+    auto& r = reg();
+    std::lock_guard lock(r.mutex);
+    for (const BuiltIn& b : builtIns()) {
+        if (!b.music || r.generated.count(b.name) || r.making.count(b.name)) continue;
+        // The thread owns copies: it may outlive the table when the process ends early.
+        auto make = [name = std::string(b.name), maker = b.make] { return std::make_shared<const AudioClip>(name, maker()); };
+        try {
+            r.making[b.name] = std::async(std::launch::async, std::move(make)).share();
+        } catch (const std::system_error&) {
+            return;  // no threads to be had: the rest are made on first use, as without this call
+        }
+    }
 }
 
 void AudioClips::Reset() {

@@ -32,6 +32,9 @@ public:
     static bool IsMusic(const std::string& name);
     // Synthesizes every built-in clip now rather than on first use.
     static void GenerateAll();
+    // Starts synthesizing the music beds on threads of their own (at launch: a bed takes several
+    // milliseconds, too long for the frame that first plays it); a Get meanwhile waits for its bed.
+    static void GenerateMusicInBackground();
     // Drops registered clips and the warned names; built-ins are kept (tests).
     static void Reset();
 };

@@ -1,6 +1,7 @@
 #include "platform/navigation/NavMeshSurface.h"
 
 #include "platform/navigation/NavMesh.h"
+#include "platform/navigation/NavMeshBuildJob.h"
 #include "platform/navigation/NavMeshModifier.h"
 #include "platform/navigation/NavMeshSourceShape.h"
 #include "platform/navigation/NavigationSystem.h"
@@ -116,11 +117,14 @@ void NavMeshSurface::setNavMeshData(std::shared_ptr<NavMeshData> data) {
     if (isActiveAndEnabled()) AddData();
 }
 
+// The Recast work waits until the mesh is read: a surface that touches others walks on their joint
+// mesh, and its own is then never wanted. Input that cannot build fails here, as it always did.
 void NavMeshSurface::BuildNavMesh() {
     auto fresh = std::make_shared<NavMeshData>();
-    std::string error;
-    if (!NavMeshBuilder::Build(CollectSources(), *fresh, &error))
-        Log::Error("NavMeshSurface '" + gameObject().name() + "': build failed: " + error);
+    NavMeshBuildInput input = CollectSources();
+    const std::string context = "NavMeshSurface '" + gameObject().name() + "': build failed: ";
+    if (std::string problem = NavMeshBuildJob::Check(input); !problem.empty()) Log::Error(context + problem);
+    else fresh->deferBuild(std::make_unique<NavMeshBuildJob>(std::move(input)), context);
     setNavMeshData(std::move(fresh));
 }
 

@@ -31,7 +31,8 @@ public:
     const std::shared_ptr<NavMeshData>& navMeshData() const { return data_; }
     void setNavMeshData(std::shared_ptr<NavMeshData> data);
 
-    // Builds now into a new data object and puts it in place of the old one.
+    // Builds into a new data object and puts it in place of the old one; the mesh itself is made when it is
+    // first read (queries, agents, navMeshData()->hasMesh()), or not at all when a joint mesh stands in for it.
     // Agents on the old mesh move over to the new one and plan again to their destinations.
     void BuildNavMesh();
     // Rebuilds `data` from the shapes as they are now; the new mesh is in place once the operation is

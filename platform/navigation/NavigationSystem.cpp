@@ -11,6 +11,7 @@
 #include <DetourPathCorridor.h>
 
 #include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavMeshBuildJob.h"
 #include "platform/navigation/NavMeshData.h"
 #include "platform/navigation/NavMeshJoin.h"
 #include "platform/navigation/NavStraightPathCache.h"
@@ -348,15 +349,23 @@ void NavigationSystem::regroup() {
             adopt(members, members.front());
             continue;
         }
-        auto joint = std::make_shared<NavMeshData>();
         std::string error;
-        if (NavMeshBuilder::Build(NavMeshJoin::JointInput(members), *joint, &error)) {
+        std::shared_ptr<NavMeshData> joint = takePreparedJoint(members);
+        bool built = false;
+        if (joint) {
+            built = joint->finishBuild(&error);
+        } else {
+            joint = std::make_shared<NavMeshData>();
+            built = NavMeshBuilder::Build(NavMeshJoin::JointInput(members), *joint, &error);
+        }
+        if (built) {
             adopt(members, joint);
             continue;
         }
         Log::Error("NavMesh: touching surfaces could not be joined, each keeps its own mesh: " + error);
         for (const auto& m : members) adopt({m}, m);
     }
+    prepared_.clear();  // what was not taken was prepared for surfaces that have changed since
     for (auto& old : meshes_)
         if (old) takeAgents(*old);
     meshes_ = std::move(next);
@@ -388,6 +397,48 @@ void NavigationSystem::regroup() {
         join(a, *n.rt, n.ref, n.point);
         if (m.hadPath) computePath(a, a.destination_);
     }
+}
+
+// The end of a frame whose surface changes wait for the next frame's regroup (after its destroys and
+// scene loads, which change the surfaces too): half of the Recast work that regroup will do is done now,
+// so that a floor's load spreads its mesh over two frames. The regroup finishes what was prepared when
+// the surfaces are still as they were, and builds afresh otherwise; the meshes come out the same either way.
+void NavigationSystem::prepareRegroup() {
+    if (!regroupPending_ || stepping_) return;
+    for (const std::vector<size_t>& group : NavMeshJoin::Groups(surfaces_)) {
+        std::vector<std::shared_ptr<NavMeshData>> members;
+        for (size_t i : group) members.push_back(surfaces_[i]);
+        auto same = std::find_if(meshes_.begin(), meshes_.end(), [&](const auto& m) { return m->members == members; });
+        if (same != meshes_.end() && !(*same)->stale()) continue;
+        if (members.size() == 1) {
+            members.front()->prepareBuild();  // a surface's own mesh, deferred by its build
+            continue;
+        }
+        if (std::any_of(prepared_.begin(), prepared_.end(), [&](const PreparedJoint& p) { return p.isFor(members); }))
+            continue;
+        PreparedJoint p;
+        for (const auto& m : members) p.memberVersions.push_back(m->version());
+        p.data = std::make_shared<NavMeshData>();
+        p.data->deferBuild(std::make_unique<NavMeshBuildJob>(NavMeshJoin::JointInput(members)), "NavMesh: ");
+        p.data->prepareBuild();
+        p.members = std::move(members);
+        prepared_.push_back(std::move(p));
+    }
+}
+
+std::shared_ptr<NavMeshData> NavigationSystem::takePreparedJoint(const std::vector<std::shared_ptr<NavMeshData>>& members) {
+    auto it = std::find_if(prepared_.begin(), prepared_.end(), [&](const PreparedJoint& p) { return p.isFor(members); });
+    if (it == prepared_.end()) return nullptr;
+    std::shared_ptr<NavMeshData> data = std::move(it->data);
+    prepared_.erase(it);
+    return data;
+}
+
+bool NavigationSystem::PreparedJoint::isFor(const std::vector<std::shared_ptr<NavMeshData>>& now) const {
+    if (members != now) return false;
+    for (size_t i = 0; i < now.size(); ++i)
+        if (now[i]->version() != memberVersions[i]) return false;
+    return true;
 }
 
 std::shared_ptr<NavMeshBuildOperation> NavigationSystem::QueueBuild(std::shared_ptr<NavMeshData> data,
@@ -1167,6 +1218,8 @@ void NavigationSystem::OnPreUpdate() {
         }
     }
 }
+
+void NavigationSystem::OnFrameDone() { prepareRegroup(); }
 
 void NavigationSystem::OnPostUpdate() {
     refreshInHook();

@@ -7,7 +7,8 @@
 // Frame hooks: before Update it runs the rebuilds queued in earlier frames, regroups the surfaces changed
 // in earlier frames (one frame's changes wait for the next unless something asks), places agents that are not
 // on a mesh yet and plans the destinations set in earlier frames; after Update (and routines) it
-// steers every agent, steps the crowds and moves the agents' transforms.
+// steers every agent, steps the crowds and moves the agents' transforms; when a frame with surface
+// changes is done it builds the first half of the meshes the coming regroup will want.
 #include <array>
 #include <memory>
 #include <vector>
@@ -47,6 +48,8 @@ public:
     // Builds `input` into `data` at the start of a later frame; the data's mesh changes in place.
     std::shared_ptr<NavMeshBuildOperation> QueueBuild(std::shared_ptr<NavMeshData> data, NavMeshBuildInput input);
     int pendingBuildCount() const { return static_cast<int>(builds_.size()); }
+    // Joint meshes half built at the end of the last frame, for its regroup.
+    int preparedJointCount() const { return static_cast<int>(prepared_.size()); }
 
     // Queries over all meshes (NavMesh's static calls).
     bool SamplePosition(Vec3 source, NavMeshHit& hit, float maxDistance, int areaMask);
@@ -70,6 +73,7 @@ public:
 
     void OnPreUpdate() override;
     void OnPostUpdate() override;
+    void OnFrameDone() override;
 
 private:
     struct Nearest;
@@ -79,10 +83,19 @@ private:
         std::shared_ptr<NavMeshBuildOperation> op;
         int frame = 0;
     };
+    // A joint mesh half built at the end of the frame before its regroup, for these members as they were.
+    struct PreparedJoint {
+        std::vector<std::shared_ptr<NavMeshData>> members;
+        std::vector<uint64_t> memberVersions;
+        std::shared_ptr<NavMeshData> data;
+        bool isFor(const std::vector<std::shared_ptr<NavMeshData>>& now) const;
+    };
 
     NavMeshRuntime* findRuntime(const NavMeshData* data) const;
     void initRuntime(NavMeshRuntime& rt);
     void regroup();
+    void prepareRegroup();
+    std::shared_ptr<NavMeshData> takePreparedJoint(const std::vector<std::shared_ptr<NavMeshData>>& members);
     void placeUnplaced();
     void markChanged();
     void refreshStale();
@@ -116,6 +129,7 @@ private:
     int nextMeshId_ = 1;
     std::vector<NavMeshAgent*> agents_;
     std::vector<PendingBuild> builds_;
+    std::vector<PreparedJoint> prepared_;
     bool regroupPending_ = false;  // surfaces changed since the meshes were made
     int changedFrame_ = 0;         // the frame of the first of those changes
     bool placePending_ = false;    // and some came in: agents off the mesh may stand on them

@@ -24,6 +24,7 @@ struct Cache {
     std::map<std::string, std::shared_ptr<TemplateEntry>> templates;
     std::map<std::string, std::shared_ptr<Asset>> assets;
     std::map<std::string, bool> loading;  // cycle guard
+    bool quiet = false;                    // a prefetch: failures are left to the load that needs the file
 };
 Cache& cache() {
     static Cache c;
@@ -121,7 +122,7 @@ GameObject* Resources::LoadTemplate(const std::string& rawPath) {
             reader.Finish();
         });
     } catch (const AssetError& e) {
-        Log::Error(e.what());
+        if (!c.quiet) Log::Error(e.what());
         return nullptr;
     }
     c.templates[path] = entry;
@@ -159,9 +160,24 @@ std::shared_ptr<Asset> Resources::LoadAsset(const std::string& rawPath) {
         }
         return a;
     } catch (const AssetError& e) {
-        Log::Error(e.what());
+        if (!c.quiet) Log::Error(e.what());
         return nullptr;
     }
+}
+
+bool Resources::Prefetch(const std::string& rawPath) {
+    const std::string path = normalize(rawPath);
+    auto& c = cache();
+    if (c.templates.count(path)) return true;
+    // A data asset is turned down by the template load itself (quietly), which reads the file only once.
+    if (c.assets.count(path) || c.loading.count(path) || !Exists(path)) return false;
+    struct Hush {
+        bool& quiet;
+        bool was;
+        ~Hush() { quiet = was; }
+    } hush{c.quiet, c.quiet};
+    c.quiet = true;
+    return LoadTemplate(path) != nullptr;
 }
 
 std::vector<std::string> Resources::List(const std::string& folder) {

@@ -21,6 +21,10 @@ public:
     static void SetAssetsDir(const std::string& dir);
 
     static GameObject* LoadTemplate(const std::string& path);
+    // Reads a template into the cache ahead of its first use (a scene load that waits for its activation).
+    // Quiet: a broken file stays out of the cache and is reported by the load that needs it; data assets
+    // are left alone. True when the template is in the cache.
+    static bool Prefetch(const std::string& path);
     static std::shared_ptr<Asset> LoadAsset(const std::string& path);
     template <class T>
     static std::shared_ptr<T> Load(const std::string& path) { return std::dynamic_pointer_cast<T>(LoadAsset(path)); }

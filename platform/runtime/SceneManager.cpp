@@ -1,5 +1,6 @@
 #include "platform/runtime/SceneManager.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -145,6 +146,36 @@ bool SceneManager::SetActiveScene(Scene* scene) {
     return true;
 }
 
+namespace {
+
+// The templates a scene's objects are made from ("template") and that its fields refer to ("res:"), in
+// the order they first appear; "res:" may also name a data asset, which the prefetch leaves alone.
+void collectTemplates(const nlohmann::json& j, std::vector<std::string>& out) {
+    auto add = [&out](std::string path) {
+        if (!path.empty() && std::find(out.begin(), out.end(), path) == out.end()) out.push_back(std::move(path));
+    };
+    if (j.is_string()) {
+        const std::string& s = j.get_ref<const std::string&>();
+        if (s.rfind("res:", 0) == 0) add(s.substr(4));
+    } else if (j.is_object()) {
+        if (auto t = j.find("template"); t != j.end() && t->is_string()) add(t->get<std::string>());
+        for (const auto& item : j.items()) collectTemplates(item.value(), out);
+    } else if (j.is_array()) {
+        for (const auto& item : j) collectTemplates(item, out);
+    }
+}
+
+// A waiting load reads this many of its templates a frame: a scene waiting for its activation (the game
+// behind the splash) has them all read by then, and a floor's activation frame has fewer left to read.
+constexpr size_t kPrefetchPerFrame = 4;
+
+}  // namespace
+
+void SceneManager::prefetch(Pending& p) {
+    for (size_t n = 0; n < kPrefetchPerFrame && p.prefetched < p.templates.size(); ++n)
+        Resources::Prefetch(p.templates[p.prefetched++]);
+}
+
 bool SceneManager::parse(Pending& p) {
     p.parsed = true;
     std::string file = ScenePath(p.name);
@@ -170,6 +201,7 @@ bool SceneManager::parse(Pending& p) {
         p.op->done_ = true;
         return false;
     }
+    collectTemplates(p.content, p.templates);
     p.op->progress_ = 0.9f;
     return true;
 }
@@ -264,9 +296,19 @@ void SceneManager::processPending() {
         if (blocked) { keep.push_back(std::move(p)); continue; }
         if (!p.parsed) {
             if (!parse(p)) { p.op->completed.Invoke(*p.op); continue; }
-            if (!p.immediate) { keep.push_back(std::move(p)); blocked = true; continue; }
+            if (!p.immediate) {
+                prefetch(p);
+                keep.push_back(std::move(p));
+                blocked = true;
+                continue;
+            }
         }
-        if (!p.op->allowSceneActivation && !p.immediate) { keep.push_back(std::move(p)); blocked = true; continue; }
+        if (!p.op->allowSceneActivation && !p.immediate) {
+            prefetch(p);
+            keep.push_back(std::move(p));
+            blocked = true;
+            continue;
+        }
         activate(p);
     }
     for (auto& p : pending_) keep.push_back(std::move(p));  // queued by handlers meanwhile

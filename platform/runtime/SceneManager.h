@@ -84,9 +84,12 @@ private:
         bool parsed = false;
         nlohmann::json content;
         int target = 0;  // the scene's handle: an earlier single load may have freed it
+        std::vector<std::string> templates;  // what the scene instantiates or refers to, to be read ahead
+        size_t prefetched = 0;
     };
     std::shared_ptr<AsyncOperation> enqueue(const std::string& name, LoadSceneMode mode, bool immediate);
     bool parse(Pending& p);
+    void prefetch(Pending& p);
     Scene* activate(Pending& p);
     Scene* failActivation(Pending& p, Scene* scene);
     void unload(Scene& s);

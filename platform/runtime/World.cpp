@@ -331,6 +331,7 @@ void World::Step(float realDt) {
     processDestroys();
     scenes_->processPending();
     compact();
+    forEachSystem([&](WorldSystem& s) { s.OnFrameDone(); });
 }
 
 void World::Run(float seconds, float dt) {

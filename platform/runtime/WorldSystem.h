@@ -16,6 +16,7 @@ public:
     virtual void OnPostUpdate() {}                  // after Update and routines (tweens, animation)
     virtual void OnLateUpdate() {}                  // after LateUpdate (cameras)
     virtual void OnEndOfFrame() {}                  // after end-of-frame routines, before destroys
+    virtual void OnFrameDone() {}                   // last: after the frame's destroys and scene loads
     virtual void OnObjectDestroyed(GameObject& /*go*/) {}
 
 private:

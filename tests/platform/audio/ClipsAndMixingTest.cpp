@@ -50,6 +50,18 @@ TEST(AudioClipsTest, LengthsAndSeamlessLoops) {
     }
 }
 
+// Each test runs in its own process under ctest, so the beds here are the ones the threads made.
+TEST(AudioClipsTest, MusicMadeInTheBackgroundIsTheMusicMadeOnFirstUse) {
+    AudioClips::GenerateMusicInBackground();
+    AudioClips::GenerateMusicInBackground();  // nothing more is started for beds already under way
+    AudioClipPtr bed = AudioClips::Get("GameMusic2");
+    EXPECT_EQ(bed->data(), AudioClip("GameMusic2", ClipSynth::MusicBed(2, 116.f, 4, 233.f, 0.3f)).data());
+    EXPECT_EQ(AudioClips::Find("GameMusic2"), bed);
+    AudioClips::Reset();
+    EXPECT_EQ(AudioClips::Find("GameMusic2"), bed) << "a built-in is kept";
+    EXPECT_EQ(AudioClips::Find("MinigameMusic")->name(), "MinigameMusic");
+}
+
 TEST(AudioClipsTest, UnknownNamesBlipWithOneWarningAndRegisteredClipsWin) {
     AudioClips::Reset();
     LogCapture log;
