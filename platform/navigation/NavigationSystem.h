@@ -18,8 +18,6 @@
 #include "platform/runtime/WorldSystem.h"
 
 class dtObstacleAvoidanceQuery;
-struct dtCrowdAgent;
-struct dtCrowdNeighbour;
 struct dtObstacleAvoidanceParams;
 
 namespace engine {
@@ -103,7 +101,6 @@ private:
     bool computePath(NavMeshAgent& a, Vec3 target);
     float straightLength(const NavMeshAgent& a) const;
     void unstack(NavMeshRuntime& rt, NavMeshAgent& a);
-    const dtCrowdAgent* listedNeighbour(const NavMeshRuntime& rt, const dtCrowdNeighbour& n) const;
     void steer(NavMeshRuntime& rt, NavMeshAgent& a, float dt);
     void moveWithoutAvoidance(NavMeshRuntime& rt, NavMeshAgent& a, Vec3 desired);
     void afterCrowd(NavMeshRuntime& rt, NavMeshAgent& a);
@@ -123,7 +120,6 @@ private:
     std::array<float, NavMesh::MaxAreas> areaCost_{};
     dtObstacleAvoidanceQuery* avoidance_ = nullptr;
     std::unique_ptr<dtObstacleAvoidanceParams[]> avoidanceParams_;
-    std::vector<dtCrowdAgent*> activeScratch_;
 };
 
 }  // namespace engine
