@@ -7,8 +7,11 @@
 namespace engine {
 namespace {
 
-// Cells of the neighbour grid; a lone agent far off only makes the grid coarser, never wrong.
-constexpr float kCellSize = 1.5f;
+// Cells of the neighbour grid, a third of the longest range (fewer agents to look at than in larger
+// ones; a search looks in a few rows of cells that lie one after another). A lone agent far off only
+// makes the grid coarser, never wrong.
+constexpr float kCellsPerRange = 3.f;
+constexpr float kMinCellSize = 0.5f;
 constexpr int kCellsPerAgent = 4;
 constexpr int kMinCells = 256;
 constexpr int kCollisionIterations = 4;
@@ -69,10 +72,11 @@ int NavCrowd::add(const float* pos, float radius, float height, float maxAcceler
 }
 
 // A grid over where the agents stand, each agent in the cell of its centre, so that a search visits
-// only the cells within its range and every agent there once.
+// only the cells within its range and every agent there once. The cells are as large as the longest
+// range (at most 3 x 3 of them to look in) and hold copies of the positions, in cell order.
 void NavCrowd::listNeighbours() {
     const int count = capacity();
-    float minX = 0, minZ = 0, maxX = 0, maxZ = 0;
+    float minX = 0, minZ = 0, maxX = 0, maxZ = 0, range = 0, maxRadius = 0;
     int active = 0;
     for (const Agent& a : agents_) {
         if (!a.active) continue;
@@ -84,9 +88,11 @@ void NavCrowd::listNeighbours() {
         maxX = std::max(maxX, a.npos[0]);
         minZ = std::min(minZ, a.npos[2]);
         maxZ = std::max(maxZ, a.npos[2]);
+        range = std::max(range, a.queryRange);
+        maxRadius = std::max(maxRadius, a.radius);
     }
     if (active == 0) return;
-    float cell = kCellSize;
+    float cell = std::max(range / kCellsPerRange, kMinCellSize);
     const long long maxCells = static_cast<long long>(active) * kCellsPerAgent + kMinCells;
     auto span = [&](float extent) { return static_cast<long long>(extent / cell) + 1; };
     while (span(maxX - minX) * span(maxZ - minZ) > maxCells) cell *= 2;
@@ -107,30 +113,34 @@ void NavCrowd::listNeighbours() {
     cellAgents_.resize(static_cast<size_t>(active));
     cellFill_.assign(cellStart_.begin(), cellStart_.end() - 1);
     for (int i = 0; i < count; ++i)
-        if (const int c = agentCell_[static_cast<size_t>(i)]; c >= 0)
-            cellAgents_[static_cast<size_t>(cellFill_[static_cast<size_t>(c)]++)] = i;
+        if (const int c = agentCell_[static_cast<size_t>(i)]; c >= 0) {
+            const Agent& a = agents_[static_cast<size_t>(i)];
+            cellAgents_[static_cast<size_t>(cellFill_[static_cast<size_t>(c)]++)] = {a.npos[0], a.npos[1], a.npos[2],
+                                                                                      a.height, i};
+        }
 
     for (int i = 0; i < count; ++i) {
         Agent& ag = agents_[static_cast<size_t>(i)];
         if (!ag.active) continue;
         ag.nneis = 0;
-        const float range = ag.queryRange;
-        const int x0 = cellOf(ag.npos[0] - range, minX, nx), x1 = cellOf(ag.npos[0] + range, minX, nx);
-        const int z0 = cellOf(ag.npos[2] - range, minZ, nz), z1 = cellOf(ag.npos[2] + range, minZ, nz);
-        for (int z = z0; z <= z1; ++z)
-            for (int x = x0; x <= x1; ++x) {
-                const size_t c = static_cast<size_t>(z) * nx + x;
-                for (int k = cellStart_[c]; k < cellStart_[c + 1]; ++k) {
-                    const int j = cellAgents_[static_cast<size_t>(k)];
-                    if (j == i) continue;
-                    const Agent& other = agents_[static_cast<size_t>(j)];
-                    if (std::fabs(ag.npos[1] - other.npos[1]) >= (ag.height + other.height) / 2.f) continue;
-                    const float dx = ag.npos[0] - other.npos[0], dz = ag.npos[2] - other.npos[2];
-                    const float d2 = dx * dx + dz * dz;
-                    if (d2 > range * range) continue;
-                    ag.nneis = addNeighbour(j, d2, ag.neis, ag.nneis);
-                }
+        // One that will not steer only needs the ones it may touch: the nearest, within its reach.
+        const float r = ag.steers ? ag.queryRange : std::min(ag.queryRange, ag.radius + maxRadius), r2 = r * r;
+        const int x0 = cellOf(ag.npos[0] - r, minX, nx), x1 = cellOf(ag.npos[0] + r, minX, nx);
+        const int z0 = cellOf(ag.npos[2] - r, minZ, nz), z1 = cellOf(ag.npos[2] + r, minZ, nz);
+        for (int z = z0; z <= z1; ++z) {
+            const size_t row = static_cast<size_t>(z) * nx;
+            // The cells of one row lie one after another.
+            const int end = cellStart_[row + x1 + 1];
+            for (int k = cellStart_[row + x0]; k < end; ++k) {
+                const Placed& other = cellAgents_[static_cast<size_t>(k)];
+                if (other.idx == i) continue;
+                const float dx = ag.npos[0] - other.x, dz = ag.npos[2] - other.z;
+                const float d2 = dx * dx + dz * dz;
+                if (d2 > r2) continue;
+                if (std::fabs(ag.npos[1] - other.y) >= (ag.height + other.height) / 2.f) continue;
+                ag.nneis = addNeighbour(other.idx, d2, ag.neis, ag.nneis);
             }
+        }
     }
 }
 

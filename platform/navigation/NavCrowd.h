@@ -33,6 +33,7 @@ public:
         float height = 0;
         float maxAcceleration = 0;
         float queryRange = 0;  // how far it lists neighbours
+        bool steers = true;    // false: it will stand next frame, and lists only the ones it may touch
         const void* userData = nullptr;
         int nneis = 0;
         Neighbour neis[kMaxNeighbours];
@@ -67,9 +68,13 @@ private:
     void listNeighbours();
 
     std::vector<Agent> agents_;
-    // The neighbour search's grid, made afresh each update: agents' indices sorted by cell.
+    // The neighbour search's grid, made afresh each update: where the agents stand, sorted by cell.
+    struct Placed {
+        float x, y, z, height;
+        int idx;
+    };
     std::vector<int> cellStart_;
-    std::vector<int> cellAgents_;
+    std::vector<Placed> cellAgents_;
     std::vector<int> agentCell_;
     std::vector<int> cellFill_;
 };

@@ -67,7 +67,8 @@ struct NavigationSystem::Nearest {
 namespace {
 
 constexpr int kMaxPathPolys = 256;
-constexpr int kMaxCorners = 4;
+constexpr int kMaxCorners = 4;   // the start point and the next three corners
+constexpr int kNearCorners = 3;  // the start point and the next two
 constexpr int kOptimizeEveryFrames = 8;
 constexpr int kQueryNodes = 4096;
 constexpr int kInitialCrowdCapacity = 32;
@@ -469,7 +470,7 @@ void NavigationSystem::applyLinkActivation() {
 
 NavigationSystem::Nearest NavigationSystem::nearest(Vec3 pos, const float* extents, int areaMask) const {
     Nearest best;
-    const dtQueryFilter filter = makeFilter(areaMask, areaCost_);
+    const dtQueryFilter& filter = filterFor(areaMask);
     const F3 p(pos);
     for (auto& m : meshes_) {
         if (!m->query || m->stale()) continue;
@@ -516,7 +517,7 @@ bool NavigationSystem::CalculatePath(Vec3 from, Vec3 to, int areaMask, NavMeshPa
 
 bool NavigationSystem::pathOn(NavMeshRuntime& rt, unsigned int startRef, Vec3 start, Vec3 to, int areaMask, NavMeshPath& path) {
     path.ClearCorners();
-    const dtQueryFilter filter = makeFilter(areaMask, areaCost_);
+    const dtQueryFilter& filter = filterFor(areaMask);
     dtPolyRef endRef = 0;
     float endPt[3];
     if (dtStatusFailed(rt.query->findNearestPoly(F3(to), kEndExtents, &filter, &endRef, endPt)) || !endRef) return false;
@@ -552,7 +553,7 @@ bool NavigationSystem::Raycast(Vec3 from, Vec3 to, NavMeshHit& hit, int areaMask
         return true;
     }
     NavMeshRuntime& rt = *start.rt;
-    const dtQueryFilter filter = makeFilter(areaMask, areaCost_);
+    const dtQueryFilter& filter = filterFor(areaMask);
     float t = 0, normal[3] = {0, 0, 0};
     dtPolyRef polys[kMaxPathPolys];
     int n = 0;
@@ -584,6 +585,15 @@ void NavigationSystem::SetAreaCost(int area, float cost) {
         return;
     }
     areaCost_[area] = cost;
+    filters_.clear();
+}
+
+// Agents ask for their filter several times a frame; there are only a few masks in use.
+const dtQueryFilter& NavigationSystem::filterFor(int areaMask) const {
+    for (const auto& [mask, filter] : filters_)
+        if (mask == areaMask) return *filter;
+    filters_.emplace_back(areaMask, std::make_unique<dtQueryFilter>(makeFilter(areaMask, areaCost_)));
+    return *filters_.back().second;
 }
 
 float NavigationSystem::GetAreaCost(int area) const {
@@ -705,7 +715,7 @@ void NavigationSystem::syncFromTransform(NavMeshAgent& a) {
         return;
     }
     NavMeshRuntime& rt = *a.mesh_;
-    const dtQueryFilter filter = makeFilter(a.areaMask, areaCost_);
+    const dtQueryFilter& filter = filterFor(a.areaMask);
     if (dist2D(p, a.position_) <= std::max(a.radius, 0.5f) && std::fabs(p.y - a.position_.y) <= a.height * 0.5f) {
         a.corridor_->movePosition(F3(p), rt.query, &filter);
         a.position_ = toVec(a.corridor_->getPos());
@@ -745,7 +755,7 @@ void NavigationSystem::writeTransform(NavMeshAgent& a, float dt) {
 // Where the agent's paths begin on its mesh: the polygon it stands on, or the far end of its link.
 bool NavigationSystem::agentStart(NavMeshAgent& a, Vec3& pos, unsigned int& ref) {
     NavMeshRuntime& rt = *a.mesh_;
-    const dtQueryFilter filter = makeFilter(a.areaMask, areaCost_);
+    const dtQueryFilter& filter = filterFor(a.areaMask);
     const bool onLink = a.link_ != NavMeshAgent::LinkState::None;
     pos = onLink ? a.linkData_.endPos : a.position_;
     ref = onLink ? 0 : a.corridor_->getFirstPoly();
@@ -766,7 +776,7 @@ bool NavigationSystem::computePath(NavMeshAgent& a, Vec3 target) {
         return false;
     };
     if (!rt || !rt->query) return invalid();
-    const dtQueryFilter filter = makeFilter(a.areaMask, areaCost_);
+    const dtQueryFilter& filter = filterFor(a.areaMask);
     Vec3 startPos;
     dtPolyRef startRef = 0;
     if (!agentStart(a, startPos, startRef)) return invalid();
@@ -877,7 +887,7 @@ void NavigationSystem::CompleteOffMeshLink(NavMeshAgent& a) {
     a.position_ = end;
     a.velocity_ = {};
     NavMeshRuntime* rt = a.mesh_;
-    const dtQueryFilter filter = makeFilter(a.areaMask, areaCost_);
+    const dtQueryFilter& filter = filterFor(a.areaMask);
     if (rt && rt->query && rt->query->isValidPolyRef(a.corridor_->getFirstPoly(), &filter)) {
         addToCrowd(a);  // the corridor already starts at the far end
     } else {
@@ -985,15 +995,27 @@ void NavigationSystem::steer(NavMeshRuntime& rt, NavMeshAgent& a, float dt) {
     Vec3 desired{};
     bool finalApproach = false;
     if (a.hasPath_ && !a.isStopped) {
-        const dtQueryFilter filter = makeFilter(a.areaMask, areaCost_);
+        const dtQueryFilter& filter = filterFor(a.areaMask);
         float verts[kMaxCorners * 3];
         unsigned char flags[kMaxCorners];
         dtPolyRef polys[kMaxCorners];
-        int n = a.corridor_->findCorners(verts, flags, polys, kMaxCorners, rt.query, &filter);
+        // The next two corners settle the steering unless the path may end soon after them: only then
+        // does the one after count (for braking and arrival), and the search goes on to it.
+        const float speed = std::max(a.speed, 0.f);
+        const float brake = a.autoBraking && a.acceleration > 0 ? speed * speed / (2.f * a.acceleration) : 0.f;
+        const float soon = std::max(a.stoppingDistance, 0.f) + brake + speed * dt + 1e-3f;
+        auto findCorners = [&] {
+            int k = a.corridor_->findCorners(verts, flags, polys, kNearCorners, rt.query, &filter);
+            const bool ended = k > 0 && (flags[k - 1] & (DT_STRAIGHTPATH_END | DT_STRAIGHTPATH_OFFMESH_CONNECTION));
+            if (!ended && (k < kNearCorners - 1 || pathLength(a.position_, verts, k) <= soon))
+                k = a.corridor_->findCorners(verts, flags, polys, kMaxCorners, rt.query, &filter);
+            return k;
+        };
+        int n = findCorners();
         if (n > 1 && ((world().time().frameCount + a.crowdIndex_) % kOptimizeEveryFrames) == 0) {
             // Now and then cut the corner after the next one when it is already in sight (after a push, say).
             a.corridor_->optimizePathVisibility(&verts[3], params.pathOptimizationRange, rt.query, &filter);
-            n = a.corridor_->findCorners(verts, flags, polys, kMaxCorners, rt.query, &filter);
+            n = findCorners();
         }
         if (n == 0) {
             arrive(rt, a);
@@ -1136,7 +1158,7 @@ void NavigationSystem::crossLink(NavMeshAgent& a, float dt) {
 void NavigationSystem::afterCrowd(NavMeshRuntime& rt, NavMeshAgent& a) {
     // The crowd moved it freely; the corridor keeps it on the mesh.
     NavCrowd::Agent& ca = rt.crowd->agent(a.crowdIndex_);
-    const dtQueryFilter filter = makeFilter(a.areaMask, areaCost_);
+    const dtQueryFilter& filter = filterFor(a.areaMask);
     a.corridor_->movePosition(ca.npos, rt.query, &filter);
     dtVcopy(ca.npos, a.corridor_->getPos());
     a.position_ = toVec(ca.npos);
@@ -1174,6 +1196,9 @@ void NavigationSystem::OnPostUpdate() {
         const std::vector<NavMeshAgent*> members = rt.agents;
         for (NavMeshAgent* a : members)
             if (a->crowdIndex_ >= 0) steer(rt, *a, dt);
+        // Who walks in the next frame steers around its neighbours; the others are only pushed.
+        for (NavMeshAgent* a : rt.agents)
+            if (a->crowdIndex_ >= 0) rt.crowd->agent(a->crowdIndex_).steers = a->hasPath_ || a->pathPending_;
         rt.crowd->update(dt);
         for (NavMeshAgent* a : members) {
             if (a->mesh_ != &rt) continue;

@@ -10,6 +10,7 @@
 // steers every agent, steps the crowds and moves the agents' transforms.
 #include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/navigation/NavMesh.h"
@@ -18,6 +19,7 @@
 #include "platform/runtime/WorldSystem.h"
 
 class dtObstacleAvoidanceQuery;
+class dtQueryFilter;
 struct dtObstacleAvoidanceParams;
 
 namespace engine {
@@ -88,6 +90,7 @@ private:
     void applyLinkActivation();
     void runDueBuilds();
     Nearest nearest(Vec3 pos, const float* extents, int areaMask) const;
+    const dtQueryFilter& filterFor(int areaMask) const;
     bool pathOn(NavMeshRuntime& rt, unsigned int startRef, Vec3 start, Vec3 to, int areaMask, NavMeshPath& path);
 
     void tryPlace(NavMeshAgent& a);
@@ -118,6 +121,7 @@ private:
     bool placePending_ = false;    // and some came in: agents off the mesh may stand on them
     bool stepping_ = false;        // inside the crowds' step, which holds the meshes
     std::array<float, NavMesh::MaxAreas> areaCost_{};
+    mutable std::vector<std::pair<int, std::unique_ptr<dtQueryFilter>>> filters_;  // by area mask, for areaCost_
     dtObstacleAvoidanceQuery* avoidance_ = nullptr;
     std::unique_ptr<dtObstacleAvoidanceParams[]> avoidanceParams_;
 };
