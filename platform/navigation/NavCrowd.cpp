@@ -91,21 +91,21 @@ void NavCrowd::listNeighbours() {
         range = std::max(range, a.queryRange);
         maxRadius = std::max(maxRadius, a.radius);
     }
+    grid_.valid = false;
     if (active == 0) return;
     float cell = std::max(range / kCellsPerRange, kMinCellSize);
     const long long maxCells = static_cast<long long>(active) * kCellsPerAgent + kMinCells;
     auto span = [&](float extent) { return static_cast<long long>(extent / cell) + 1; };
     while (span(maxX - minX) * span(maxZ - minZ) > maxCells) cell *= 2;
     const int nx = static_cast<int>(span(maxX - minX)), nz = static_cast<int>(span(maxZ - minZ));
-    const float inv = 1.f / cell;
-    auto cellOf = [&](float v, float lo, int n) { return std::clamp(static_cast<int>((v - lo) * inv), 0, n - 1); };
+    grid_ = {minX, minZ, 1.f / cell, nx, nz, true};
 
     cellStart_.assign(static_cast<size_t>(nx) * nz + 1, 0);
     agentCell_.assign(static_cast<size_t>(count), -1);
     for (int i = 0; i < count; ++i) {
         const Agent& a = agents_[static_cast<size_t>(i)];
         if (!a.active) continue;
-        const int c = cellOf(a.npos[2], minZ, nz) * nx + cellOf(a.npos[0], minX, nx);
+        const int c = grid_.cellOf(a.npos[2], minZ, nz) * nx + grid_.cellOf(a.npos[0], minX, nx);
         agentCell_[static_cast<size_t>(i)] = c;
         ++cellStart_[static_cast<size_t>(c) + 1];
     }
@@ -122,26 +122,44 @@ void NavCrowd::listNeighbours() {
     for (int i = 0; i < count; ++i) {
         Agent& ag = agents_[static_cast<size_t>(i)];
         if (!ag.active) continue;
-        ag.nneis = 0;
+        std::copy(ag.npos, ag.npos + 3, ag.listedPos);
+        ag.listedRange = ag.queryRange;
+        ag.listed = true;
+        ag.shortList = !ag.steers && ag.radius + maxRadius < ag.queryRange;
         // One that will not steer only needs the ones it may touch: the nearest, within its reach.
-        const float r = ag.steers ? ag.queryRange : std::min(ag.queryRange, ag.radius + maxRadius), r2 = r * r;
-        const int x0 = cellOf(ag.npos[0] - r, minX, nx), x1 = cellOf(ag.npos[0] + r, minX, nx);
-        const int z0 = cellOf(ag.npos[2] - r, minZ, nz), z1 = cellOf(ag.npos[2] + r, minZ, nz);
-        for (int z = z0; z <= z1; ++z) {
-            const size_t row = static_cast<size_t>(z) * nx;
-            // The cells of one row lie one after another.
-            const int end = cellStart_[row + x1 + 1];
-            for (int k = cellStart_[row + x0]; k < end; ++k) {
-                const Placed& other = cellAgents_[static_cast<size_t>(k)];
-                if (other.idx == i) continue;
-                const float dx = ag.npos[0] - other.x, dz = ag.npos[2] - other.z;
-                const float d2 = dx * dx + dz * dz;
-                if (d2 > r2) continue;
-                if (std::fabs(ag.npos[1] - other.y) >= (ag.height + other.height) / 2.f) continue;
-                ag.nneis = addNeighbour(other.idx, d2, ag.neis, ag.nneis);
-            }
+        ag.nneis = search(i, ag.shortList ? ag.radius + maxRadius : ag.queryRange);
+    }
+}
+
+int NavCrowd::search(int self, float range) {
+    Agent& ag = agents_[static_cast<size_t>(self)];
+    const float r2 = range * range;
+    const float* p = ag.listedPos;
+    const int x0 = grid_.cellOf(p[0] - range, grid_.minX, grid_.nx), x1 = grid_.cellOf(p[0] + range, grid_.minX, grid_.nx);
+    const int z0 = grid_.cellOf(p[2] - range, grid_.minZ, grid_.nz), z1 = grid_.cellOf(p[2] + range, grid_.minZ, grid_.nz);
+    int n = 0;
+    for (int z = z0; z <= z1; ++z) {
+        const size_t row = static_cast<size_t>(z) * grid_.nx;
+        // The cells of one row lie one after another.
+        const int end = cellStart_[row + x1 + 1];
+        for (int k = cellStart_[row + x0]; k < end; ++k) {
+            const Placed& other = cellAgents_[static_cast<size_t>(k)];
+            if (other.idx == self) continue;
+            const float dx = p[0] - other.x, dz = p[2] - other.z;
+            const float d2 = dx * dx + dz * dz;
+            if (d2 > r2) continue;
+            if (std::fabs(p[1] - other.y) >= (ag.height + other.height) / 2.f) continue;
+            n = addNeighbour(other.idx, d2, ag.neis, n);
         }
     }
+    return n;
+}
+
+void NavCrowd::listFully(int idx) {
+    Agent& ag = agents_[static_cast<size_t>(idx)];
+    if (!ag.shortList || !ag.listed || !grid_.valid) return;
+    ag.shortList = false;
+    ag.nneis = search(idx, ag.listedRange);
 }
 
 void NavCrowd::update(float dt) {

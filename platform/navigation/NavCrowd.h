@@ -8,6 +8,7 @@
 // The steps are Detour's crowd update for agents driven by velocity requests, without what those
 // agents never use there (its own corridors, wall segments, path requests), and with a neighbour
 // search that finds the nearest ones however packed the crowd is.
+#include <algorithm>
 #include <vector>
 
 #include "platform/math/Vec.h"
@@ -34,6 +35,10 @@ public:
         float maxAcceleration = 0;
         float queryRange = 0;  // how far it lists neighbours
         bool steers = true;    // false: it will stand next frame, and lists only the ones it may touch
+        bool shortList = false;  // listed so
+        bool listed = false;     // in the last update, standing at listedPos, within listedRange
+        float listedPos[3]{};
+        float listedRange = 0;
         const void* userData = nullptr;
         int nneis = 0;
         Neighbour neis[kMaxNeighbours];
@@ -63,9 +68,22 @@ public:
 
     // Lists the neighbours where everyone stands now, then moves and separates everyone.
     void update(float dt);
+    // An agent listed as standing that steers after all: its list as the last update would have made it.
+    void listFully(int idx);
 
 private:
+    struct Grid {
+        float minX = 0, minZ = 0, inv = 1;
+        int nx = 0, nz = 0;
+        bool valid = false;
+        int cellOf(float v, float lo, int n) const { return std::clamp(static_cast<int>((v - lo) * inv), 0, n - 1); }
+    };
+
     void listNeighbours();
+    // The agent's nearest neighbours within `range` of where it was listed, among those listed with it.
+    int search(int self, float range);
+
+    Grid grid_;
 
     std::vector<Agent> agents_;
     // The neighbour search's grid, made afresh each update: where the agents stand, sorted by cell.

@@ -1056,6 +1056,7 @@ void NavigationSystem::steer(NavMeshRuntime& rt, NavMeshAgent& a, float dt) {
     // keeps the agent off them, and counting them slows agents that walk up to a goal or a link by a wall.
     const int quality = static_cast<int>(a.obstacleAvoidanceType);
     const float desiredSpeed = desired.magnitude();
+    if (quality > 0 && desiredSpeed > 0) rt.crowd->listFully(a.crowdIndex_);
     if (quality == 0 || desiredSpeed <= 0 || ca.nneis == 0) {
         moveWithoutAvoidance(rt, a, desired);
         return;
