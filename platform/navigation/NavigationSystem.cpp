@@ -1174,7 +1174,8 @@ void NavigationSystem::OnPreUpdate() {
     refreshInHook();
     applyLinkActivation();
     const int frame = world().time().frameCount;
-    for (NavMeshAgent* a : std::vector<NavMeshAgent*>(agents_)) {
+    agentScratch_.assign(agents_.begin(), agents_.end());
+    for (NavMeshAgent* a : agentScratch_) {
         syncFromTransform(*a);
         if (!a->mesh_) tryPlace(*a);
         if (a->pathPending_ && a->pendingFrame_ < frame) {
@@ -1187,14 +1188,16 @@ void NavigationSystem::OnPreUpdate() {
 void NavigationSystem::OnPostUpdate() {
     refreshInHook();
     applyLinkActivation();
-    for (NavMeshAgent* a : std::vector<NavMeshAgent*>(agents_)) syncFromTransform(*a);
+    agentScratch_.assign(agents_.begin(), agents_.end());
+    for (NavMeshAgent* a : agentScratch_) syncFromTransform(*a);
     const float dt = world().time().deltaTime;
     if (dt <= 0) return;
     stepping_ = true;
     for (auto& m : meshes_) {
         NavMeshRuntime& rt = *m;
         if (!rt.crowd) continue;
-        const std::vector<NavMeshAgent*> members = rt.agents;
+        std::vector<NavMeshAgent*>& members = agentScratch_;  // as they were before the step
+        members.assign(rt.agents.begin(), rt.agents.end());
         for (NavMeshAgent* a : members)
             if (a->crowdIndex_ >= 0) steer(rt, *a, dt);
         // Who walks in the next frame steers around its neighbours; the others are only pushed.

@@ -124,6 +124,7 @@ private:
     mutable std::vector<std::pair<int, std::unique_ptr<dtQueryFilter>>> filters_;  // by area mask, for areaCost_
     dtObstacleAvoidanceQuery* avoidance_ = nullptr;
     std::unique_ptr<dtObstacleAvoidanceParams[]> avoidanceParams_;
+    std::vector<NavMeshAgent*> agentScratch_;  // the frame hooks' copy of whom they go through
 };
 
 }  // namespace engine
