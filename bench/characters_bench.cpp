@@ -1,7 +1,8 @@
 // NPC movement: one frame of 150 customers walking a floor-sized mesh from one location to the next.
 // The first case is the bare navigation crowd (agents given destinations directly); the second adds
 // the rig, the movement system and the NPC base on every agent. The difference is the movement
-// systems' own cost per frame.
+// systems' own cost per frame. Each runs a few thousand frames, many walks of every agent, so that the
+// crowd's own cost evens out between the two.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -74,7 +75,7 @@ void BM_Crowd150AgentsOnly(benchmark::State& state) {
     }
     state.counters["npcs"] = kNpcs;
 }
-BENCHMARK(BM_Crowd150AgentsOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Crowd150AgentsOnly)->Unit(benchmark::kMicrosecond)->MinTime(2);
 
 void BM_Crowd150NpcsWithMovementSystems(benchmark::State& state) {
     World world;
@@ -106,6 +107,6 @@ void BM_Crowd150NpcsWithMovementSystems(benchmark::State& state) {
     for (auto _ : state) world.Step(kDt);
     state.counters["npcs"] = kNpcs;
 }
-BENCHMARK(BM_Crowd150NpcsWithMovementSystems)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Crowd150NpcsWithMovementSystems)->Unit(benchmark::kMicrosecond)->MinTime(2);
 
 }  // namespace

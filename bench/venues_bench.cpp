@@ -21,6 +21,7 @@
 #include "items/StaticInventory.h"
 #include "items/SupplyZone.h"
 #include "mall/venues/Restaurant.h"
+#include "mall/venues/VenueTally.h"
 #include "platform/anim/Animator.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshSourceShape.h"
@@ -163,6 +164,7 @@ void BM_SixRestaurants150CustomersCycling(benchmark::State& state) {
         if (++frame % 30 == 0) ServeAll(venues, content.burger);
     }
     CrowdOverlap overlap;
+    const int servedBefore = VenueTally::Get().served();
     for (int f = 0; f < 300; ++f) {
         world.Step(kDt);
         if (++frame % 30 == 0) ServeAll(venues, content.burger);
@@ -171,6 +173,7 @@ void BM_SixRestaurants150CustomersCycling(benchmark::State& state) {
     int customers = 0;
     for (Restaurant* v : venues) customers += v->CustomerCount();
     state.counters["customers"] = customers;
+    state.counters["served"] = VenueTally::Get().served() - servedBefore;
     state.counters["overlaps"] = overlap.pairsPerFrame();
     state.counters["longestOverlap"] = overlap.longestRun();
 }

@@ -5,11 +5,12 @@
 #include <limits>
 
 #include <DetourCommon.h>
-#include <DetourCrowd.h>
+#include <DetourObstacleAvoidance.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 #include <DetourPathCorridor.h>
 
+#include "platform/navigation/NavCrowd.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshBuildJob.h"
 #include "platform/navigation/NavMeshData.h"
@@ -33,10 +34,9 @@ struct NavMeshRuntime {
     std::shared_ptr<NavMeshData> data;                   // the only member, or the joint build
     uint64_t version = 0;
     dtNavMeshQuery* query = nullptr;
-    dtCrowd* crowd = nullptr;
+    std::unique_ptr<NavCrowd> crowd;
     int crowdCapacity = 0;
     std::vector<NavMeshAgent*> agents;
-    std::vector<int> gridAgents;  // crowd index of each id in the crowd's neighbour grid (its last update)
     std::vector<dtPolyRef> linkPolys;         // by link user id (0 when Detour dropped the link)
     std::vector<unsigned short> linkFlags;    // flags now applied to each link
 
@@ -51,10 +51,8 @@ struct NavMeshRuntime {
         return std::any_of(members.begin(), members.end(), [d](const auto& m) { return m.get() == d; });
     }
     void release() {
-        gridAgents.clear();
-        dtFreeCrowd(crowd);
+        crowd.reset();
         dtFreeNavMeshQuery(query);
-        crowd = nullptr;
         query = nullptr;
     }
     ~NavMeshRuntime() { release(); }
@@ -70,13 +68,13 @@ struct NavigationSystem::Nearest {
 namespace {
 
 constexpr int kMaxPathPolys = 256;
-constexpr int kMaxCorners = 4;
+constexpr int kMaxCorners = 4;   // the start point and the next three corners
+constexpr int kNearCorners = 3;  // the start point and the next two
 constexpr int kOptimizeEveryFrames = 8;
 constexpr int kQueryNodes = 4096;
 constexpr int kInitialCrowdCapacity = 32;
-// Sizes the crowd's neighbour grid (1.5 m cells). Its search stops at 32 agents found in the cells it
-// covers, so cells much larger than the agents let a packed crowd hide the ones actually touching.
-constexpr float kCrowdMaxAgentRadius = 0.5f;
+// Where an agent joining a crowd is looked for on the mesh.
+constexpr float kCrowdPlacementExtents[3] = {1.f, 0.75f, 1.f};
 constexpr int kValidityLookahead = 10;
 // The crowd lists each agent's nearest neighbours within this many radii; it pushes apart the ones
 // that touch, and the avoidance steers around the listed ones, which are ahead far enough to need it.
@@ -124,41 +122,40 @@ void placementExtents(const NavMeshAgent& a, float out[3]) {
     out[1] = std::max(a.height, 1.f);
 }
 
-dtCrowdAgentParams crowdParams(NavMeshAgent& a) {
-    dtCrowdAgentParams p{};
+// What the crowd reads of an agent's settings.
+struct CrowdParams {
+    float radius, height, maxAcceleration, collisionQueryRange, pathOptimizationRange;
+};
+
+CrowdParams crowdParams(const NavMeshAgent& a) {
+    CrowdParams p{};
     p.radius = std::max(a.radius, 0.01f);
     p.height = std::max(a.height, 0.01f);
     p.maxAcceleration = std::max(a.acceleration, 0.f);
-    p.maxSpeed = std::max(a.speed, 0.f);
     const bool avoids = a.obstacleAvoidanceType != ObstacleAvoidanceType::NoObstacleAvoidance;
     p.collisionQueryRange = p.radius * (avoids ? kAvoidanceRadii : kCollisionRadii);
     p.pathOptimizationRange = p.radius * 30.f;
-    p.separationWeight = 0;
-    // Avoidance is sampled by the system (against other agents only); the crowd integrates,
-    // separates overlapping agents and keeps everyone on the mesh.
-    p.updateFlags = 0;
-    p.obstacleAvoidanceType = 0;
-    p.queryFilterType = 0;
-    p.userData = &a;
     return p;
 }
 
-dtCrowd* makeCrowd(dtNavMesh* nav, int capacity) {
-    dtCrowd* crowd = dtAllocCrowd();
-    if (!crowd || !crowd->init(capacity, kCrowdMaxAgentRadius, nav)) {
-        dtFreeCrowd(crowd);
-        return nullptr;
-    }
-    crowd->getEditableFilter(0)->setIncludeFlags(0xffff);
-    return crowd;
+void applyParams(NavCrowd::Agent& ca, const CrowdParams& p) {
+    ca.radius = p.radius;
+    ca.height = p.height;
+    ca.maxAcceleration = p.maxAcceleration;
+    ca.queryRange = p.collisionQueryRange;
+}
+
+// A neighbour as the crowd listed it in its last update, when it is still there.
+const NavCrowd::Agent* listedNeighbour(const NavMeshRuntime& rt, const NavCrowd::Neighbour& n) {
+    return rt.crowd->find(n.idx);
 }
 
 // Whether a neighbour can come within touching distance of an agent walking at `desired` within the
 // avoidance horizon (its own velocity kept); the others need no velocity sampling.
-bool mayMeet(const dtCrowdAgent& ag, Vec3 desired, const dtCrowdAgent& nei, float horizon) {
+bool mayMeet(const NavCrowd::Agent& ag, Vec3 desired, const NavCrowd::Agent& nei, float horizon) {
     const float px = nei.npos[0] - ag.npos[0], pz = nei.npos[2] - ag.npos[2];
     const float vx = nei.vel[0] - desired.x, vz = nei.vel[2] - desired.z;
-    const float reach = (ag.params.radius + nei.params.radius) * 1.5f;
+    const float reach = (ag.radius + nei.radius) * 1.5f;
     const float vv = vx * vx + vz * vz;
     float t = vv > 1e-8f ? std::clamp(-(px * vx + pz * vz) / vv, 0.f, horizon) : 0.f;
     const float cx = px + vx * t, cz = pz + vz * t;
@@ -182,7 +179,7 @@ NavigationSystem::NavigationSystem(World& world) : WorldSystem(world) {
     areaCost_.fill(1.f);
     areaCost_[NavMesh::JumpArea] = 2.f;
     avoidance_ = dtAllocObstacleAvoidanceQuery();
-    avoidance_->init(DT_CROWDAGENT_MAX_NEIGHBOURS, 1);
+    avoidance_->init(NavCrowd::kMaxNeighbours, 1);
     avoidanceParams_ = std::make_unique<dtObstacleAvoidanceParams[]>(4);
     // Four qualities of velocity sampling, as the engine offers them (low to high).
     const unsigned char divs[4] = {5, 5, 7, 7}, rings[4] = {2, 2, 2, 3}, depth[4] = {1, 2, 3, 3};
@@ -242,7 +239,7 @@ void NavigationSystem::initRuntime(NavMeshRuntime& rt) {
         return;
     }
     rt.crowdCapacity = std::max(rt.crowdCapacity, kInitialCrowdCapacity);
-    rt.crowd = makeCrowd(nav, rt.crowdCapacity);
+    rt.crowd = std::make_unique<NavCrowd>(rt.crowdCapacity);
 
     const size_t nlinks = rt.data->links().size();
     rt.linkPolys.assign(nlinks, 0);
@@ -524,7 +521,7 @@ void NavigationSystem::applyLinkActivation() {
 
 NavigationSystem::Nearest NavigationSystem::nearest(Vec3 pos, const float* extents, int areaMask) const {
     Nearest best;
-    const dtQueryFilter filter = makeFilter(areaMask, areaCost_);
+    const dtQueryFilter& filter = filterFor(areaMask);
     const F3 p(pos);
     for (auto& m : meshes_) {
         if (!m->query || m->stale()) continue;
@@ -571,7 +568,7 @@ bool NavigationSystem::CalculatePath(Vec3 from, Vec3 to, int areaMask, NavMeshPa
 
 bool NavigationSystem::pathOn(NavMeshRuntime& rt, unsigned int startRef, Vec3 start, Vec3 to, int areaMask, NavMeshPath& path) {
     path.ClearCorners();
-    const dtQueryFilter filter = makeFilter(areaMask, areaCost_);
+    const dtQueryFilter& filter = filterFor(areaMask);
     dtPolyRef endRef = 0;
     float endPt[3];
     if (dtStatusFailed(rt.query->findNearestPoly(F3(to), kEndExtents, &filter, &endRef, endPt)) || !endRef) return false;
@@ -607,7 +604,7 @@ bool NavigationSystem::Raycast(Vec3 from, Vec3 to, NavMeshHit& hit, int areaMask
         return true;
     }
     NavMeshRuntime& rt = *start.rt;
-    const dtQueryFilter filter = makeFilter(areaMask, areaCost_);
+    const dtQueryFilter& filter = filterFor(areaMask);
     float t = 0, normal[3] = {0, 0, 0};
     dtPolyRef polys[kMaxPathPolys];
     int n = 0;
@@ -639,6 +636,15 @@ void NavigationSystem::SetAreaCost(int area, float cost) {
         return;
     }
     areaCost_[area] = cost;
+    filters_.clear();
+}
+
+// Agents ask for their filter several times a frame; there are only a few masks in use.
+const dtQueryFilter& NavigationSystem::filterFor(int areaMask) const {
+    for (const auto& [mask, filter] : filters_)
+        if (mask == areaMask) return *filter;
+    filters_.emplace_back(areaMask, std::make_unique<dtQueryFilter>(makeFilter(areaMask, areaCost_)));
+    return *filters_.back().second;
 }
 
 float NavigationSystem::GetAreaCost(int area) const {
@@ -699,7 +705,7 @@ void NavigationSystem::join(NavMeshAgent& a, NavMeshRuntime& rt, unsigned int re
 void NavigationSystem::leave(NavMeshAgent& a) {
     NavMeshRuntime* rt = a.mesh_;
     if (!rt) return;
-    if (a.crowdIndex_ >= 0 && rt->crowd) rt->crowd->removeAgent(a.crowdIndex_);
+    if (a.crowdIndex_ >= 0 && rt->crowd) rt->crowd->remove(a.crowdIndex_);
     a.crowdIndex_ = -1;
     std::erase(rt->agents, &a);
     a.mesh_ = nullptr;
@@ -717,29 +723,34 @@ void NavigationSystem::detach(NavMeshAgent& a) {
 void NavigationSystem::addToCrowd(NavMeshAgent& a) {
     NavMeshRuntime& rt = *a.mesh_;
     if (!rt.crowd || a.crowdIndex_ >= 0) return;
-    dtCrowdAgentParams params = crowdParams(a);
-    F3 pos(a.position_);
-    int idx = rt.crowd->addAgent(pos, &params);
+    // Stands on the mesh point nearest where it joins (over any area, as the crowd's own filter has it).
+    dtQueryFilter any;
+    any.setIncludeFlags(0xffff);
+    auto add = [&](NavCrowd& crowd, NavMeshAgent& m, const float* at) {
+        float pos[3] = {at[0], at[1], at[2]};
+        dtPolyRef ref = 0;
+        if (dtStatusFailed(rt.query->findNearestPoly(at, kCrowdPlacementExtents, &any, &ref, pos)) || !ref)
+            dtVcopy(pos, at);
+        const CrowdParams p = crowdParams(m);
+        return crowd.add(pos, p.radius, p.height, p.maxAcceleration, p.collisionQueryRange, &m);
+    };
+    const F3 at(a.position_);
+    int idx = add(*rt.crowd, a, at);
     if (idx < 0) {
         // Full: a crowd twice the size, keeping everyone's place and speed.
-        dtCrowd* bigger = makeCrowd(rt.data->mesh(), rt.crowdCapacity * 2);
-        if (!bigger) return;
+        auto bigger = std::make_unique<NavCrowd>(rt.crowdCapacity * 2);
         for (NavMeshAgent* m : rt.agents) {
             if (m->crowdIndex_ < 0) continue;
-            const dtCrowdAgent* old = rt.crowd->getAgent(m->crowdIndex_);
-            dtCrowdAgentParams p = crowdParams(*m);
-            int j = bigger->addAgent(old->npos, &p);
-            if (j >= 0) dtVcopy(bigger->getEditableAgent(j)->vel, old->vel);
+            const NavCrowd::Agent& old = rt.crowd->agent(m->crowdIndex_);
+            const int j = add(*bigger, *m, old.npos);
+            if (j >= 0) dtVcopy(bigger->agent(j).vel, old.vel);
             m->crowdIndex_ = j;
         }
-        dtFreeCrowd(rt.crowd);
-        rt.crowd = bigger;
-        rt.gridAgents.clear();
+        rt.crowd = std::move(bigger);
         rt.crowdCapacity *= 2;
-        idx = rt.crowd->addAgent(pos, &params);
+        idx = add(*rt.crowd, a, at);
     }
     a.crowdIndex_ = idx;
-    if (idx >= 0) rt.crowd->requestMoveVelocity(idx, F3(Vec3{}));
 }
 
 // Someone moved the agent's transform: follow along the ground when it is near, else place it again.
@@ -755,11 +766,11 @@ void NavigationSystem::syncFromTransform(NavMeshAgent& a) {
         return;
     }
     NavMeshRuntime& rt = *a.mesh_;
-    const dtQueryFilter filter = makeFilter(a.areaMask, areaCost_);
+    const dtQueryFilter& filter = filterFor(a.areaMask);
     if (dist2D(p, a.position_) <= std::max(a.radius, 0.5f) && std::fabs(p.y - a.position_.y) <= a.height * 0.5f) {
         a.corridor_->movePosition(F3(p), rt.query, &filter);
         a.position_ = toVec(a.corridor_->getPos());
-        if (a.crowdIndex_ >= 0) dtVcopy(rt.crowd->getEditableAgent(a.crowdIndex_)->npos, a.corridor_->getPos());
+        if (a.crowdIndex_ >= 0) dtVcopy(rt.crowd->agent(a.crowdIndex_).npos, a.corridor_->getPos());
         return;
     }
     const bool hadPath = a.hasPath_;
@@ -795,7 +806,7 @@ void NavigationSystem::writeTransform(NavMeshAgent& a, float dt) {
 // Where the agent's paths begin on its mesh: the polygon it stands on, or the far end of its link.
 bool NavigationSystem::agentStart(NavMeshAgent& a, Vec3& pos, unsigned int& ref) {
     NavMeshRuntime& rt = *a.mesh_;
-    const dtQueryFilter filter = makeFilter(a.areaMask, areaCost_);
+    const dtQueryFilter& filter = filterFor(a.areaMask);
     const bool onLink = a.link_ != NavMeshAgent::LinkState::None;
     pos = onLink ? a.linkData_.endPos : a.position_;
     ref = onLink ? 0 : a.corridor_->getFirstPoly();
@@ -816,7 +827,7 @@ bool NavigationSystem::computePath(NavMeshAgent& a, Vec3 target) {
         return false;
     };
     if (!rt || !rt->query) return invalid();
-    const dtQueryFilter filter = makeFilter(a.areaMask, areaCost_);
+    const dtQueryFilter& filter = filterFor(a.areaMask);
     Vec3 startPos;
     dtPolyRef startRef = 0;
     if (!agentStart(a, startPos, startRef)) return invalid();
@@ -927,7 +938,7 @@ void NavigationSystem::CompleteOffMeshLink(NavMeshAgent& a) {
     a.position_ = end;
     a.velocity_ = {};
     NavMeshRuntime* rt = a.mesh_;
-    const dtQueryFilter filter = makeFilter(a.areaMask, areaCost_);
+    const dtQueryFilter& filter = filterFor(a.areaMask);
     if (rt && rt->query && rt->query->isValidPolyRef(a.corridor_->getFirstPoly(), &filter)) {
         addToCrowd(a);  // the corridor already starts at the far end
     } else {
@@ -1012,19 +1023,11 @@ NavMeshPath NavigationSystem::CurrentPath(const NavMeshAgent& a) const {
 
 // ---- agents: movement --------------------------------------------------------------------------
 
-// A neighbour as the crowd listed it in its last update (by its place in that update's active agents),
-// when it is still there.
-const dtCrowdAgent* NavigationSystem::listedNeighbour(const NavMeshRuntime& rt, const dtCrowdNeighbour& n) const {
-    if (n.idx < 0 || static_cast<size_t>(n.idx) >= rt.gridAgents.size()) return nullptr;
-    const dtCrowdAgent* ag = rt.crowd->getAgent(rt.gridAgents[n.idx]);
-    return ag && ag->active ? ag : nullptr;
-}
-
 void NavigationSystem::unstack(NavMeshRuntime& rt, NavMeshAgent& a) {
-    dtCrowdAgent* ca = rt.crowd->getEditableAgent(a.crowdIndex_);
+    NavCrowd::Agent* ca = &rt.crowd->agent(a.crowdIndex_);
     for (int j = 0; j < ca->nneis; ++j) {
-        const dtCrowdAgent* nei = listedNeighbour(rt, ca->neis[j]);
-        if (!nei || nei - rt.crowd->getAgent(0) > a.crowdIndex_) continue;
+        const NavCrowd::Agent* nei = listedNeighbour(rt, ca->neis[j]);
+        if (!nei || ca->neis[j].idx > a.crowdIndex_) continue;
         const float dx = ca->npos[0] - nei->npos[0], dz = ca->npos[2] - nei->npos[2];
         if (dx * dx + dz * dz > kStackedDistance * kStackedDistance) continue;
         // A direction of its own for each agent of a stack, so they fan out rather than move as one.
@@ -1037,20 +1040,33 @@ void NavigationSystem::unstack(NavMeshRuntime& rt, NavMeshAgent& a) {
 
 void NavigationSystem::steer(NavMeshRuntime& rt, NavMeshAgent& a, float dt) {
     unstack(rt, a);
-    dtCrowdAgentParams params = crowdParams(a);
-    rt.crowd->updateAgentParameters(a.crowdIndex_, &params);
+    CrowdParams params = crowdParams(a);
+    NavCrowd::Agent& ca = rt.crowd->agent(a.crowdIndex_);
+    applyParams(ca, params);
     Vec3 desired{};
     bool finalApproach = false;
     if (a.hasPath_ && !a.isStopped) {
-        const dtQueryFilter filter = makeFilter(a.areaMask, areaCost_);
+        const dtQueryFilter& filter = filterFor(a.areaMask);
         float verts[kMaxCorners * 3];
         unsigned char flags[kMaxCorners];
         dtPolyRef polys[kMaxCorners];
-        int n = a.corridor_->findCorners(verts, flags, polys, kMaxCorners, rt.query, &filter);
+        // The next two corners settle the steering unless the path may end soon after them: only then
+        // does the one after count (for braking and arrival), and the search goes on to it.
+        const float speed = std::max(a.speed, 0.f);
+        const float brake = a.autoBraking && a.acceleration > 0 ? speed * speed / (2.f * a.acceleration) : 0.f;
+        const float soon = std::max(a.stoppingDistance, 0.f) + brake + speed * dt + 1e-3f;
+        auto findCorners = [&] {
+            int k = a.corridor_->findCorners(verts, flags, polys, kNearCorners, rt.query, &filter);
+            const bool ended = k > 0 && (flags[k - 1] & (DT_STRAIGHTPATH_END | DT_STRAIGHTPATH_OFFMESH_CONNECTION));
+            if (!ended && (k < kNearCorners - 1 || pathLength(a.position_, verts, k) <= soon))
+                k = a.corridor_->findCorners(verts, flags, polys, kMaxCorners, rt.query, &filter);
+            return k;
+        };
+        int n = findCorners();
         if (n > 1 && ((world().time().frameCount + a.crowdIndex_) % kOptimizeEveryFrames) == 0) {
             // Now and then cut the corner after the next one when it is already in sight (after a push, say).
             a.corridor_->optimizePathVisibility(&verts[3], params.pathOptimizationRange, rt.query, &filter);
-            n = a.corridor_->findCorners(verts, flags, polys, kMaxCorners, rt.query, &filter);
+            n = findCorners();
         }
         if (n == 0) {
             arrive(rt, a);
@@ -1083,17 +1099,16 @@ void NavigationSystem::steer(NavMeshRuntime& rt, NavMeshAgent& a, float dt) {
     a.desiredVelocity_ = desired;
     if (finalApproach) {
         // Seeing no neighbours in this step, the crowd neither pushes it nor lists anyone to avoid.
-        params.collisionQueryRange = kNoCollisionRange;
-        rt.crowd->updateAgentParameters(a.crowdIndex_, &params);
-        rt.crowd->requestMoveVelocity(a.crowdIndex_, F3(desired));
+        ca.queryRange = kNoCollisionRange;
+        rt.crowd->requestVelocity(a.crowdIndex_, desired);
         return;
     }
     // Steer around the neighbours the crowd listed in its last update. Walls are left out: the corridor
     // keeps the agent off them, and counting them slows agents that walk up to a goal or a link by a wall.
-    const dtCrowdAgent* ca = rt.crowd->getAgent(a.crowdIndex_);
     const int quality = static_cast<int>(a.obstacleAvoidanceType);
     const float desiredSpeed = desired.magnitude();
-    if (quality == 0 || desiredSpeed <= 0 || ca->nneis == 0) {
+    if (quality > 0 && desiredSpeed > 0) rt.crowd->listFully(a.crowdIndex_);
+    if (quality == 0 || desiredSpeed <= 0 || ca.nneis == 0) {
         moveWithoutAvoidance(rt, a, desired);
         return;
     }
@@ -1101,16 +1116,16 @@ void NavigationSystem::steer(NavMeshRuntime& rt, NavMeshAgent& a, float dt) {
     // them would never get it there. It pushes them aside instead.
     const Vec3 end = toVec(a.corridor_->getTarget());
     const float goalReach = kFinalApproachRadii * params.radius;
-    auto standsOnGoal = [&](const dtCrowdAgent& nei) {
-        const auto* other = static_cast<const NavMeshAgent*>(nei.params.userData);
-        return other && !other->hasPath_ && dist2D(toVec(nei.npos), end) <= goalReach + nei.params.radius + params.radius;
+    auto standsOnGoal = [&](const NavCrowd::Agent& nei) {
+        const auto* other = static_cast<const NavMeshAgent*>(nei.userData);
+        return other && !other->hasPath_ && dist2D(toVec(nei.npos), end) <= goalReach + nei.radius + params.radius;
     };
     avoidance_->reset();
     const dtObstacleAvoidanceParams& ap = avoidanceParams_[std::min(quality, 4) - 1];
-    for (int j = 0; j < ca->nneis; ++j) {
-        const dtCrowdAgent* nei = listedNeighbour(rt, ca->neis[j]);
-        if (nei && !standsOnGoal(*nei) && mayMeet(*ca, desired, *nei, ap.horizTime))
-            avoidance_->addCircle(nei->npos, nei->params.radius, nei->vel, nei->dvel);
+    for (int j = 0; j < ca.nneis; ++j) {
+        const NavCrowd::Agent* nei = listedNeighbour(rt, ca.neis[j]);
+        if (nei && !standsOnGoal(*nei) && mayMeet(ca, desired, *nei, ap.horizTime))
+            avoidance_->addCircle(nei->npos, nei->radius, nei->vel, nei->dvel);
     }
     if (avoidance_->getObstacleCircleCount() == 0) {
         moveWithoutAvoidance(rt, a, desired);
@@ -1120,32 +1135,31 @@ void NavigationSystem::steer(NavMeshRuntime& rt, NavMeshAgent& a, float dt) {
     const float tolerance = kResampleTolerance * desiredSpeed;
     if (a.avoidFrame_ >= 0 && frame - a.avoidFrame_ < kResampleFrames &&
         (desired - a.avoidDesired_).sqrMagnitude() <= tolerance * tolerance) {
-        rt.crowd->requestMoveVelocity(a.crowdIndex_, F3(a.avoidVelocity_));
+        rt.crowd->requestVelocity(a.crowdIndex_, a.avoidVelocity_);
         return;
     }
     float nvel[3];
-    avoidance_->sampleVelocityAdaptive(ca->npos, params.radius, desiredSpeed, ca->vel, F3(desired), nvel, &ap,
+    avoidance_->sampleVelocityAdaptive(ca.npos, params.radius, desiredSpeed, ca.vel, F3(desired), nvel, &ap,
                                        nullptr);
     a.avoidVelocity_ = toVec(nvel);
     a.avoidDesired_ = desired;
     a.avoidFrame_ = frame;
-    rt.crowd->requestMoveVelocity(a.crowdIndex_, nvel);
+    rt.crowd->requestVelocity(a.crowdIndex_, a.avoidVelocity_);
 }
 
 // Nothing to steer around: the wanted velocity, and the next encounter samples afresh.
 void NavigationSystem::moveWithoutAvoidance(NavMeshRuntime& rt, NavMeshAgent& a, Vec3 desired) {
     a.avoidFrame_ = -1;
-    rt.crowd->requestMoveVelocity(a.crowdIndex_, F3(desired));
+    rt.crowd->requestVelocity(a.crowdIndex_, desired);
 }
 
 void NavigationSystem::arrive(NavMeshRuntime& rt, NavMeshAgent& a) {
     const Vec3 end = toVec(a.corridor_->getTarget());
-    dtCrowdAgent* ca = rt.crowd->getEditableAgent(a.crowdIndex_);
-    dtVcopy(ca->npos, a.corridor_->getTarget());
-    dtVset(ca->vel, 0, 0, 0);
-    dtVset(ca->nvel, 0, 0, 0);
-    dtVset(ca->dvel, 0, 0, 0);
-    rt.crowd->requestMoveVelocity(a.crowdIndex_, F3(Vec3{}));
+    NavCrowd::Agent& ca = rt.crowd->agent(a.crowdIndex_);
+    dtVcopy(ca.npos, a.corridor_->getTarget());
+    dtVset(ca.vel, 0, 0, 0);
+    dtVset(ca.dvel, 0, 0, 0);
+    rt.crowd->requestVelocity(a.crowdIndex_, Vec3{});
     a.corridor_->reset(a.corridor_->getLastPoly(), F3(end));
     a.position_ = end;
     a.steeringTarget_ = end;
@@ -1169,7 +1183,7 @@ void NavigationSystem::enterLink(NavMeshRuntime& rt, NavMeshAgent& a, unsigned i
         con && con->userId < rt.data->links().size())
         d.offMeshLink = rt.data->links()[con->userId];
     a.linkData_ = d;
-    rt.crowd->removeAgent(a.crowdIndex_);
+    rt.crowd->remove(a.crowdIndex_);
     a.crowdIndex_ = -1;
     a.position_ = d.startPos;
     a.velocity_ = a.desiredVelocity_ = {};
@@ -1194,11 +1208,13 @@ void NavigationSystem::crossLink(NavMeshAgent& a, float dt) {
 }
 
 void NavigationSystem::afterCrowd(NavMeshRuntime& rt, NavMeshAgent& a) {
-    const dtCrowdAgent* ca = rt.crowd->getAgent(a.crowdIndex_);
-    const dtQueryFilter filter = makeFilter(a.areaMask, areaCost_);
-    a.corridor_->movePosition(ca->npos, rt.query, &filter);
-    a.position_ = toVec(ca->npos);
-    a.velocity_ = toVec(ca->vel);
+    // The crowd moved it freely; the corridor keeps it on the mesh.
+    NavCrowd::Agent& ca = rt.crowd->agent(a.crowdIndex_);
+    const dtQueryFilter& filter = filterFor(a.areaMask);
+    a.corridor_->movePosition(ca.npos, rt.query, &filter);
+    dtVcopy(ca.npos, a.corridor_->getPos());
+    a.position_ = toVec(ca.npos);
+    a.velocity_ = toVec(ca.vel);
     if (a.hasPath_ && !a.corridor_->isValid(kValidityLookahead, rt.query, &filter)) computePath(a, a.destination_);
 }
 
@@ -1209,7 +1225,8 @@ void NavigationSystem::OnPreUpdate() {
     refreshInHook();
     applyLinkActivation();
     const int frame = world().time().frameCount;
-    for (NavMeshAgent* a : std::vector<NavMeshAgent*>(agents_)) {
+    agentScratch_.assign(agents_.begin(), agents_.end());
+    for (NavMeshAgent* a : agentScratch_) {
         syncFromTransform(*a);
         if (!a->mesh_) tryPlace(*a);
         if (a->pathPending_ && a->pendingFrame_ < frame) {
@@ -1224,22 +1241,22 @@ void NavigationSystem::OnFrameDone() { prepareRegroup(); }
 void NavigationSystem::OnPostUpdate() {
     refreshInHook();
     applyLinkActivation();
-    for (NavMeshAgent* a : std::vector<NavMeshAgent*>(agents_)) syncFromTransform(*a);
+    agentScratch_.assign(agents_.begin(), agents_.end());
+    for (NavMeshAgent* a : agentScratch_) syncFromTransform(*a);
     const float dt = world().time().deltaTime;
     if (dt <= 0) return;
     stepping_ = true;
     for (auto& m : meshes_) {
         NavMeshRuntime& rt = *m;
         if (!rt.crowd) continue;
-        const std::vector<NavMeshAgent*> members = rt.agents;
+        std::vector<NavMeshAgent*>& members = agentScratch_;  // as they were before the step
+        members.assign(rt.agents.begin(), rt.agents.end());
         for (NavMeshAgent* a : members)
             if (a->crowdIndex_ >= 0) steer(rt, *a, dt);
-        rt.crowd->update(dt, nullptr);
-        // The grid's ids are places in the crowd's list of active agents as it was in this update.
-        activeScratch_.resize(static_cast<size_t>(rt.crowdCapacity));
-        const int active = rt.crowd->getActiveAgents(activeScratch_.data(), rt.crowdCapacity);
-        rt.gridAgents.resize(static_cast<size_t>(active));
-        for (int i = 0; i < active; ++i) rt.gridAgents[i] = static_cast<int>(activeScratch_[i] - rt.crowd->getAgent(0));
+        // Who walks in the next frame steers around its neighbours; the others are only pushed.
+        for (NavMeshAgent* a : rt.agents)
+            if (a->crowdIndex_ >= 0) rt.crowd->agent(a->crowdIndex_).steers = a->hasPath_ || a->pathPending_;
+        rt.crowd->update(dt);
         for (NavMeshAgent* a : members) {
             if (a->mesh_ != &rt) continue;
             if (a->crowdIndex_ >= 0) afterCrowd(rt, *a);

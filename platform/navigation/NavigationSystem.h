@@ -11,6 +11,7 @@
 // changes is done it builds the first half of the meshes the coming regroup will want.
 #include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/navigation/NavMesh.h"
@@ -19,8 +20,7 @@
 #include "platform/runtime/WorldSystem.h"
 
 class dtObstacleAvoidanceQuery;
-struct dtCrowdAgent;
-struct dtCrowdNeighbour;
+class dtQueryFilter;
 struct dtObstacleAvoidanceParams;
 
 namespace engine {
@@ -103,6 +103,7 @@ private:
     void applyLinkActivation();
     void runDueBuilds();
     Nearest nearest(Vec3 pos, const float* extents, int areaMask) const;
+    const dtQueryFilter& filterFor(int areaMask) const;
     bool pathOn(NavMeshRuntime& rt, unsigned int startRef, Vec3 start, Vec3 to, int areaMask, NavMeshPath& path);
 
     void tryPlace(NavMeshAgent& a);
@@ -116,7 +117,6 @@ private:
     bool computePath(NavMeshAgent& a, Vec3 target);
     float straightLength(const NavMeshAgent& a) const;
     void unstack(NavMeshRuntime& rt, NavMeshAgent& a);
-    const dtCrowdAgent* listedNeighbour(const NavMeshRuntime& rt, const dtCrowdNeighbour& n) const;
     void steer(NavMeshRuntime& rt, NavMeshAgent& a, float dt);
     void moveWithoutAvoidance(NavMeshRuntime& rt, NavMeshAgent& a, Vec3 desired);
     void afterCrowd(NavMeshRuntime& rt, NavMeshAgent& a);
@@ -135,9 +135,10 @@ private:
     bool placePending_ = false;    // and some came in: agents off the mesh may stand on them
     bool stepping_ = false;        // inside the crowds' step, which holds the meshes
     std::array<float, NavMesh::MaxAreas> areaCost_{};
+    mutable std::vector<std::pair<int, std::unique_ptr<dtQueryFilter>>> filters_;  // by area mask, for areaCost_
     dtObstacleAvoidanceQuery* avoidance_ = nullptr;
     std::unique_ptr<dtObstacleAvoidanceParams[]> avoidanceParams_;
-    std::vector<dtCrowdAgent*> activeScratch_;
+    std::vector<NavMeshAgent*> agentScratch_;  // the frame hooks' copy of whom they go through
 };
 
 }  // namespace engine

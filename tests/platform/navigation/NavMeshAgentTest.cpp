@@ -228,29 +228,39 @@ TEST_F(NavMeshAgentTest, LinkCrossedByItself) {
     EXPECT_LT(Dist2D(agent->transform().position(), {7, 0, 0}), 0.01f);
 }
 
+// Also once agents made before them are gone: the crowd's places then differ from its count, and the
+// two must still see each other.
 TEST_F(NavMeshAgentTest, TwoAgentsCrossWithoutOverlapping) {
-    Floor floor;
-    floor.Build();
-    NavMeshAgent* a = AddAgent({-6, 0, 0}, "A");
-    NavMeshAgent* b = AddAgent({6, 0, 0.1f}, "B");
-    a->SetDestination({6, 0, 0});
-    b->SetDestination({-6, 0, 0.1f});
-    world.Step(kDt);
-    float closest = 1e9f, gapWhenMeeting = -1;
-    int touching = 0;
-    ASSERT_TRUE(StepUntil(world, [&] {
-        Vec3 pa = a->transform().position(), pb = b->transform().position();
-        closest = std::min(closest, Dist2D(pa, pb));
-        if (Dist2D(pa, pb) < 1.05f) ++touching;
-        if (gapWhenMeeting < 0 && std::fabs(pa.x - pb.x) < 1.2f) gapWhenMeeting = std::fabs(pa.z - pb.z);
-        return !a->hasPath() && !b->hasPath();
-    }, 20));
-    EXPECT_GT(closest, 0.8f) << "radii add up to 1";
-    // They step aside before they meet rather than bumping into each other (which takes ~30 frames).
-    EXPECT_GT(gapWhenMeeting, 0.6f);
-    EXPECT_LT(touching, 15);
-    EXPECT_LT(Dist2D(a->transform().position(), {6, 0, 0}), 0.01f);
-    EXPECT_LT(Dist2D(b->transform().position(), {-6, 0, 0.1f}), 0.01f);
+    for (int gone : {0, 3}) {
+        SCOPED_TRACE(gone);
+        World w;
+        Floor floor;
+        floor.Build();
+        std::vector<NavMeshAgent*> earlier;
+        for (int i = 0; i < gone; ++i) earlier.push_back(AddAgent({-8, 0, -8.f + 2.f * static_cast<float>(i)}, "Earlier"));
+        NavMeshAgent* a = AddAgent({-6, 0, 0}, "A");
+        NavMeshAgent* b = AddAgent({6, 0, 0.1f}, "B");
+        w.Step(kDt);
+        for (NavMeshAgent* e : earlier) Destroy(e->gameObject());
+        a->SetDestination({6, 0, 0});
+        b->SetDestination({-6, 0, 0.1f});
+        w.Step(kDt);
+        float closest = 1e9f, gapWhenMeeting = -1;
+        int touching = 0;
+        ASSERT_TRUE(StepUntil(w, [&] {
+            Vec3 pa = a->transform().position(), pb = b->transform().position();
+            closest = std::min(closest, Dist2D(pa, pb));
+            if (Dist2D(pa, pb) < 1.05f) ++touching;
+            if (gapWhenMeeting < 0 && std::fabs(pa.x - pb.x) < 1.2f) gapWhenMeeting = std::fabs(pa.z - pb.z);
+            return !a->hasPath() && !b->hasPath();
+        }, 20));
+        EXPECT_GT(closest, 0.8f) << "radii add up to 1";
+        // They step aside before they meet rather than bumping into each other (which takes ~30 frames).
+        EXPECT_GT(gapWhenMeeting, 0.6f);
+        EXPECT_LT(touching, 15);
+        EXPECT_LT(Dist2D(a->transform().position(), {6, 0, 0}), 0.01f);
+        EXPECT_LT(Dist2D(b->transform().position(), {-6, 0, 0.1f}), 0.01f);
+    }
 }
 
 // Agents sent to one point (customers leaving by one door): each one reaches it, the others that
