@@ -58,6 +58,8 @@ static void BM_HudFrameEveryBanner(benchmark::State& state) {
     hud->ToggleNoAdsButton(true, 0.4f, false);
     for (int i = 0; i < 60; ++i) world.Step(1.f / 60.f);
     int64_t seconds = 3 * 3600;
+    const auto& layout = world.system<CanvasSystem>().layoutCounters();
+    const uint64_t boxesBefore = layout.boxesLaidOut;
     for (auto _ : state) {
         world.Step(1.f / 60.f);
         const TimeSpan left = TimeSpan::FromSeconds(static_cast<double>(--seconds));
@@ -68,5 +70,8 @@ static void BM_HudFrameEveryBanner(benchmark::State& state) {
         benchmark::DoNotOptimize(list.data());
     }
     state.SetItemsProcessed(state.iterations());
+    // Boxes the canvas laid out again per frame: the sliding banners, not the whole HUD.
+    state.counters["boxes/frame"] =
+        benchmark::Counter(static_cast<double>(layout.boxesLaidOut - boxesBefore), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_HudFrameEveryBanner)->Unit(benchmark::kMicrosecond);

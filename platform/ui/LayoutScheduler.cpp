@@ -1,11 +1,6 @@
 #include "platform/ui/LayoutScheduler.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <functional>
-#include <string>
-#include <tuple>
 
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Transform.h"
@@ -162,61 +157,6 @@ void LayoutScheduler::Run(const std::vector<Canvas*>& canvases) {
         layOut(w.go->transform(), parentBox);
         if (!w.rt) plainDone_.push_back(&w.go->transform());
         ++counters_.subtreesLaidOut;
-    }
-    if (std::getenv("GORVENNA_VERIFY_LAYOUT")) verifyAgainstFullPass();
-}
-
-// TEMPORARY: checks that a full pass changes nothing the marks do not cover.
-namespace {
-struct BoxState {
-    Vec3 lp;
-    Vec2 amin, amax, pivot, ap, sd, lw;
-    bool synced;
-    bool operator==(const BoxState&) const = default;
-};
-std::string PathOf(const Transform& t) {
-    std::string s = t.gameObject().name();
-    for (const Transform* p = t.parent(); p; p = p->parent()) s = p->gameObject().name() + "/" + s;
-    return s;
-}
-}  // namespace
-
-void LayoutScheduler::verifyAgainstFullPass() {
-    std::vector<std::tuple<RectTransform*, BoxState, bool>> before;
-    std::function<void(Transform&, bool)> collect = [&](Transform& t, bool covered) {
-        RectTransform* rt = ui::Find<RectTransform>(t.gameObject());
-        if (rt) {
-            covered = covered || rt->layoutPending_;
-            before.emplace_back(rt, BoxState{t.localPosition(), rt->anchorMin_, rt->anchorMax_, rt->pivot_, rt->anchoredPosition_, rt->sizeDelta_, rt->lastWritten_, rt->synced_}, covered);
-        }
-        for (Transform* c : t.children())
-            if (c->gameObject().activeSelf()) collect(*c, covered);
-    };
-    for (Canvas* c : roots_) collect(c->transform(), false);
-    std::function<void(Transform&, const Rect*)> full = [&](Transform& t, const Rect* parentRect) {
-        RectTransform* rt = ui::Find<RectTransform>(t.gameObject());
-        Rect own;
-        const Rect* childParent = nullptr;
-        if (rt) {
-            rt->SyncFromParent(parentRect);
-            LayoutUtility::ApplyControllers(*rt);
-            own = rt->rectInParent(parentRect);
-            childParent = &own;
-        }
-        for (Transform* c : t.children())
-            if (c->gameObject().activeSelf()) full(*c, childParent);
-    };
-    for (Canvas* c : roots_) {
-        c->ApplyScreen();
-        full(c->transform(), nullptr);
-    }
-    for (auto& [rt, st, covered] : before) {
-        Transform& t = rt->transform();
-        BoxState now{t.localPosition(), rt->anchorMin_, rt->anchorMax_, rt->pivot_, rt->anchoredPosition_, rt->sizeDelta_, rt->lastWritten_, rt->synced_};
-        if (!(now == st) && !covered) {
-            std::fprintf(stderr, "LAYOUT MISSED: %s lp %g,%g->%g,%g ap %g,%g->%g,%g sd %g,%g->%g,%g synced %d->%d\n", PathOf(t).c_str(), st.lp.x, st.lp.y, now.lp.x, now.lp.y, st.ap.x, st.ap.y, now.ap.x, now.ap.y, st.sd.x, st.sd.y, now.sd.x, now.sd.y, st.synced, now.synced);
-            std::abort();
-        }
     }
 }
 

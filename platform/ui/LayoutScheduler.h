@@ -68,7 +68,6 @@ private:
     bool reachable(GameObject& go, int& depth, Transform*& root) const;
     bool doneThisPass(GameObject& go) const;
     void layOut(Transform& t, const Rect* parentRect);
-    void verifyAgainstFullPass();
 
     std::vector<Ref<GameObject>> pending_;
     std::vector<Ref<GameObject>> taking_;

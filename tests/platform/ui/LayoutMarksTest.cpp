@@ -29,7 +29,7 @@ public:
     }
 };
 
-struct Scene {
+struct UiScene {
     Canvas* canvas = nullptr;
     CanvasScaler* scaler = nullptr;
     RectTransform *panel = nullptr, *stretch = nullptr, *corner = nullptr;
@@ -56,8 +56,8 @@ Text* AddText(RectTransform& box, const std::string& text, float size) {
 // A panel with a stretched child and a corner box; a column group whose rows take their heights from
 // a text, a layout element and a fitted text; a label fitted to its text; a box under an object
 // without one; a nested canvas. The scaler's reference differs from the screen, so its factor counts.
-Scene Build() {
-    Scene s;
+UiScene Build() {
+    UiScene s;
     s.canvas = MakeCanvas();
     s.scaler = s.canvas->gameObject().GetComponent<CanvasScaler>();
     s.scaler->referenceResolution = {800, 1280};
@@ -146,8 +146,8 @@ void ExpectSameBoxes(World& live, World& whole) {
 
 struct Case {
     const char* name;
-    std::function<void(Scene&)> change;
-    std::function<void(Scene&)> next = {};  // a second change, one frame later
+    std::function<void(UiScene&)> change;
+    std::function<void(UiScene&)> next = {};  // a second change, one frame later
 };
 
 class LayoutMarksTest : public ::testing::Test {
@@ -162,15 +162,15 @@ protected:
     static void ExpectUpToDate(const Case& k) {
         SCOPED_TRACE(k.name);
         World live;
-        Scene a = Build();
+        UiScene a = Build();
         World whole;
-        Scene b = Build();
+        UiScene b = Build();
         auto frame = [&] {
             live.Step(kDt);
             whole.system<CanvasSystem>().RequestFullLayout();
             whole.Step(kDt);
         };
-        auto apply = [&](const std::function<void(Scene&)>& fn) {
+        auto apply = [&](const std::function<void(UiScene&)>& fn) {
             live.MakeCurrent();
             fn(a);
             whole.MakeCurrent();
@@ -194,69 +194,69 @@ protected:
 TEST_F(LayoutMarksTest, EveryKindOfChangeLeavesTheBoxesAsAWholeLayoutWould) {
     using FitMode = ContentSizeFitter::FitMode;
     const Case cases[] = {
-        {"nothing", [](Scene&) {}},
-        {"size delta", [](Scene& s) { s.panel->setSizeDelta({420, 500}); }},
-        {"pivot", [](Scene& s) { s.panel->setPivot({0, 1}); }},
-        {"anchors", [](Scene& s) { s.stretch->setAnchorMin({0.2f, 0}); s.stretch->setAnchorMax({0.8f, 0.5f}); }},
-        {"offsets", [](Scene& s) { s.stretch->setOffsetMax({-60, -10}); }},
-        {"anchored position", [](Scene& s) { s.corner->setAnchoredPosition({-15, -25}); }},
-        {"inset from an edge", [](Scene& s) { s.corner->SetInsetAndSizeFromParentEdge(RectTransform::Edge::Left, 12, 30); }},
-        {"move through the Transform", [](Scene& s) { s.panel->transform().setLocalPosition({10, 20, 0}); }},
-        {"move of a box in a group", [](Scene& s) { s.row1->transform().setLocalPosition({-50, 0, 0}); }},
-        {"rotation and scale", [](Scene& s) {
+        {"nothing", [](UiScene&) {}},
+        {"size delta", [](UiScene& s) { s.panel->setSizeDelta({420, 500}); }},
+        {"pivot", [](UiScene& s) { s.panel->setPivot({0, 1}); }},
+        {"anchors", [](UiScene& s) { s.stretch->setAnchorMin({0.2f, 0}); s.stretch->setAnchorMax({0.8f, 0.5f}); }},
+        {"offsets", [](UiScene& s) { s.stretch->setOffsetMax({-60, -10}); }},
+        {"anchored position", [](UiScene& s) { s.corner->setAnchoredPosition({-15, -25}); }},
+        {"inset from an edge", [](UiScene& s) { s.corner->SetInsetAndSizeFromParentEdge(RectTransform::Edge::Left, 12, 30); }},
+        {"move through the Transform", [](UiScene& s) { s.panel->transform().setLocalPosition({10, 20, 0}); }},
+        {"move of a box in a group", [](UiScene& s) { s.row1->transform().setLocalPosition({-50, 0, 0}); }},
+        {"rotation and scale", [](UiScene& s) {
              s.panel->transform().setLocalEulerAngles({0, 0, 30});
              s.column->transform().setLocalScale({2, 0.5f, 1});
          }},
-        {"into a group", [](Scene& s) { s.corner->transform().SetParent(&s.column->transform(), false); }},
-        {"out of a group", [](Scene& s) { s.row1->transform().SetParent(&s.canvas->transform()); }},
-        {"sibling order", [](Scene& s) { s.row2->transform().SetAsFirstSibling(); }},
-        {"deactivated", [](Scene& s) { s.row0->gameObject().SetActive(false); }},
-        {"activated", [](Scene& s) { s.row3->gameObject().SetActive(true); }},
-        {"added", [](Scene& s) { MakeCentred(s.column->transform(), "row4", {0, 0}, {80, 30}); }},
-        {"destroyed", [](Scene& s) { Destroy(s.row1->gameObject()); }},
-        {"destroyed at once", [](Scene& s) { World::Get().DestroyImmediate(&s.row1->gameObject()); }},
-        {"changed while its destroy runs", [](Scene& s) {
+        {"into a group", [](UiScene& s) { s.corner->transform().SetParent(&s.column->transform(), false); }},
+        {"out of a group", [](UiScene& s) { s.row1->transform().SetParent(&s.canvas->transform()); }},
+        {"sibling order", [](UiScene& s) { s.row2->transform().SetAsFirstSibling(); }},
+        {"deactivated", [](UiScene& s) { s.row0->gameObject().SetActive(false); }},
+        {"activated", [](UiScene& s) { s.row3->gameObject().SetActive(true); }},
+        {"added", [](UiScene& s) { MakeCentred(s.column->transform(), "row4", {0, 0}, {80, 30}); }},
+        {"destroyed", [](UiScene& s) { Destroy(s.row1->gameObject()); }},
+        {"destroyed at once", [](UiScene& s) { World::Get().DestroyImmediate(&s.row1->gameObject()); }},
+        {"changed while its destroy runs", [](UiScene& s) {
              s.row0->gameObject().AddComponent<ResizeOnDestroy>()->target.reset(s.panel);
              Destroy(s.row0->gameObject());
          }},
-        {"fitted text", [](Scene& s) { s.labelText->text = "Coins 1,234,567"; }},
-        {"fitted font size", [](Scene& s) { s.labelText->fontSize = 64; }},
-        {"text a group reads", [](Scene& s) { s.row0Text->fontSize = 50; }},
-        {"fitted text in a group", [](Scene& s) { s.row2Text->text = "Fitted and much wider"; }},
-        {"text measure", [](Scene&) {
+        {"fitted text", [](UiScene& s) { s.labelText->text = "Coins 1,234,567"; }},
+        {"fitted font size", [](UiScene& s) { s.labelText->fontSize = 64; }},
+        {"text a group reads", [](UiScene& s) { s.row0Text->fontSize = 50; }},
+        {"fitted text in a group", [](UiScene& s) { s.row2Text->text = "Fitted and much wider"; }},
+        {"text measure", [](UiScene&) {
              Text::SetMeasure([](std::string_view t, float size, float, float) { return Vec2{t.size() * size, size * 2}; });
          }},
-        {"fitted text destroyed", [](Scene& s) { Destroy(s.labelText); }},
-        {"layout element sizes", [](Scene& s) { s.row1Element->preferredHeight = 90; }},
-        {"layout element ignored", [](Scene& s) { s.row1Element->ignoreLayout = true; }},
-        {"layout element disabled", [](Scene& s) { s.row1Element->setEnabled(false); }},
-        {"group spacing and padding", [](Scene& s) { s.group->spacing = 12; s.group->padding.top = 60; }},
-        {"group alignment", [](Scene& s) { s.group->childAlignment = TextAnchor::LowerRight; }},
-        {"group takes the widths", [](Scene& s) { s.group->childControlWidth = true; }},
-        {"group disabled", [](Scene& s) { s.group->setEnabled(false); s.row0->setSizeDelta({90, 90}); }},
-        {"group added", [](Scene& s) { s.panel->gameObject().AddComponent<HorizontalLayoutGroup>()->padding.left = 7; }},
-        {"group destroyed", [](Scene& s) { Destroy(s.group); s.row0->setAnchoredPosition({3, 4}); }},
-        {"fit mode", [](Scene& s) { s.labelFitter->horizontalFit = FitMode::MinSize; }},
-        {"fitter disabled", [](Scene& s) { s.labelFitter->setEnabled(false); s.label->setSizeDelta({33, 44}); }},
-        {"screen size", [](Scene&) { Screen::SetResolution(720, 1280, false); }},
-        {"scaler reference", [](Scene& s) { s.scaler->referenceResolution = {1080, 1920}; }},
-        {"scaler match", [](Scene& s) { s.scaler->matchWidthOrHeight = 1; }},
-        {"scaler disabled", [](Scene& s) { s.scaler->setEnabled(false); }},
-        {"canvas to world space", [](Scene& s) { s.canvas->renderMode = RenderMode::WorldSpace; s.panel->setSizeDelta({1, 2}); }},
-        {"canvas moved", [](Scene& s) { s.canvas->transform().setPosition({0, 0, 0}); }},
-        {"changed while the canvas is off", [](Scene& s) { s.canvas->setEnabled(false); s.panel->setSizeDelta({200, 200}); },
-         [](Scene& s) { s.canvas->setEnabled(true); }},
+        {"fitted text destroyed", [](UiScene& s) { Destroy(s.labelText); }},
+        {"layout element sizes", [](UiScene& s) { s.row1Element->preferredHeight = 90; }},
+        {"layout element ignored", [](UiScene& s) { s.row1Element->ignoreLayout = true; }},
+        {"layout element disabled", [](UiScene& s) { s.row1Element->setEnabled(false); }},
+        {"group spacing and padding", [](UiScene& s) { s.group->spacing = 12; s.group->padding.top = 60; }},
+        {"group alignment", [](UiScene& s) { s.group->childAlignment = TextAnchor::LowerRight; }},
+        {"group takes the widths", [](UiScene& s) { s.group->childControlWidth = true; }},
+        {"group disabled", [](UiScene& s) { s.group->setEnabled(false); s.row0->setSizeDelta({90, 90}); }},
+        {"group added", [](UiScene& s) { s.panel->gameObject().AddComponent<HorizontalLayoutGroup>()->padding.left = 7; }},
+        {"group destroyed", [](UiScene& s) { Destroy(s.group); s.row0->setAnchoredPosition({3, 4}); }},
+        {"fit mode", [](UiScene& s) { s.labelFitter->horizontalFit = FitMode::MinSize; }},
+        {"fitter disabled", [](UiScene& s) { s.labelFitter->setEnabled(false); s.label->setSizeDelta({33, 44}); }},
+        {"screen size", [](UiScene&) { Screen::SetResolution(720, 1280, false); }},
+        {"scaler reference", [](UiScene& s) { s.scaler->referenceResolution = {1080, 1920}; }},
+        {"scaler match", [](UiScene& s) { s.scaler->matchWidthOrHeight = 1; }},
+        {"scaler disabled", [](UiScene& s) { s.scaler->setEnabled(false); }},
+        {"canvas to world space", [](UiScene& s) { s.canvas->renderMode = RenderMode::WorldSpace; s.panel->setSizeDelta({1, 2}); }},
+        {"canvas moved", [](UiScene& s) { s.canvas->transform().setPosition({0, 0, 0}); }},
+        {"changed while the canvas is off", [](UiScene& s) { s.canvas->setEnabled(false); s.panel->setSizeDelta({200, 200}); },
+         [](UiScene& s) { s.canvas->setEnabled(true); }},
         {"changed while its parent is inactive",
-         [](Scene& s) {
+         [](UiScene& s) {
              s.panel->gameObject().SetActive(false);
              s.panel->setSizeDelta({250, 350});
              s.scaler->referenceResolution = {1080, 1920};
          },
-         [](Scene& s) { s.panel->gameObject().SetActive(true); }},
-        {"out of the canvas and back", [](Scene& s) { s.corner->transform().SetParent(nullptr); s.panel->setSizeDelta({300, 300}); },
-         [](Scene& s) { s.corner->transform().SetParent(&s.stretch->transform(), false); }},
-        {"nested canvas", [](Scene& s) { s.nestedBox->setAnchorMax({1, 0.9f}); }},
-        {"under an object without a box", [](Scene& s) {
+         [](UiScene& s) { s.panel->gameObject().SetActive(true); }},
+        {"out of the canvas and back", [](UiScene& s) { s.corner->transform().SetParent(nullptr); s.panel->setSizeDelta({300, 300}); },
+         [](UiScene& s) { s.corner->transform().SetParent(&s.stretch->transform(), false); }},
+        {"nested canvas", [](UiScene& s) { s.nestedBox->setAnchorMax({1, 0.9f}); }},
+        {"under an object without a box", [](UiScene& s) {
              s.underPlain->setAnchoredPosition({40, 50});
              s.plain->transform().setLocalPosition({7, 8, 0});
          }},
@@ -266,7 +266,7 @@ TEST_F(LayoutMarksTest, EveryKindOfChangeLeavesTheBoxesAsAWholeLayoutWould) {
 
 TEST_F(LayoutMarksTest, ASettledCanvasDoesNoLayoutWorkAndAChangeOnlyItsBoxes) {
     World world;
-    Scene s = Build();
+    UiScene s = Build();
     const auto& counters = world.system<CanvasSystem>().layoutCounters();
     world.Step(kDt);
     world.Step(kDt);
@@ -302,7 +302,7 @@ TEST_F(LayoutMarksTest, ASettledCanvasDoesNoLayoutWorkAndAChangeOnlyItsBoxes) {
 TEST_F(LayoutMarksTest, MarkedBoxesAndWatchedControllersMayGoBeforeThePass) {
     {
         World world;
-        Scene s = Build();
+        UiScene s = Build();
         world.Step(kDt);
         // Marked, then gone before the pass that would lay them out.
         s.panel->setSizeDelta({1, 1});
@@ -320,7 +320,7 @@ TEST_F(LayoutMarksTest, MarkedBoxesAndWatchedControllersMayGoBeforeThePass) {
     }
     // The next world starts clean.
     World next;
-    Scene t = Build();
+    UiScene t = Build();
     next.Step(kDt);
     EXPECT_GT(next.system<CanvasSystem>().layoutCounters().boxesLaidOut, 0u);
     EXPECT_NEAR(t.row1->rect().height, 40, 1e-4f);
