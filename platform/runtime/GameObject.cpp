@@ -41,6 +41,9 @@ void GameObject::SetActive(bool on) {
     if (activeSelf_ == on) return;
     bool was = activeInHierarchy();
     activeSelf_ = on;
+    // Before the lifecycle calls, which may destroy this object. A UI box's OnEnable/OnDisable say as
+    // much; this also covers a box whose RectTransform component is disabled.
+    if (world_ && transform_->boxWatched_) transform_->boxChanged();
     if (world_) world_->activeStateMayHaveChanged(*this, was);
 }
 

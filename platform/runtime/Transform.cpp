@@ -8,10 +8,20 @@
 
 namespace engine {
 
+namespace {
+Transform::BoxChangeHook boxChangeHook = nullptr;
+}  // namespace
+
+void Transform::SetBoxChangeHook(BoxChangeHook hook) { boxChangeHook = hook; }
+
 void Transform::changed() {
     hasChanged = true;
     ++version_;
     for (Transform* c : children_) c->changed();
+}
+
+void Transform::boxChanged() {
+    if (boxChangeHook) boxChangeHook(*this);
 }
 
 Vec3 Transform::position() const {
@@ -96,6 +106,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Quat wr = rotation();
     Vec3 ws = lossyScale();
     bool wasActive = gameObject().activeInHierarchy();
+    Transform* oldParent = parent_;
 
     auto& oldList = siblingList();
     std::erase(oldList, this);
@@ -116,6 +127,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     } else {
         changed();
     }
+    // The box left one parent's layout and joined another's.
+    if (oldParent && oldParent->boxWatched_) oldParent->boxChanged();
+    if (boxWatched_) boxChanged();
     if (World* w = gameObject().world(); w && !gameObject().isTemplate()) {
         w->parentChanged(gameObject());
         w->activeStateMayHaveChanged(gameObject(), wasActive);
@@ -155,6 +169,7 @@ void Transform::SetSiblingIndex(int index) {
     std::erase(list, this);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, this);
+    if (boxWatched_) boxChanged();  // a layout group places its children in sibling order
 }
 
 void Transform::DetachChildren() {

@@ -14,7 +14,11 @@ public:
     Transform() = default;
 
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; changed(); }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        changed();
+        if (boxWatched_) boxChanged();
+    }
     Quat localRotation() const { return localRotation_; }
     void setLocalRotation(Quat q) { localRotation_ = q.normalized(); changed(); }
     Vec3 localScale() const { return localScale_; }
@@ -68,10 +72,19 @@ public:
     uint64_t version() const { return version_; }
     bool hasChanged = false;
 
+    // The canvas lays out only what changed, so a Transform that carries a UI box says when it moves,
+    // changes parent or changes sibling order. Rotation and scale are not layout inputs. One flag test
+    // keeps this off the path of the world's many other transforms.
+    using BoxChangeHook = void (*)(Transform&);
+    static void SetBoxChangeHook(BoxChangeHook hook);
+    void watchAsBox() { boxWatched_ = true; }
+    bool watchedAsBox() const { return boxWatched_; }
+
 private:
     friend class GameObject;
     friend class World;
     void changed();
+    void boxChanged();
     std::vector<Transform*>& siblingList();
 
     Vec3 localPosition_{};
@@ -80,6 +93,7 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     uint64_t version_ = 0;
+    bool boxWatched_ = false;
 };
 
 }  // namespace engine

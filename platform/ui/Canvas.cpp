@@ -53,9 +53,7 @@ void Canvas::ApplyScreen() {
         return;
     }
     float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
-    float s = 1;
-    if (CanvasScaler* scaler = ui::Find<CanvasScaler>(gameObject()); scaler && scaler->enabled()) s = scaler->ComputeScaleFactor(w, h);
-    if (!(s > 0)) s = 1;
+    float s = scalerFactor(w, h);
     scaleFactor_ = s;
     RectTransform& rt = rectTransform();
     if (rt.pivot() != Vec2{0.5f, 0.5f}) rt.setPivot({0.5f, 0.5f});
@@ -71,6 +69,29 @@ void Canvas::ApplyScreen() {
     rt.SyncFromParent(nullptr);
 }
 
+float Canvas::scalerFactor(float w, float h) const {
+    float s = 1;
+    if (CanvasScaler* scaler = ui::Find<CanvasScaler>(gameObject()); scaler && scaler->enabled()) s = scaler->ComputeScaleFactor(w, h);
+    return s > 0 ? s : 1;
+}
+
+Canvas::ScreenFit Canvas::screenFit() const {
+    int w = Screen::width(), h = Screen::height();
+    const RectTransform& rt = rectTransform();
+    return {renderMode, w, h, scalerFactor(static_cast<float>(w), static_cast<float>(h)), transform().version(), rt.pivot(), rt.sizeDelta()};
+}
+
+void Canvas::ApplyScreenIfChanged() {
+    if (renderMode == RenderMode::WorldSpace) {
+        scaleFactor_ = 1;  // nothing to fit
+        lastFit_.reset();
+        return;
+    }
+    if (lastFit_ && *lastFit_ == screenFit()) return;
+    ApplyScreen();
+    lastFit_ = screenFit();
+}
+
 void Canvas::ForceUpdateCanvases() {
     if (World* w = World::Current())
         if (CanvasSystem* s = w->findSystem<CanvasSystem>()) s->UpdateLayout();
@@ -82,6 +103,7 @@ void Canvas::OnEnable() {
     world().system<CanvasSystem>().Register(*this);
     world().system<EventSystem>();
     ApplyScreen();
+    CanvasSystem::MarkForLayout(gameObject());  // a canvas coming up is laid out whole
 }
 
 void Canvas::OnDisable() {

@@ -3,6 +3,10 @@
 // screen centre with the scale factor as scale, so world units of its boxes are screen pixels (origin
 // bottom left). A world-space canvas is placed by its own Transform and seen through a camera.
 // A camera-space canvas is laid out and hit like an overlay one; its camera only orders drawing.
+#include <cstdint>
+#include <optional>
+
+#include "platform/math/Vec.h"
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Object.h"
 
@@ -33,8 +37,12 @@ public:
     // The camera that maps screen points onto this canvas; none for overlay and camera-space canvases.
     Camera* eventCamera() const;
 
-    // Sizes and places a screen-space root canvas from the current screen (the layout pass calls it).
+    // Sizes and places a screen-space root canvas from the current screen.
     void ApplyScreen();
+    // The layout pass's ApplyScreen: runs it only when something it reads or writes changed since it
+    // last ran (the screen size, the scaler's factor, the render mode, this Transform or one above it,
+    // the box's size or pivot).
+    void ApplyScreenIfChanged();
     // Runs the layout pass of every canvas now.
     static void ForceUpdateCanvases();
 
@@ -43,7 +51,19 @@ public:
     void OnDisable() override;
 
 private:
+    struct ScreenFit {
+        RenderMode mode;
+        int width, height;
+        float scale;
+        uint64_t transformVersion;
+        Vec2 pivot, size;
+        bool operator==(const ScreenFit&) const = default;
+    };
+    ScreenFit screenFit() const;
+    float scalerFactor(float screenWidth, float screenHeight) const;
+
     float scaleFactor_ = 1;
+    std::optional<ScreenFit> lastFit_;
 };
 
 // Marks a canvas whose graphics take pointer presses.

@@ -6,10 +6,10 @@
 #include "platform/camera/Camera.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Transform.h"
+#include "platform/runtime/World.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
-#include "platform/ui/LayoutElement.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RectTransformUtility.h"
@@ -29,20 +29,6 @@ int Category(RenderMode m) {
         case RenderMode::ScreenSpaceOverlay:
         default: return 2;
     }
-}
-
-void LayoutNode(Transform& t, const Rect* parentRect) {
-    RectTransform* rt = ui::Find<RectTransform>(t.gameObject());
-    Rect own;
-    const Rect* childParent = nullptr;
-    if (rt) {
-        rt->SyncFromParent(parentRect);
-        LayoutUtility::ApplyControllers(*rt);
-        own = rt->rectInParent(parentRect);
-        childParent = &own;
-    }
-    for (Transform* c : t.children())
-        if (c->gameObject().activeSelf()) LayoutNode(*c, childParent);
 }
 
 // A Transform's local-to-world map, composed top-down while the canvas tree is walked so each
@@ -241,12 +227,24 @@ std::vector<Canvas*> CanvasSystem::rootCanvases() const {
 
 void CanvasSystem::UpdateLayout() {
     ++layoutDepth;
-    std::vector<Canvas*> roots = rootCanvases();
-    for (Canvas* c : roots) {
-        c->ApplyScreen();
-        LayoutNode(c->transform(), nullptr);
-    }
+    layout_.Run(canvases_);
     --layoutDepth;
+}
+
+void CanvasSystem::RequestFullLayout() { layout_.MarkAll(canvases_); }
+
+void CanvasSystem::MarkForLayout(GameObject& go) {
+    if (World* w = go.world())
+        if (CanvasSystem* s = w->findSystem<CanvasSystem>()) s->layout_.Mark(go);
+}
+
+void CanvasSystem::WatchController(Component& controller, LayoutScheduler::ReadInputs read) {
+    if (World* w = controller.gameObject().world()) w->system<CanvasSystem>().layout_.Watch(controller, read);
+}
+
+void CanvasSystem::UnwatchController(Component& controller) {
+    if (World* w = controller.gameObject().world())
+        if (CanvasSystem* s = w->findSystem<CanvasSystem>()) s->layout_.Unwatch(controller);
 }
 
 UiDrawList CanvasSystem::BuildDrawList() const {

@@ -5,11 +5,14 @@
 
 #include "platform/runtime/WorldSystem.h"
 #include "platform/ui/EventInterfaces.h"
+#include "platform/ui/LayoutScheduler.h"
 #include "platform/ui/UiDrawList.h"
 
 namespace engine {
 
 class Canvas;
+class Component;
+class GameObject;
 class Selectable;
 
 class CanvasSystem : public WorldSystem {
@@ -25,10 +28,19 @@ public:
     // Active root canvases in drawing order (bottom first).
     std::vector<Canvas*> rootCanvases() const;
 
-    // Brings every active box of every canvas up to date; runs after LateUpdate each frame, and
-    // before pointer events are handled.
+    // Brings every active box of every canvas up to date, laying out only what changed since the last
+    // pass (see LayoutScheduler); runs after LateUpdate each frame, and before pointer events are handled.
     void UpdateLayout();
     static bool inLayoutPass();
+    // Lays out every box of every canvas in the next pass.
+    void RequestFullLayout();
+    const LayoutScheduler::Counters& layoutCounters() const { return layout_.counters(); }
+
+    // Asks the canvas of the object's world to lay its box out again (with everything under it).
+    static void MarkForLayout(GameObject& go);
+    // Layout groups and fitters, while enabled, have their inputs compared each pass.
+    static void WatchController(Component& controller, LayoutScheduler::ReadInputs read);
+    static void UnwatchController(Component& controller);
 
     // Everything drawn, bottom to top, from the boxes as the last layout left them.
     UiDrawList BuildDrawList() const;
@@ -40,6 +52,7 @@ public:
 private:
     std::vector<Canvas*> canvases_;
     std::vector<Selectable*> selectables_;
+    LayoutScheduler layout_;
 };
 
 }  // namespace engine

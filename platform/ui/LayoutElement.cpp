@@ -4,7 +4,9 @@
 
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Serialize.h"
+#include "platform/ui/CanvasSystem.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/LayoutInputs.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiLookup.h"
@@ -81,6 +83,31 @@ void ApplyControllers(RectTransform& rt) {
 }
 
 }  // namespace LayoutUtility
+
+void ContentSizeFitter::ReadLayoutInputs(LayoutInputs& out) const {
+    out.add(static_cast<int>(horizontalFit));
+    out.add(static_cast<int>(verticalFit));
+    const RectTransform* rt = ui::Find<RectTransform>(gameObject());
+    if (!rt) return;
+    auto read = [&](FitMode mode, int axis) {
+        if (mode == FitMode::MinSize) out.add(LayoutUtility::GetMinSize(*rt, axis));
+        else if (mode == FitMode::PreferredSize) out.add(LayoutUtility::GetPreferredSize(*rt, axis));
+    };
+    read(horizontalFit, 0);
+    read(verticalFit, 1);
+}
+
+void ContentSizeFitter::OnEnable() {
+    CanvasSystem::WatchController(*this, [](const Component& c, LayoutInputs& out) {
+        static_cast<const ContentSizeFitter&>(c).ReadLayoutInputs(out);
+    });
+    CanvasSystem::MarkForLayout(gameObject());
+}
+
+void ContentSizeFitter::OnDisable() {
+    CanvasSystem::UnwatchController(*this);
+    CanvasSystem::MarkForLayout(gameObject());
+}
 
 static const bool layoutElementRegistered = [] {
     RegisterComponent<LayoutElement, Component>("LayoutElement", [](auto& t) {

@@ -15,15 +15,22 @@ public:
     float flexibleHeight = -1;
 };
 
+class LayoutInputs;
+class RectTransform;
+
 // Sizes its own box to its content (a layout group's or graphic's preferred size).
 class ContentSizeFitter : public Component {
 public:
     enum class FitMode { Unconstrained, MinSize, PreferredSize };
     FitMode horizontalFit = FitMode::Unconstrained;
     FitMode verticalFit = FitMode::Unconstrained;
-};
 
-class RectTransform;
+    // The modes and the content sizes they fit to.
+    void ReadLayoutInputs(LayoutInputs& out) const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+};
 
 // The sizes a box asks of layout, from its layout element, layout group and graphics.
 namespace LayoutUtility {

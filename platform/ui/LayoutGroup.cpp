@@ -5,7 +5,9 @@
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Serialize.h"
 #include "platform/runtime/Transform.h"
+#include "platform/ui/CanvasSystem.h"
 #include "platform/ui/LayoutElement.h"
+#include "platform/ui/LayoutInputs.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiLookup.h"
 
@@ -27,6 +29,27 @@ std::vector<RectTransform*> LayoutGroup::rectChildren() const {
         out.push_back(rt);
     }
     return out;
+}
+
+void LayoutGroup::ReadLayoutInputs(LayoutInputs& out) const {
+    out.add(padding.left);
+    out.add(padding.right);
+    out.add(padding.top);
+    out.add(padding.bottom);
+    out.add(static_cast<int>(childAlignment));
+    for (const RectTransform* c : rectChildren()) out.add(c);
+}
+
+void LayoutGroup::OnEnable() {
+    CanvasSystem::WatchController(*this, [](const Component& c, LayoutInputs& out) {
+        static_cast<const LayoutGroup&>(c).ReadLayoutInputs(out);
+    });
+    CanvasSystem::MarkForLayout(gameObject());
+}
+
+void LayoutGroup::OnDisable() {
+    CanvasSystem::UnwatchController(*this);
+    CanvasSystem::MarkForLayout(gameObject());
 }
 
 float LayoutGroup::alignmentOnAxis(int axis) const {
@@ -151,6 +174,25 @@ void HorizontalOrVerticalLayoutGroup::setChildrenAlongAxis(int axis) {
         }
         pos += childSize + spacing;
     }
+}
+
+void HorizontalOrVerticalLayoutGroup::ReadLayoutInputs(LayoutInputs& out) const {
+    LayoutGroup::ReadLayoutInputs(out);
+    out.add(spacing);
+    out.add(vertical_);
+    out.add(childForceExpandWidth);
+    out.add(childForceExpandHeight);
+    out.add(childControlWidth);
+    out.add(childControlHeight);
+    out.add(reverseArrangement);
+    auto children = rectChildren();
+    for (int axis = 0; axis < 2; ++axis)
+        for (const RectTransform* c : children) {
+            ChildSizes s = childSizes(*c, axis);
+            out.add(s.min);
+            out.add(s.preferred);
+            out.add(s.flexible);
+        }
 }
 
 void HorizontalOrVerticalLayoutGroup::SetLayout() {

@@ -9,6 +9,7 @@
 
 namespace engine {
 
+class LayoutInputs;
 class RectTransform;
 
 class LayoutGroup : public Component {
@@ -23,6 +24,11 @@ public:
     virtual float flexibleSize(int /*axis*/) const { return 0; }
     // Sizes and places the children now.
     virtual void SetLayout() {}
+    // What SetLayout and the sizes read: settings, and which children take part with their sizes.
+    virtual void ReadLayoutInputs(LayoutInputs& out) const;
+
+    void OnEnable() override;
+    void OnDisable() override;
 
 protected:
     float alignmentOnAxis(int axis) const;
@@ -44,6 +50,7 @@ public:
     float preferredSize(int axis) const override;
     float flexibleSize(int axis) const override;
     void SetLayout() override;
+    void ReadLayoutInputs(LayoutInputs& out) const override;
 
 protected:
     explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}

@@ -98,7 +98,10 @@ void RectTransform::childrenFollow() {
     }
 }
 
+void RectTransform::markForLayout() { CanvasSystem::MarkForLayout(gameObject()); }
+
 void RectTransform::setAnchoredPosition(Vec2 p) {
+    markForLayout();
     RectTransform* parent = parentRect();
     if (!parent) {
         Vec3 lp = transform().localPosition();
@@ -124,6 +127,7 @@ void RectTransform::setAnchoredPosition3D(Vec3 p) {
 }
 
 void RectTransform::setAnchorMin(Vec2 v) {
+    markForLayout();
     applyPosition();
     anchorMin_ = v;
     applyPosition();
@@ -131,6 +135,7 @@ void RectTransform::setAnchorMin(Vec2 v) {
 }
 
 void RectTransform::setAnchorMax(Vec2 v) {
+    markForLayout();
     applyPosition();
     anchorMax_ = v;
     applyPosition();
@@ -138,6 +143,7 @@ void RectTransform::setAnchorMax(Vec2 v) {
 }
 
 void RectTransform::setPivot(Vec2 v) {
+    markForLayout();
     applyPosition();
     pivot_ = v;
     applyPosition();
@@ -147,6 +153,7 @@ void RectTransform::setPivot(Vec2 v) {
 void RectTransform::setSizeDelta(Vec2 v) {
     if (v == sizeDelta_) return;
     sizeDelta_ = v;
+    markForLayout();
     childrenFollow();
 }
 
@@ -154,6 +161,7 @@ Vec2 RectTransform::offsetMin() const { return anchoredPosition() - Mul(sizeDelt
 Vec2 RectTransform::offsetMax() const { return anchoredPosition() + Mul(sizeDelta_, Vec2{1, 1} - pivot_); }
 
 void RectTransform::setOffsetMin(Vec2 v) {
+    markForLayout();
     Vec2 d = v - offsetMin();
     Vec2 a = anchoredPosition();
     sizeDelta_ -= d;
@@ -162,6 +170,7 @@ void RectTransform::setOffsetMin(Vec2 v) {
 }
 
 void RectTransform::setOffsetMax(Vec2 v) {
+    markForLayout();
     Vec2 d = v - offsetMax();
     Vec2 a = anchoredPosition();
     sizeDelta_ += d;
@@ -184,6 +193,7 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
     bool end = edge == Edge::Top || edge == Edge::Right;
     Vec2 a = anchoredPosition();
     Vec2 amin = anchorMin_, amax = anchorMax_, sd = sizeDelta_;
+    markForLayout();
     float anchor = end ? 1.f : 0.f;
     float piv = vertical ? pivot_.y : pivot_.x;
     float pos = end ? -inset - size * (1 - piv) : inset + size * piv;
@@ -197,6 +207,7 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
 }
 
 void RectTransform::StretchToParent() {
+    markForLayout();
     anchorMin_ = {0, 0};
     anchorMax_ = {1, 1};
     sizeDelta_ = {0, 0};
@@ -247,12 +258,27 @@ void RectTransform::ForceUpdate() {
     }
 }
 
-void RectTransform::OnEnable() { applyPosition(); }
+void RectTransform::Awake() { transform().watchAsBox(); }
+
+void RectTransform::OnEnable() {
+    transform().watchAsBox();
+    applyPosition();
+    markForLayout();
+}
+
+// Leaving the layout (deactivated or disabled) changes the layout group it was in.
+void RectTransform::OnDisable() { markForLayout(); }
 
 RectTransform& RectTransform::Ensure(GameObject& go) {
     if (RectTransform* r = ui::Find<RectTransform>(go)) return *r;
     return *go.AddComponent<RectTransform>();
 }
+
+// Moves, re-parents and sibling changes of a box's Transform reach the canvas through this hook.
+static const bool boxHookInstalled = [] {
+    Transform::SetBoxChangeHook([](Transform& t) { CanvasSystem::MarkForLayout(t.gameObject()); });
+    return true;
+}();
 
 const bool RectTransform::registered_ = RegisterComponent<RectTransform, Component>("RectTransform", [](auto& t) {
     t.field("anchorMin", &RectTransform::anchorMin_);

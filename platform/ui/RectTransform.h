@@ -8,6 +8,8 @@
 // re-applies it when a parent box changes, and a move made through the Transform is adopted as the new
 // anchored position (so is a change of parent). Until its first layout a box's authored anchored position wins over whatever
 // position its Transform holds (templates and copies). Rotation and scale are the Transform's.
+// Every change of the box (its setters, a move or re-parent of its Transform, its activation) asks the
+// canvas to lay it out again; boxes nobody changed are left alone.
 #include <array>
 
 #include "platform/math/Vec.h"
@@ -71,7 +73,9 @@ public:
     // Re-applies this box's position from its parent box (layout pass use: the parent is already done).
     void SyncFromParent(const Rect* parentRect);
 
+    void Awake() override;
     void OnEnable() override;
+    void OnDisable() override;
 
     // The RectTransform of an object, added when it has none.
     static RectTransform& Ensure(GameObject& go);
@@ -81,6 +85,8 @@ private:
     bool movedOutside() const;
     void applyPosition();
     void childrenFollow();
+    void markForLayout();
+    friend class LayoutScheduler;
 
     Vec2 anchorMin_{0.5f, 0.5f};
     Vec2 anchorMax_{0.5f, 0.5f};
@@ -91,6 +97,8 @@ private:
     Vec2 lastWritten_{};
     const Transform* lastParent_ = nullptr;  // compared only: a new parent means the Transform was re-placed
     bool synced_ = false;
+    bool layoutPending_ = false;  // waiting in the canvas's list of boxes to lay out again
+    uint64_t laidOutInPass_ = 0;  // the canvas layout pass that last laid this box out
 
     static const bool registered_;
 };
