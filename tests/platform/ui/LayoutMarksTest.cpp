@@ -18,7 +18,7 @@ using namespace uikit;
 
 namespace {
 
-constexpr float kDt = 1.f / 60.f;
+constexpr float kStep = 1.f / 60.f;
 
 // Resizes a box when it goes: a change made while the frame's destroys run, after the layout pass.
 class ResizeOnDestroy : public Component {
@@ -29,7 +29,7 @@ public:
     }
 };
 
-struct UiScene {
+struct MarksScene {
     Canvas* canvas = nullptr;
     CanvasScaler* scaler = nullptr;
     RectTransform *panel = nullptr, *stretch = nullptr, *corner = nullptr;
@@ -56,8 +56,8 @@ Text* AddText(RectTransform& box, const std::string& text, float size) {
 // A panel with a stretched child and a corner box; a column group whose rows take their heights from
 // a text, a layout element and a fitted text; a label fitted to its text; a box under an object
 // without one; a nested canvas. The scaler's reference differs from the screen, so its factor counts.
-UiScene Build() {
-    UiScene s;
+MarksScene Build() {
+    MarksScene s;
     s.canvas = MakeCanvas();
     s.scaler = s.canvas->gameObject().GetComponent<CanvasScaler>();
     s.scaler->referenceResolution = {800, 1280};
@@ -146,8 +146,8 @@ void ExpectSameBoxes(World& live, World& whole) {
 
 struct Case {
     const char* name;
-    std::function<void(UiScene&)> change;
-    std::function<void(UiScene&)> next = {};  // a second change, one frame later
+    std::function<void(MarksScene&)> change;
+    std::function<void(MarksScene&)> next = {};  // a second change, one frame later
 };
 
 class LayoutMarksTest : public ::testing::Test {
@@ -162,15 +162,15 @@ protected:
     static void ExpectUpToDate(const Case& k) {
         SCOPED_TRACE(k.name);
         World live;
-        UiScene a = Build();
+        MarksScene a = Build();
         World whole;
-        UiScene b = Build();
+        MarksScene b = Build();
         auto frame = [&] {
-            live.Step(kDt);
+            live.Step(kStep);
             whole.system<CanvasSystem>().RequestFullLayout();
-            whole.Step(kDt);
+            whole.Step(kStep);
         };
-        auto apply = [&](const std::function<void(UiScene&)>& fn) {
+        auto apply = [&](const std::function<void(MarksScene&)>& fn) {
             live.MakeCurrent();
             fn(a);
             whole.MakeCurrent();
@@ -194,69 +194,69 @@ protected:
 TEST_F(LayoutMarksTest, EveryKindOfChangeLeavesTheBoxesAsAWholeLayoutWould) {
     using FitMode = ContentSizeFitter::FitMode;
     const Case cases[] = {
-        {"nothing", [](UiScene&) {}},
-        {"size delta", [](UiScene& s) { s.panel->setSizeDelta({420, 500}); }},
-        {"pivot", [](UiScene& s) { s.panel->setPivot({0, 1}); }},
-        {"anchors", [](UiScene& s) { s.stretch->setAnchorMin({0.2f, 0}); s.stretch->setAnchorMax({0.8f, 0.5f}); }},
-        {"offsets", [](UiScene& s) { s.stretch->setOffsetMax({-60, -10}); }},
-        {"anchored position", [](UiScene& s) { s.corner->setAnchoredPosition({-15, -25}); }},
-        {"inset from an edge", [](UiScene& s) { s.corner->SetInsetAndSizeFromParentEdge(RectTransform::Edge::Left, 12, 30); }},
-        {"move through the Transform", [](UiScene& s) { s.panel->transform().setLocalPosition({10, 20, 0}); }},
-        {"move of a box in a group", [](UiScene& s) { s.row1->transform().setLocalPosition({-50, 0, 0}); }},
-        {"rotation and scale", [](UiScene& s) {
+        {"nothing", [](MarksScene&) {}},
+        {"size delta", [](MarksScene& s) { s.panel->setSizeDelta({420, 500}); }},
+        {"pivot", [](MarksScene& s) { s.panel->setPivot({0, 1}); }},
+        {"anchors", [](MarksScene& s) { s.stretch->setAnchorMin({0.2f, 0}); s.stretch->setAnchorMax({0.8f, 0.5f}); }},
+        {"offsets", [](MarksScene& s) { s.stretch->setOffsetMax({-60, -10}); }},
+        {"anchored position", [](MarksScene& s) { s.corner->setAnchoredPosition({-15, -25}); }},
+        {"inset from an edge", [](MarksScene& s) { s.corner->SetInsetAndSizeFromParentEdge(RectTransform::Edge::Left, 12, 30); }},
+        {"move through the Transform", [](MarksScene& s) { s.panel->transform().setLocalPosition({10, 20, 0}); }},
+        {"move of a box in a group", [](MarksScene& s) { s.row1->transform().setLocalPosition({-50, 0, 0}); }},
+        {"rotation and scale", [](MarksScene& s) {
              s.panel->transform().setLocalEulerAngles({0, 0, 30});
              s.column->transform().setLocalScale({2, 0.5f, 1});
          }},
-        {"into a group", [](UiScene& s) { s.corner->transform().SetParent(&s.column->transform(), false); }},
-        {"out of a group", [](UiScene& s) { s.row1->transform().SetParent(&s.canvas->transform()); }},
-        {"sibling order", [](UiScene& s) { s.row2->transform().SetAsFirstSibling(); }},
-        {"deactivated", [](UiScene& s) { s.row0->gameObject().SetActive(false); }},
-        {"activated", [](UiScene& s) { s.row3->gameObject().SetActive(true); }},
-        {"added", [](UiScene& s) { MakeCentred(s.column->transform(), "row4", {0, 0}, {80, 30}); }},
-        {"destroyed", [](UiScene& s) { Destroy(s.row1->gameObject()); }},
-        {"destroyed at once", [](UiScene& s) { World::Get().DestroyImmediate(&s.row1->gameObject()); }},
-        {"changed while its destroy runs", [](UiScene& s) {
+        {"into a group", [](MarksScene& s) { s.corner->transform().SetParent(&s.column->transform(), false); }},
+        {"out of a group", [](MarksScene& s) { s.row1->transform().SetParent(&s.canvas->transform()); }},
+        {"sibling order", [](MarksScene& s) { s.row2->transform().SetAsFirstSibling(); }},
+        {"deactivated", [](MarksScene& s) { s.row0->gameObject().SetActive(false); }},
+        {"activated", [](MarksScene& s) { s.row3->gameObject().SetActive(true); }},
+        {"added", [](MarksScene& s) { MakeCentred(s.column->transform(), "row4", {0, 0}, {80, 30}); }},
+        {"destroyed", [](MarksScene& s) { Destroy(s.row1->gameObject()); }},
+        {"destroyed at once", [](MarksScene& s) { World::Get().DestroyImmediate(&s.row1->gameObject()); }},
+        {"changed while its destroy runs", [](MarksScene& s) {
              s.row0->gameObject().AddComponent<ResizeOnDestroy>()->target.reset(s.panel);
              Destroy(s.row0->gameObject());
          }},
-        {"fitted text", [](UiScene& s) { s.labelText->text = "Coins 1,234,567"; }},
-        {"fitted font size", [](UiScene& s) { s.labelText->fontSize = 64; }},
-        {"text a group reads", [](UiScene& s) { s.row0Text->fontSize = 50; }},
-        {"fitted text in a group", [](UiScene& s) { s.row2Text->text = "Fitted and much wider"; }},
-        {"text measure", [](UiScene&) {
+        {"fitted text", [](MarksScene& s) { s.labelText->text = "Coins 1,234,567"; }},
+        {"fitted font size", [](MarksScene& s) { s.labelText->fontSize = 64; }},
+        {"text a group reads", [](MarksScene& s) { s.row0Text->fontSize = 50; }},
+        {"fitted text in a group", [](MarksScene& s) { s.row2Text->text = "Fitted and much wider"; }},
+        {"text measure", [](MarksScene&) {
              Text::SetMeasure([](std::string_view t, float size, float, float) { return Vec2{t.size() * size, size * 2}; });
          }},
-        {"fitted text destroyed", [](UiScene& s) { Destroy(s.labelText); }},
-        {"layout element sizes", [](UiScene& s) { s.row1Element->preferredHeight = 90; }},
-        {"layout element ignored", [](UiScene& s) { s.row1Element->ignoreLayout = true; }},
-        {"layout element disabled", [](UiScene& s) { s.row1Element->setEnabled(false); }},
-        {"group spacing and padding", [](UiScene& s) { s.group->spacing = 12; s.group->padding.top = 60; }},
-        {"group alignment", [](UiScene& s) { s.group->childAlignment = TextAnchor::LowerRight; }},
-        {"group takes the widths", [](UiScene& s) { s.group->childControlWidth = true; }},
-        {"group disabled", [](UiScene& s) { s.group->setEnabled(false); s.row0->setSizeDelta({90, 90}); }},
-        {"group added", [](UiScene& s) { s.panel->gameObject().AddComponent<HorizontalLayoutGroup>()->padding.left = 7; }},
-        {"group destroyed", [](UiScene& s) { Destroy(s.group); s.row0->setAnchoredPosition({3, 4}); }},
-        {"fit mode", [](UiScene& s) { s.labelFitter->horizontalFit = FitMode::MinSize; }},
-        {"fitter disabled", [](UiScene& s) { s.labelFitter->setEnabled(false); s.label->setSizeDelta({33, 44}); }},
-        {"screen size", [](UiScene&) { Screen::SetResolution(720, 1280, false); }},
-        {"scaler reference", [](UiScene& s) { s.scaler->referenceResolution = {1080, 1920}; }},
-        {"scaler match", [](UiScene& s) { s.scaler->matchWidthOrHeight = 1; }},
-        {"scaler disabled", [](UiScene& s) { s.scaler->setEnabled(false); }},
-        {"canvas to world space", [](UiScene& s) { s.canvas->renderMode = RenderMode::WorldSpace; s.panel->setSizeDelta({1, 2}); }},
-        {"canvas moved", [](UiScene& s) { s.canvas->transform().setPosition({0, 0, 0}); }},
-        {"changed while the canvas is off", [](UiScene& s) { s.canvas->setEnabled(false); s.panel->setSizeDelta({200, 200}); },
-         [](UiScene& s) { s.canvas->setEnabled(true); }},
+        {"fitted text destroyed", [](MarksScene& s) { Destroy(s.labelText); }},
+        {"layout element sizes", [](MarksScene& s) { s.row1Element->preferredHeight = 90; }},
+        {"layout element ignored", [](MarksScene& s) { s.row1Element->ignoreLayout = true; }},
+        {"layout element disabled", [](MarksScene& s) { s.row1Element->setEnabled(false); }},
+        {"group spacing and padding", [](MarksScene& s) { s.group->spacing = 12; s.group->padding.top = 60; }},
+        {"group alignment", [](MarksScene& s) { s.group->childAlignment = TextAnchor::LowerRight; }},
+        {"group takes the widths", [](MarksScene& s) { s.group->childControlWidth = true; }},
+        {"group disabled", [](MarksScene& s) { s.group->setEnabled(false); s.row0->setSizeDelta({90, 90}); }},
+        {"group added", [](MarksScene& s) { s.panel->gameObject().AddComponent<HorizontalLayoutGroup>()->padding.left = 7; }},
+        {"group destroyed", [](MarksScene& s) { Destroy(s.group); s.row0->setAnchoredPosition({3, 4}); }},
+        {"fit mode", [](MarksScene& s) { s.labelFitter->horizontalFit = FitMode::MinSize; }},
+        {"fitter disabled", [](MarksScene& s) { s.labelFitter->setEnabled(false); s.label->setSizeDelta({33, 44}); }},
+        {"screen size", [](MarksScene&) { Screen::SetResolution(720, 1280, false); }},
+        {"scaler reference", [](MarksScene& s) { s.scaler->referenceResolution = {1080, 1920}; }},
+        {"scaler match", [](MarksScene& s) { s.scaler->matchWidthOrHeight = 1; }},
+        {"scaler disabled", [](MarksScene& s) { s.scaler->setEnabled(false); }},
+        {"canvas to world space", [](MarksScene& s) { s.canvas->renderMode = RenderMode::WorldSpace; s.panel->setSizeDelta({1, 2}); }},
+        {"canvas moved", [](MarksScene& s) { s.canvas->transform().setPosition({0, 0, 0}); }},
+        {"changed while the canvas is off", [](MarksScene& s) { s.canvas->setEnabled(false); s.panel->setSizeDelta({200, 200}); },
+         [](MarksScene& s) { s.canvas->setEnabled(true); }},
         {"changed while its parent is inactive",
-         [](UiScene& s) {
+         [](MarksScene& s) {
              s.panel->gameObject().SetActive(false);
              s.panel->setSizeDelta({250, 350});
              s.scaler->referenceResolution = {1080, 1920};
          },
-         [](UiScene& s) { s.panel->gameObject().SetActive(true); }},
-        {"out of the canvas and back", [](UiScene& s) { s.corner->transform().SetParent(nullptr); s.panel->setSizeDelta({300, 300}); },
-         [](UiScene& s) { s.corner->transform().SetParent(&s.stretch->transform(), false); }},
-        {"nested canvas", [](UiScene& s) { s.nestedBox->setAnchorMax({1, 0.9f}); }},
-        {"under an object without a box", [](UiScene& s) {
+         [](MarksScene& s) { s.panel->gameObject().SetActive(true); }},
+        {"out of the canvas and back", [](MarksScene& s) { s.corner->transform().SetParent(nullptr); s.panel->setSizeDelta({300, 300}); },
+         [](MarksScene& s) { s.corner->transform().SetParent(&s.stretch->transform(), false); }},
+        {"nested canvas", [](MarksScene& s) { s.nestedBox->setAnchorMax({1, 0.9f}); }},
+        {"under an object without a box", [](MarksScene& s) {
              s.underPlain->setAnchoredPosition({40, 50});
              s.plain->transform().setLocalPosition({7, 8, 0});
          }},
@@ -266,12 +266,12 @@ TEST_F(LayoutMarksTest, EveryKindOfChangeLeavesTheBoxesAsAWholeLayoutWould) {
 
 TEST_F(LayoutMarksTest, ASettledCanvasDoesNoLayoutWorkAndAChangeOnlyItsBoxes) {
     World world;
-    UiScene s = Build();
+    MarksScene s = Build();
     const auto& counters = world.system<CanvasSystem>().layoutCounters();
-    world.Step(kDt);
-    world.Step(kDt);
+    world.Step(kStep);
+    world.Step(kStep);
     uint64_t settled = counters.boxesLaidOut;
-    for (int i = 0; i < 5; ++i) world.Step(kDt);
+    for (int i = 0; i < 5; ++i) world.Step(kStep);
     EXPECT_EQ(counters.boxesLaidOut, settled);
     EXPECT_GE(counters.passes, 7u);
 
@@ -291,10 +291,10 @@ TEST_F(LayoutMarksTest, ASettledCanvasDoesNoLayoutWorkAndAChangeOnlyItsBoxes) {
     for (const Change& c : changes) {
         c.make();
         uint64_t before = counters.boxesLaidOut;
-        world.Step(kDt);
+        world.Step(kStep);
         EXPECT_EQ(counters.boxesLaidOut - before, c.boxes) << c.name;
         before = counters.boxesLaidOut;
-        world.Step(kDt);
+        world.Step(kStep);
         EXPECT_EQ(counters.boxesLaidOut, before) << c.name << ": settled again";
     }
 }
@@ -302,8 +302,8 @@ TEST_F(LayoutMarksTest, ASettledCanvasDoesNoLayoutWorkAndAChangeOnlyItsBoxes) {
 TEST_F(LayoutMarksTest, MarkedBoxesAndWatchedControllersMayGoBeforeThePass) {
     {
         World world;
-        UiScene s = Build();
-        world.Step(kDt);
+        MarksScene s = Build();
+        world.Step(kStep);
         // Marked, then gone before the pass that would lay them out.
         s.panel->setSizeDelta({1, 1});
         s.row1Element->preferredHeight = 5;
@@ -311,8 +311,8 @@ TEST_F(LayoutMarksTest, MarkedBoxesAndWatchedControllersMayGoBeforeThePass) {
         world.DestroyImmediate(s.group);
         Destroy(s.labelFitter);
         s.labelText->text = "Coins 99";
-        world.Step(kDt);
-        world.Step(kDt);
+        world.Step(kStep);
+        world.Step(kStep);
         EXPECT_NEAR(s.label->sizeDelta().x, Text::Measure("Coins 0", 40, 1, 0).x, 1e-4f);  // its fitter went first
         // The world goes with marks pending and a controller watched.
         s.row0->setSizeDelta({5, 5});
@@ -320,8 +320,8 @@ TEST_F(LayoutMarksTest, MarkedBoxesAndWatchedControllersMayGoBeforeThePass) {
     }
     // The next world starts clean.
     World next;
-    UiScene t = Build();
-    next.Step(kDt);
+    MarksScene t = Build();
+    next.Step(kStep);
     EXPECT_GT(next.system<CanvasSystem>().layoutCounters().boxesLaidOut, 0u);
     EXPECT_NEAR(t.row1->rect().height, 40, 1e-4f);
 }
