@@ -41,8 +41,9 @@ json Nested(int depth, const json& leaf, const char* key) {
 }
 
 // The malformed variants of one document: each node swapped for values of other types and unfit
-// numbers, deep nesting spliced in, and the text cut short at many points.
-std::vector<std::string> Variants(const std::string& text) {
+// numbers, deep nesting spliced in, and the text cut short at many points. Only every `parts`-th one from
+// `part` on is made, so that a large scene's variants can run as several tests side by side.
+std::vector<std::string> Variants(const std::string& text, size_t part = 0, size_t parts = 1) {
     const json original = json::parse(text);
     const std::vector<json> swaps = {
         1e30, -7, 2.5, "text", true, nullptr, json::array(), json::object(), json::parse("[[[1]]]"),
@@ -51,20 +52,25 @@ std::vector<std::string> Variants(const std::string& text) {
     std::vector<json::json_pointer> nodes;
     CollectPointers(original, json::json_pointer(), nodes);
     std::vector<std::string> out;
+    size_t index = 0;
+    auto mine = [&] { return index++ % parts == part; };
     // Large scenes are sampled evenly (about 200 nodes a pass), so the run stays short as content grows.
     const size_t step = std::max<size_t>(1, nodes.size() / 200);
     for (size_t pass = 0; pass < 2; ++pass)
         for (size_t i = 1 + pass; i < nodes.size(); i += step) {
+            if (!mine()) continue;
             json j = original;
             j[nodes[i]] = swaps[(i * 7 + pass * 5) % swaps.size()];
             out.push_back(j.dump());
         }
     for (size_t i = 1; i < nodes.size(); i += std::max<size_t>(9, nodes.size() / 40)) {
+        if (!mine()) continue;
         json j = original;
         j[nodes[i]] = i % 2 ? Nested(300, json::object(), "children") : Nested(5000, 1, nullptr);
         out.push_back(j.dump());
     }
-    for (size_t cut = 1; cut < text.size(); cut += std::max<size_t>(1, text.size() / 40)) out.push_back(text.substr(0, cut));
+    for (size_t cut = 1; cut < text.size(); cut += std::max<size_t>(1, text.size() / 40))
+        if (mine()) out.push_back(text.substr(0, cut));
     return out;
 }
 
@@ -102,19 +108,20 @@ protected:
     }
     void TearDown() override { Log::SetStderr(true); }
 
-    // Runs every variant of `source` through `read`; counts the ones read and refused.
-    void Run(const std::string& source, const std::function<bool(const std::string&)>& read) {
+    // Runs every variant of `source` (or one part of them) through `read`; counts the ones read and refused.
+    void Run(const std::string& source, const std::function<bool(const std::string&)>& read, size_t part = 0,
+             size_t parts = 1) {
         std::string text = ReadText(source);
         ASSERT_FALSE(text.empty()) << source;
         lastError.clear();
         ASSERT_TRUE(read(text)) << source << " should load as authored: " << lastError;
         int accepted = 0, refused = 0;
-        for (auto& v : Variants(text)) {
+        for (auto& v : Variants(text, part, parts)) {
             bool ok = false;
             EXPECT_NO_THROW(ok = read(v)) << source << ":\n" << v.substr(0, 400);
             ++(ok ? accepted : refused);
         }
-        EXPECT_GT(refused, 50) << source;
+        EXPECT_GT(refused, static_cast<int>(50 / parts)) << source;
         RecordProperty(fs::path(source).filename().string(), std::to_string(accepted) + " read, " + std::to_string(refused) + " refused");
     }
 
@@ -123,15 +130,20 @@ protected:
 };
 }  // namespace
 
-TEST_F(MalformedAssets, ScenesNeverAbortTheReader) {
-    for (const char* scene : {"ItemsDemo", "Game", "Boot"}) {
-        SCOPED_TRACE(scene);
-        Run(std::string(Resources::BuiltInAssetsDir()) + "/scenes/" + scene + ".json", [this](const std::string& t) {
-            Resources::UnloadAll();
-            return ReadSceneText(t, &lastError);
-        });
-    }
+// Each scene's variants in four parts: the game scene's take minutes under the sanitizers.
+constexpr int kSceneParts = 4;
+class MalformedScenes : public MalformedAssets, public ::testing::WithParamInterface<std::tuple<const char*, int>> {};
+
+TEST_P(MalformedScenes, NeverAbortTheReader) {
+    auto [scene, part] = GetParam();
+    Run(std::string(Resources::BuiltInAssetsDir()) + "/scenes/" + scene + ".json", [this](const std::string& t) {
+        Resources::UnloadAll();
+        return ReadSceneText(t, &lastError);
+    }, static_cast<size_t>(part), kSceneParts);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shipped, MalformedScenes,
+                         ::testing::Combine(::testing::Values("ItemsDemo", "Game", "Boot"), ::testing::Range(0, kSceneParts)));
 
 TEST_F(MalformedAssets, TemplatesAndDataAssetsNeverAbortTheReader) {
     struct Source { const char* path; bool isAsset; };
