@@ -7,7 +7,7 @@ using namespace engine;
 
 namespace {
 
-const bool registered = RegisterComponent<Character, Component>("Character", [](auto& t) {
+const bool characterRegistered = RegisterComponent<Character, Component>("Character", [](auto& t) {
     t.field("animator", &Character::animator);
     t.field("_availableAvatars", &Character::_availableAvatars);
     t.field("_walkParticles", &Character::_walkParticles);

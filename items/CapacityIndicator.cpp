@@ -13,7 +13,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<CapacityIndicator, Component>("CapacityIndicator", [](auto& t) {
+const bool capacityIndicatorRegistered = RegisterComponent<CapacityIndicator, Component>("CapacityIndicator", [](auto& t) {
     t.field("_icon", &CapacityIndicator::_icon);
     t.field("_text", &CapacityIndicator::_text);
     t.field("_indicatorParent", &CapacityIndicator::_indicatorParent);

@@ -17,7 +17,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = [] {
+const bool collectibleRegistered = [] {
     RegisterEnum<CollectibleType>({{"MoneyBag", CollectibleType::MoneyBag},
                                    {"VIPDay", CollectibleType::VIPDay},
                                    {"CustomerRush", CollectibleType::CustomerRush},

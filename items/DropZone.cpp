@@ -11,7 +11,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<DropZone, InteractionPoint>("DropZone", [](auto& t) {
+const bool dropZoneRegistered = RegisterComponent<DropZone, InteractionPoint>("DropZone", [](auto& t) {
     t.field("_npcSlot", &DropZone::_npcSlot);
     t.field("_onGround", &DropZone::_onGround);
     t.field("_forceResourceRequirement", &DropZone::_forceResourceRequirement);

@@ -15,7 +15,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<DynamicInventory, InventoryBase>("DynamicInventory", [](auto& t) {
+const bool dynamicInventoryRegistered = RegisterComponent<DynamicInventory, InventoryBase>("DynamicInventory", [](auto& t) {
     t.field("_totalCapacity", &DynamicInventory::_totalCapacity, engine::FieldRange{-1, 100000});
 });
 }  // namespace

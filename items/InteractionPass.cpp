@@ -6,7 +6,7 @@
 #include "platform/runtime/Serialize.h"
 
 namespace {
-const bool registered = engine::RegisterComponent<InteractionPass, engine::Component>("InteractionPass", [](auto& t) {
+const bool interactionPassRegistered = engine::RegisterComponent<InteractionPass, engine::Component>("InteractionPass", [](auto& t) {
     t.field("pointsWithClearance", &InteractionPass::pointsWithClearance);
 });
 }  // namespace

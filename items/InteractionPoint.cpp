@@ -12,7 +12,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<InteractionPoint, Component>("InteractionPoint", [](auto& t) {
+const bool interactionPointRegistered = RegisterComponent<InteractionPoint, Component>("InteractionPoint", [](auto& t) {
     t.field("relocators", &InteractionPoint::relocators);
     t.field("_collider", &InteractionPoint::_collider);
     t.field("_npcColliderProxy", &InteractionPoint::_npcColliderProxy);

@@ -6,7 +6,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<InventoryArranged, InventoryVisualizer>("InventoryArranged", [](auto& t) {
+const bool inventoryArrangedRegistered = RegisterComponent<InventoryArranged, InventoryVisualizer>("InventoryArranged", [](auto& t) {
     t.field("_itemSlotsParent", &InventoryArranged::_itemSlotsParent);
 });
 }  // namespace

@@ -3,7 +3,7 @@
 #include "platform/runtime/Serialize.h"
 
 namespace {
-const bool registered = engine::RegisterRecord<InventoryEntry>("InventoryEntry", [](auto& t) {
+const bool inventoryEntryRegistered = engine::RegisterRecord<InventoryEntry>("InventoryEntry", [](auto& t) {
     t.field("_resConf", &InventoryEntry::_resConf);
     t.field("_capacity", &InventoryEntry::_capacity, engine::FieldRange{-1, 100000});
     t.field("_amount", &InventoryEntry::_amount, engine::FieldRange{-1, 100000});

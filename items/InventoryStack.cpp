@@ -13,7 +13,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<InventoryStack, InventoryVisualizer>("InventoryStack", [](auto& t) {
+const bool inventoryStackRegistered = RegisterComponent<InventoryStack, InventoryVisualizer>("InventoryStack", [](auto& t) {
     t.field("_stackParent", &InventoryStack::_stackParent);
     t.field("_maxIndicator", &InventoryStack::_maxIndicator);
     t.field("_useMaxIndicator", &InventoryStack::_useMaxIndicator);

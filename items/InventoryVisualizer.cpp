@@ -15,7 +15,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<InventoryVisualizer, Component>("InventoryVisualizer", [](auto& t) {
+const bool inventoryVisualizerRegistered = RegisterComponent<InventoryVisualizer, Component>("InventoryVisualizer", [](auto& t) {
     t.field("_playerInventory", &InventoryVisualizer::_playerInventory);
 });
 

@@ -8,7 +8,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<MoneyBag, Collectible>("MoneyBag", [](auto& t) {
+const bool moneyBagRegistered = RegisterComponent<MoneyBag, Collectible>("MoneyBag", [](auto& t) {
     t.field("_skins", &MoneyBag::_skins);
 });
 }  // namespace

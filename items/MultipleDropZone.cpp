@@ -15,7 +15,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<MultipleDropZone, DropZone>("MultipleDropZone", [](auto& t) {
+const bool multipleDropZoneRegistered = RegisterComponent<MultipleDropZone, DropZone>("MultipleDropZone", [](auto& t) {
     t.field("_slots", &MultipleDropZone::_slots);
     t.field("_trashObjects", &MultipleDropZone::_trashObjects);
     t.field("_vipSeat", &MultipleDropZone::_vipSeat);

@@ -12,7 +12,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<ProgressIndicator, Component>("ProgressIndicator", [](auto& t) {
+const bool progressIndicatorRegistered = RegisterComponent<ProgressIndicator, Component>("ProgressIndicator", [](auto& t) {
     t.field("_fillImage", &ProgressIndicator::_fillImage);
     t.field("_icon", &ProgressIndicator::_icon);
     t.field("_successColor", &ProgressIndicator::_successColor);

@@ -12,7 +12,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<Prop, Component>("Prop", [](auto& t) {
+const bool propRegistered = RegisterComponent<Prop, Component>("Prop", [](auto& t) {
     t.field("_stackingBounds", &Prop::_stackingBounds);
     t.field("_childObjects", &Prop::_childObjects);
     t.field("Config", &Prop::Config);

@@ -10,7 +10,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<Resource, Component>("Resource", [](auto& t) {
+const bool resourceRegistered = RegisterComponent<Resource, Component>("Resource", [](auto& t) {
     t.field("config", &Resource::config);
     t.field("isPicked", &Resource::isPicked);
 });

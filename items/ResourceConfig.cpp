@@ -12,7 +12,7 @@ const bool enumsRegistered =
                                        {"Stretch", ConsumeType::Stretch},
                                        {"Lift", ConsumeType::Lift}});
 
-const bool registered = engine::RegisterAsset<ResourceConfig>("ResourceConfig", [](auto& t) {
+const bool resourceConfigRegistered = engine::RegisterAsset<ResourceConfig>("ResourceConfig", [](auto& t) {
     t.field("resourceName", &ResourceConfig::resourceName);
     t.field("itemTemplate", &ResourceConfig::itemTemplate);
     t.field("icon", &ResourceConfig::icon);

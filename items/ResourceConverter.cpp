@@ -11,7 +11,7 @@ using namespace engine;
 
 namespace {
 const bool buildingRegistered = RegisterComponent<Building, Component>("Building");
-const bool registered = RegisterComponent<ResourceConverter, Building>("ResourceConverter", [](auto& t) {
+const bool resourceConverterRegistered = RegisterComponent<ResourceConverter, Building>("ResourceConverter", [](auto& t) {
     t.field("_inputInventory", &ResourceConverter::_inputInventory);
     t.field("_outputInventory", &ResourceConverter::_outputInventory);
     t.field("_input", &ResourceConverter::_input);

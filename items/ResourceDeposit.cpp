@@ -16,7 +16,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<ResourceDeposit, ResourceRelocator>("ResourceDeposit");
+const bool resourceDepositRegistered = RegisterComponent<ResourceDeposit, ResourceRelocator>("ResourceDeposit");
 }  // namespace
 
 void ResourceDeposit::Awake() { _sInventory.reset(dynamic_cast<StaticInventory*>(_inventory.get())); }

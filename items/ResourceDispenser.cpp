@@ -9,7 +9,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<ResourceDispenser, ResourceRelocator>("ResourceDispenser", [](auto& t) {
+const bool resourceDispenserRegistered = RegisterComponent<ResourceDispenser, ResourceRelocator>("ResourceDispenser", [](auto& t) {
     t.field("_resource", &ResourceDispenser::_resource);
 });
 }  // namespace

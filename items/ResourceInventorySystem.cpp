@@ -14,7 +14,7 @@ const bool sizeRegistered = RegisterRecord<GridSize>("GridSize", [](auto& t) {
     t.field("y", &GridSize::y, engine::FieldRange{0, 100});
     t.field("z", &GridSize::z, engine::FieldRange{0, 100});
 });
-const bool registered = RegisterComponent<ResourceInventorySystem, InventoryBase>("ResourceInventorySystem", [](auto& t) {
+const bool resourceInventorySystemRegistered = RegisterComponent<ResourceInventorySystem, InventoryBase>("ResourceInventorySystem", [](auto& t) {
     t.field("resourceSize", &ResourceInventorySystem::resourceSize);
     t.field("resourceContainer", &ResourceInventorySystem::resourceContainer);
     t.field("inventorySize", &ResourceInventorySystem::inventorySize);

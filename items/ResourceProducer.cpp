@@ -10,7 +10,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<ResourceProducer, Component>("ResourceProducer", [](auto& t) {
+const bool resourceProducerRegistered = RegisterComponent<ResourceProducer, Component>("ResourceProducer", [](auto& t) {
     t.field("_inventory", &ResourceProducer::_inventory);
     t.field("_resource", &ResourceProducer::_resource);
     t.field("_productionPoint", &ResourceProducer::_productionPoint);

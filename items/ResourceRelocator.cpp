@@ -21,7 +21,7 @@ const bool enumRegistered = RegisterEnum<InteractionTypeEnum>({
     {"GiveResourcesToInteractors", InteractionTypeEnum::GiveResourcesToInteractors},
     {"GetResourcesFromInteractors", InteractionTypeEnum::GetResourcesFromInteractors},
 });
-const bool registered = RegisterComponent<ResourceRelocator, Component>("ResourceRelocator", [](auto& t) {
+const bool resourceRelocatorRegistered = RegisterComponent<ResourceRelocator, Component>("ResourceRelocator", [](auto& t) {
     t.field("_inventory", &ResourceRelocator::_inventory);
     t.field("_interactionLocation", &ResourceRelocator::_interactionLocation);
     t.field("_interactionType", &ResourceRelocator::_interactionType);

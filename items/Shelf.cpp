@@ -15,7 +15,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<Shelf, Workplace>("Shelf", [](auto& t) {
+const bool shelfRegistered = RegisterComponent<Shelf, Workplace>("Shelf", [](auto& t) {
     t.field("_deposit", &Shelf::_deposit);
     t.field("_dispenser", &Shelf::_dispenser);
     t.field("_inventory", &Shelf::_inventory);

@@ -5,7 +5,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterAsset<StackingConfig>("StackingConfig", [](auto& t) {
+const bool stackingConfigRegistered = RegisterAsset<StackingConfig>("StackingConfig", [](auto& t) {
     t.field("AnimDuration", &StackingConfig::AnimDuration);
     t.field("MaxElevation", &StackingConfig::MaxElevation);
     t.field("MaxLean", &StackingConfig::MaxLean);

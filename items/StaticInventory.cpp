@@ -4,7 +4,7 @@
 #include "platform/runtime/Serialize.h"
 
 namespace {
-const bool registered = engine::RegisterComponent<StaticInventory, InventoryBase>("StaticInventory", [](auto& t) {
+const bool staticInventoryRegistered = engine::RegisterComponent<StaticInventory, InventoryBase>("StaticInventory", [](auto& t) {
     t.field("_availableResources", &StaticInventory::_availableResources);
 });
 }  // namespace

@@ -9,7 +9,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<SupplyZone, InteractionPoint>("SupplyZone", [](auto& t) {
+const bool supplyZoneRegistered = RegisterComponent<SupplyZone, InteractionPoint>("SupplyZone", [](auto& t) {
     t.field("_connectedProps", &SupplyZone::_connectedProps);
 });
 }  // namespace

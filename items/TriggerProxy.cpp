@@ -8,7 +8,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<TriggerProxy, Component>("TriggerProxy", [](auto& t) {
+const bool triggerProxyRegistered = RegisterComponent<TriggerProxy, Component>("TriggerProxy", [](auto& t) {
     t.field("_collider", &TriggerProxy::_collider);
     t.field("_delay", &TriggerProxy::_delay);
     t.field("_playerOnly", &TriggerProxy::_playerOnly);

@@ -4,7 +4,7 @@
 #include "platform/runtime/Serialize.h"
 
 namespace {
-const bool registered = engine::RegisterComponent<VoidInventory, InventoryBase>("VoidInventory");
+const bool voidInventoryRegistered = engine::RegisterComponent<VoidInventory, InventoryBase>("VoidInventory");
 }  // namespace
 
 bool VoidInventory::AddToInventory(Resource* item) {

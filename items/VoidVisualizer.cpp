@@ -4,7 +4,7 @@
 #include "platform/runtime/Serialize.h"
 
 namespace {
-const bool registered = engine::RegisterComponent<VoidVisualizer, InventoryVisualizer>("VoidVisualizer");
+const bool voidVisualizerRegistered = engine::RegisterComponent<VoidVisualizer, InventoryVisualizer>("VoidVisualizer");
 }  // namespace
 
 void VoidVisualizer::OnItemAddAnimFinishedInternal(const ItemEntry& entry) {

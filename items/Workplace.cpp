@@ -10,7 +10,7 @@ const bool stepRegistered = engine::RegisterRecord<JobStep>("JobStep", [](auto& 
     t.field("_stepType", &JobStep::_stepType);
     t.field("_targetRelocator", &JobStep::_targetRelocator);
 });
-const bool registered = engine::RegisterComponent<Workplace, engine::Component>("Workplace", [](auto& t) {
+const bool workplaceRegistered = engine::RegisterComponent<Workplace, engine::Component>("Workplace", [](auto& t) {
     t.field("_steps", &Workplace::_steps);
     t.field("_workerCapacity", &Workplace::_workerCapacity, engine::FieldRange{0, 1000});
     t.field("_priority", &Workplace::_priority);

@@ -20,7 +20,7 @@ void Demo::Update() {
 }
 
 namespace {
-const bool registered = engine::RegisterComponent<Demo, engine::Component>("Demo");
+const bool demoRegistered = engine::RegisterComponent<Demo, engine::Component>("Demo");
 }  // namespace
 
 }  // namespace shop

@@ -13,7 +13,7 @@ namespace shop {
 
 namespace {
 
-const bool registered = [] {
+const bool shopConfigRegistered = [] {
     engine::RegisterEnum<PageLayout>({{"Vertical", PageLayout::Vertical}, {"Horizontal", PageLayout::Horizontal}});
     engine::RegisterEnum<SectionLayout>({{"Vertical", SectionLayout::Vertical}, {"Horizontal", SectionLayout::Horizontal}});
     engine::RegisterRecord<ShopItemConfig>("Shop.ShopItemConfig", [](auto& t) {

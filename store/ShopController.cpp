@@ -226,7 +226,7 @@ void ShopController::PublishSummary() {
 }
 
 namespace {
-const bool registered = engine::RegisterComponent<ShopController, engine::Component>("ShopController", [](auto& t) {
+const bool shopControllerRegistered = engine::RegisterComponent<ShopController, engine::Component>("ShopController", [](auto& t) {
     t.field("bgrImage", &ShopController::bgrImage);
     t.field("shopPrefab", &ShopController::shopPrefab);
     t.field("shopConfig", &ShopController::shopConfig);

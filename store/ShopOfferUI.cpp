@@ -93,7 +93,7 @@ void ShopOfferUI::OnBuyButtonClicked(bool) {
 }
 
 namespace {
-const bool registered = [] {
+const bool shopOfferUIRegistered = [] {
     engine::RegisterComponent<ShopOfferUI, engine::Component>("ShopOfferUI", [](auto& t) {
         t.field("FreeButton", &ShopOfferUI::FreeButton);
         t.field("BuyButton", &ShopOfferUI::BuyButton);

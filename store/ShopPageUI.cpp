@@ -41,7 +41,7 @@ ShopSectionUI* ShopPageUI::BuildSection(const ShopPageSectionConfig& record) {
 }
 
 namespace {
-const bool registered = engine::RegisterComponent<ShopPageUI, engine::Component>(
+const bool shopPageUIRegistered = engine::RegisterComponent<ShopPageUI, engine::Component>(
     "ShopPageUI", [](auto& t) { t.field("SectionContainer", &ShopPageUI::SectionContainer); });
 }  // namespace
 

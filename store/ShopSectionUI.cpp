@@ -186,7 +186,7 @@ void ShopSectionUI::ResetCachedOffers(bool reset) {
 }
 
 namespace {
-const bool registered = engine::RegisterComponent<ShopSectionUI, engine::Component>("ShopSectionUI", [](auto& t) {
+const bool shopSectionUIRegistered = engine::RegisterComponent<ShopSectionUI, engine::Component>("ShopSectionUI", [](auto& t) {
     t.field("TitleText", &ShopSectionUI::TitleText);
     t.field("RemainingTime", &ShopSectionUI::RemainingTime);
     t.field("OfferContainer", &ShopSectionUI::OfferContainer);

@@ -15,7 +15,7 @@ void ShopTrigger::TriggerShopUI() {
 }
 
 namespace {
-const bool registered = [] {
+const bool shopTriggerRegistered = [] {
     engine::RegisterComponent<ShopTrigger, engine::Component>("ShopTrigger");
     engine::UiActions::Register<ShopTrigger>("ShopTrigger", "TriggerShopUI", &ShopTrigger::TriggerShopUI);
     return true;

@@ -42,7 +42,7 @@ ShopPageUI* ShopUI::BuildPage(const ShopPageConfig& page) {
 void ShopUI::onCloseClick() { ShopController::CloseShop(true); }
 
 namespace {
-const bool registered = [] {
+const bool shopUIRegistered = [] {
     engine::RegisterComponent<ShopUI, engine::Component>("ShopUI", [](auto& t) { t.field("PageContainer", &ShopUI::PageContainer); });
     engine::UiActions::Register<ShopUI>("ShopUI", "onCloseClick", &ShopUI::onCloseClick);
     return true;

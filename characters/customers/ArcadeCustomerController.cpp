@@ -8,7 +8,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<ArcadeCustomerController, AIControllerBase>("ArcadeCustomerController");
+const bool arcadeCustomerControllerRegistered = RegisterComponent<ArcadeCustomerController, AIControllerBase>("ArcadeCustomerController");
 }  // namespace
 
 void ArcadeCustomerController::AssignArcade(Shop* owner, ArcadeMachine* machine, std::function<void()> onArrive,

@@ -17,7 +17,7 @@ using namespace engine;
 
 namespace {
 
-const bool registered = RegisterComponent<CustomerController, AIControllerBase>("CustomerController");
+const bool customerControllerRegistered = RegisterComponent<CustomerController, AIControllerBase>("CustomerController");
 
 constexpr float kArriveDistance = 0.5f;
 constexpr float kSitDrop = 0.3f;

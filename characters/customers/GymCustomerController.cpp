@@ -28,7 +28,7 @@ const bool registered =
         t.field("gloveAnimController", &GymCustomerController::gloveAnimController);
     });
 
-constexpr float kPayDelay = 0.5f;
+constexpr float kGymPayDelay = 0.5f;
 
 void FaceFlat(Transform& t, Vec3 point) {
     Vec3 d = point - t.position();
@@ -122,7 +122,7 @@ Routine GymCustomerController::WorkoutRoutine() {
             flags |= EarningType::Automated;
         if (_vip) flags |= EarningType::VIP;
         const int amount = GetPayAmount(_workoutZone.get(), gym ? gym->PriceResource() : nullptr);
-        if (GameManager* gm = GameManager::Instance()) gm->EarnMoney(amount, flags, transform().position() + Vec3::up(), kPayDelay);
+        if (GameManager* gm = GameManager::Instance()) gm->EarnMoney(amount, flags, transform().position() + Vec3::up(), kGymPayDelay);
         GymTally::Get().AddWorkout(amount);
         ShootHappyEmojis();
     }

@@ -29,7 +29,7 @@ using namespace engine;
 
 namespace {
 
-const bool registered = RegisterComponent<MarketCustomerController, AIControllerBase>("MarketCustomerController", [](auto& t) {
+const bool marketCustomerControllerRegistered = RegisterComponent<MarketCustomerController, AIControllerBase>("MarketCustomerController", [](auto& t) {
     t.field("_indicator", &MarketCustomerController::_indicator);
     t.field("_raycastTransform", &MarketCustomerController::_raycastTransform);
 });

@@ -17,7 +17,7 @@ using namespace engine;
 
 namespace {
 
-const bool registered =
+const bool spaCustomerControllerRegistered =
     RegisterComponent<SpaCustomerController, CustomerController>("SpaCustomerController", [](auto& t) {
         t.field("_swimSpeed", &SpaCustomerController::_swimSpeed);
         t.field("_swimTurnSpeed", &SpaCustomerController::_swimTurnSpeed);

@@ -5,7 +5,7 @@
 using namespace engine;
 
 namespace {
-const bool registered =
+const bool theaterCustomerControllerRegistered =
     RegisterComponent<TheaterCustomerController, CustomerController>("TheaterCustomerController", [](auto& t) {
         t.field("propAnimController", &TheaterCustomerController::propAnimController);
         t.field("handProps", &TheaterCustomerController::handProps);

@@ -11,7 +11,7 @@ using namespace engine;
 
 namespace {
 
-const bool registered = RegisterComponent<AIMovementSystem, CharacterMovementSystem>(
+const bool aIMovementSystemRegistered = RegisterComponent<AIMovementSystem, CharacterMovementSystem>(
     "AIMovementSystem", [](auto& t) { t.field("_agent", &AIMovementSystem::_agent); });
 
 // How far around a requested location the mesh is searched, and around the character before a warp.

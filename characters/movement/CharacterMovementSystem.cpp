@@ -10,7 +10,7 @@ using namespace engine;
 
 namespace {
 
-const bool registered = RegisterComponent<CharacterMovementSystem, Component>("CharacterMovementSystem", [](auto& t) {
+const bool characterMovementSystemRegistered = RegisterComponent<CharacterMovementSystem, Component>("CharacterMovementSystem", [](auto& t) {
     t.field("_character", &CharacterMovementSystem::_character);
     t.field("_acceleration", &CharacterMovementSystem::_acceleration);
     t.field("_maxSpeed", &CharacterMovementSystem::_maxSpeed);

@@ -15,7 +15,7 @@ using namespace engine;
 
 namespace {
 
-const bool registered = RegisterComponent<AIControllerBase, Component>("AIControllerBase", [](auto& t) {
+const bool aIControllerBaseRegistered = RegisterComponent<AIControllerBase, Component>("AIControllerBase", [](auto& t) {
     t.field("_inventory", &AIControllerBase::_inventory);
     t.field("_character", &AIControllerBase::_character);
     t.field("_movementSystem", &AIControllerBase::_movementSystem);

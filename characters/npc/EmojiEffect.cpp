@@ -6,7 +6,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<EmojiEffect, Component>(
+const bool emojiEffectRegistered = RegisterComponent<EmojiEffect, Component>(
     "EmojiEffect", [](auto& t) { t.field("_lifetime", &EmojiEffect::_lifetime); });
 }  // namespace
 

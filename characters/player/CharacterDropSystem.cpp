@@ -15,7 +15,7 @@ const bool entryRegistered = RegisterRecord<CharacterDropSystem::DropEntry>("Dro
     t.field("rotationOffset", &CharacterDropSystem::DropEntry::rotationOffset);
     t.field("positionOffset", &CharacterDropSystem::DropEntry::positionOffset);
 });
-const bool registered = RegisterComponent<CharacterDropSystem, Component>("CharacterDropSystem", [](auto& t) {
+const bool characterDropSystemRegistered = RegisterComponent<CharacterDropSystem, Component>("CharacterDropSystem", [](auto& t) {
     t.field("allDropPossibilities", &CharacterDropSystem::allDropPossibilities);
 });
 }  // namespace

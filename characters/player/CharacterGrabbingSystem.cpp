@@ -13,7 +13,7 @@ const bool recordRegistered = RegisterRecord<CharacterGrabbingSystem::DefaultObj
         t.field("localPos", &CharacterGrabbingSystem::DefaultObjectStruct::localPos);
         t.field("localEulerRot", &CharacterGrabbingSystem::DefaultObjectStruct::localEulerRot);
     });
-const bool registered = RegisterComponent<CharacterGrabbingSystem, Component>("CharacterGrabbingSystem", [](auto& t) {
+const bool characterGrabbingSystemRegistered = RegisterComponent<CharacterGrabbingSystem, Component>("CharacterGrabbingSystem", [](auto& t) {
     t.field("holdedObject", &CharacterGrabbingSystem::holdedObject);
     t.field("hand", &CharacterGrabbingSystem::hand);
     t.field("defaultObject", &CharacterGrabbingSystem::defaultObject);

@@ -3,7 +3,7 @@
 #include "platform/runtime/Serialize.h"
 
 namespace {
-const bool registered = engine::RegisterComponent<HoldableObject, engine::Component>("HoldableObject", [](auto& t) {
+const bool holdableObjectRegistered = engine::RegisterComponent<HoldableObject, engine::Component>("HoldableObject", [](auto& t) {
     t.field("hideOnRelease", &HoldableObject::hideOnRelease);
 });
 }  // namespace

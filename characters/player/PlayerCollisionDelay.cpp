@@ -11,11 +11,11 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<PlayerCollisionDelay, Component>("PlayerCollisionDelay", [](auto& t) {
+const bool playerCollisionDelayRegistered = RegisterComponent<PlayerCollisionDelay, Component>("PlayerCollisionDelay", [](auto& t) {
     t.field("_collider", &PlayerCollisionDelay::_collider);
 });
 
-float groundDistance(Vec3 a, Vec3 b) { return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.z - b.z) * (a.z - b.z)); }
+float delayGroundDistance(Vec3 a, Vec3 b) { return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.z - b.z) * (a.z - b.z)); }
 }  // namespace
 
 void PlayerCollisionDelay::Awake() {
@@ -34,7 +34,7 @@ Routine PlayerCollisionDelay::RestoreWhenClear(Ref<CharacterController> player) 
     // Either side may go away while the player is still inside; then there is nothing to restore.
     while (_collider && player) {
         const Vec3 at = player->transform().position();
-        if (groundDistance(at, _collider->ClosestPoint(at)) > _clearance) {
+        if (delayGroundDistance(at, _collider->ClosestPoint(at)) > _clearance) {
             Physics::IgnoreCollision(*_collider, *player, false);
             break;
         }

@@ -28,7 +28,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<PlayerController, Component>("PlayerController", [](auto& t) {
+const bool playerControllerRegistered = RegisterComponent<PlayerController, Component>("PlayerController", [](auto& t) {
     t.field("_joystick", &PlayerController::_joystick);
     t.field("_character", &PlayerController::_character);
     t.field("_stackVisualizer", &PlayerController::_stackVisualizer);
@@ -44,7 +44,7 @@ const bool registered = RegisterComponent<PlayerController, Component>("PlayerCo
     t.field("_tutorialArrowOn", &PlayerController::_tutorialArrowOn);
 });
 
-float groundDistance(Vec3 a, Vec3 b) { return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.z - b.z) * (a.z - b.z)); }
+float controllerGroundDistance(Vec3 a, Vec3 b) { return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.z - b.z) * (a.z - b.z)); }
 
 std::string upgradeKey(const PlayerController& p, const UpgradeConfig& u) { return p.StorageKey() + "_" + u.Data().Id; }
 }  // namespace
@@ -118,7 +118,7 @@ Vec3 PlayerController::GetNormalizedDelta(Vec2 delta, const Camera* camera) {
 void PlayerController::UpdateTutorialArrow() {
     Transform* arrow = _tutorialDirectionArrow.get();
     if (!arrow) return;
-    const float d = groundDistance(_tutorialTarget, transform().position());
+    const float d = controllerGroundDistance(_tutorialTarget, transform().position());
     if (d > 1.f) {
         if (_tutorialArrowFloat)
             if (auto* motion = _tutorialArrowFloat->GetComponent<IManagedFloatingMotion>())

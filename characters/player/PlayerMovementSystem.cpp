@@ -12,7 +12,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<PlayerMovementSystem, CharacterMovementSystem>("PlayerMovementSystem");
+const bool playerMovementSystemRegistered = RegisterComponent<PlayerMovementSystem, CharacterMovementSystem>("PlayerMovementSystem");
 
 // The animator's locomotion value while the player walks.
 constexpr float WalkingDisposition = 5.f;

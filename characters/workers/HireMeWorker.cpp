@@ -12,7 +12,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<HireMeWorker, Component>("HireMeWorker", [](auto& t) {
+const bool hireMeWorkerRegistered = RegisterComponent<HireMeWorker, Component>("HireMeWorker", [](auto& t) {
     t.field("owner", &HireMeWorker::owner);
 });
 // The offer's standing area opens the prompt.

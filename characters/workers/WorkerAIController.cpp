@@ -18,7 +18,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<WorkerAIController, Component>("WorkerAIController", [](auto& t) {
+const bool workerAIControllerRegistered = RegisterComponent<WorkerAIController, Component>("WorkerAIController", [](auto& t) {
     t.field("_movementSystem", &WorkerAIController::_movementSystem);
     t.field("_inventorySystem", &WorkerAIController::_inventorySystem);
     t.field("_interactionPass", &WorkerAIController::_interactionPass);

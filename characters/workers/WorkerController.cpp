@@ -24,7 +24,7 @@ const bool stateRegistered = RegisterEnum<WorkerController::WorkerState>({
     {"Cleaning", WorkerController::WorkerState::Cleaning},
 });
 
-const bool registered = RegisterComponent<WorkerController, AIControllerBase>("WorkerController", [](auto& t) {
+const bool workerControllerRegistered = RegisterComponent<WorkerController, AIControllerBase>("WorkerController", [](auto& t) {
     t.field("_spawnParticleSystem", &WorkerController::_spawnParticleSystem);
 });
 

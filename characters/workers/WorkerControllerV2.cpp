@@ -25,7 +25,7 @@ using namespace engine;
 
 namespace {
 
-const bool registered = RegisterComponent<WorkerControllerV2, WorkerController>("WorkerControllerV2", [](auto& t) {
+const bool workerControllerV2Registered = RegisterComponent<WorkerControllerV2, WorkerController>("WorkerControllerV2", [](auto& t) {
     t.field("_routineCheckIntervals", &WorkerControllerV2::_routineCheckIntervals);
 });
 

@@ -6,7 +6,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<GameMusicABTester, Component>("GameMusicABTester", [](auto& t) {
+const bool gameMusicABTesterRegistered = RegisterComponent<GameMusicABTester, Component>("GameMusicABTester", [](auto& t) {
     t.field("source", &GameMusicABTester::source);
     t.field("musicOptions", &GameMusicABTester::musicOptions);
 });

@@ -9,7 +9,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<PelkAudioSource, Component>(
+const bool pelkAudioSourceRegistered = RegisterComponent<PelkAudioSource, Component>(
     "PelkAudioSource", [](auto& t) { t.field("isMusic", &PelkAudioSource::isMusic); });
 
 Tween fadeVolume(AudioSource& s, float to, float seconds) {

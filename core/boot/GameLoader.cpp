@@ -13,7 +13,7 @@ using namespace engine;
 using pelk::PelkCore;
 
 namespace {
-const bool registered = RegisterComponent<GameLoader, Component>("GameLoader", [](auto& t) {
+const bool gameLoaderRegistered = RegisterComponent<GameLoader, Component>("GameLoader", [](auto& t) {
     t.field("_logo", &GameLoader::_logo);
     t.field("_alphaCurve", &GameLoader::_alphaCurve);
     t.field("_scaleCurve", &GameLoader::_scaleCurve);

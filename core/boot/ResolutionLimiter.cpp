@@ -10,7 +10,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<ResolutionLimiter, Component>(
+const bool resolutionLimiterRegistered = RegisterComponent<ResolutionLimiter, Component>(
     "ResolutionLimiter", [](auto& t) { t.field("_maxWidth", &ResolutionLimiter::_maxWidth); });
 }
 

@@ -11,7 +11,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<SceneTransition, Component>("SceneTransition", [](auto& t) {
+const bool sceneTransitionRegistered = RegisterComponent<SceneTransition, Component>("SceneTransition", [](auto& t) {
     t.field("image", &SceneTransition::image);
     t.field("tweenDuration", &SceneTransition::tweenDuration);
 });

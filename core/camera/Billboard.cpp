@@ -12,7 +12,7 @@ using namespace engine;
 int32_t Billboard::UpdateInterval = 10;
 
 namespace {
-const bool registered = RegisterComponent<Billboard, Component>(
+const bool billboardRegistered = RegisterComponent<Billboard, Component>(
     "Billboard", [](auto& t) { t.field("_forcePerFrameUpdate", &Billboard::_forcePerFrameUpdate); });
 }
 

@@ -5,7 +5,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<Follow, Component>("Follow", [](auto& t) {
+const bool followRegistered = RegisterComponent<Follow, Component>("Follow", [](auto& t) {
     t.field("followTransform", &Follow::followTransform);
     t.field("followOffset", &Follow::followOffset);
 });

@@ -10,7 +10,7 @@
 using namespace engine;
 
 namespace {
-const bool registered =
+const bool floorConfigRegistered =
     RegisterRecord<GameManager::FloorEntry>("FloorEntry", [](auto& t) {
         t.field("floorId", &GameManager::FloorEntry::floorId);
         t.field("unlockTitle", &GameManager::FloorEntry::unlockTitle);

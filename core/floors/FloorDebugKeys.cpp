@@ -15,7 +15,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<FloorDebugKeys, Component>("FloorDebugKeys");
+const bool floorDebugKeysRegistered = RegisterComponent<FloorDebugKeys, Component>("FloorDebugKeys");
 
 FloorConfig* Floors() {
     GameManager* gm = GameManager::Instance();

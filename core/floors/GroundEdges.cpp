@@ -11,7 +11,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<GroundEdges, Component>("GroundEdges", [](auto& t) {
+const bool groundEdgesRegistered = RegisterComponent<GroundEdges, Component>("GroundEdges", [](auto& t) {
     t.field("_wallHeight", &GroundEdges::_wallHeight);
     t.field("_wallThickness", &GroundEdges::_wallThickness);
     t.field("_rimHeight", &GroundEdges::_rimHeight);

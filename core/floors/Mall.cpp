@@ -14,7 +14,7 @@ using namespace engine;
 
 namespace {
 
-const bool registered = [] {
+const bool mallRegistered = [] {
     RegisterComponent<MallInfoDesk, Component>("MallInfoDesk");
     RegisterComponent<Mall, Component>("Mall", [](auto& t) {
         t.field("_id", &Mall::_id);

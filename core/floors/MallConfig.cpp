@@ -6,7 +6,7 @@ using namespace engine;
 
 namespace {
 
-const bool registered = [] {
+const bool mallConfigRegistered = [] {
     RegisterAsset<VenueConfigBase>("VenueConfigBase", [](auto& t) { t.field("_id", &VenueConfigBase::_id); });
     RegisterAsset<MallConfig>("MallConfig", [](auto& t) {
         t.field("_id", &MallConfig::_id);

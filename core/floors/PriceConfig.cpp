@@ -8,7 +8,7 @@ using namespace engine;
 
 namespace {
 
-const bool registered = [] {
+const bool priceConfigRegistered = [] {
     RegisterRecord<ConstructionSiteOverride>("ConstructionSiteOverride", [](auto& t) {
         t.field("_id", &ConstructionSiteOverride::_id);
         t.field("_overrideRewarded", &ConstructionSiteOverride::_overrideRewarded);

@@ -31,6 +31,7 @@
 #include "platform/vendors/BillboardAdSdk.h"
 #include "platform/vendors/Haptics.h"
 #include "platform/vendors/LocalNotifications.h"
+#include "core/gamemanager/GameManagerRemote.h"
 #include "services/core/PelkCore.h"
 
 using namespace engine;
@@ -40,7 +41,7 @@ Ref<GameManager> GameManager::_instance;
 bool GameManager::SkipSave = false;
 
 namespace {
-const bool registered = RegisterComponent<GameManager, Component>("GameManager", [](auto& t) {
+const bool gameManagerRegistered = RegisterComponent<GameManager, Component>("GameManager", [](auto& t) {
     t.field("_floorConfig", &GameManager::_floorConfig);
     t.field("_globalConfig", &GameManager::_globalConfig);
     t.field("_stackingConfig", &GameManager::_stackingConfig);
@@ -98,7 +99,7 @@ const bool registered = RegisterComponent<GameManager, Component>("GameManager",
     t.field("lowQualityRenderPipeline", &GameManager::lowQualityRenderPipeline);
 });
 
-pelk::IRemoteConfigManager& remote() { return *PelkCore::RemoteConfigManager(); }
+using gamemanager::remote;
 
 template <class T>
 T* linkOn(const Ref<GameObject>& object) {

@@ -10,13 +10,14 @@
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Time.h"
 #include "platform/vendors/LocalNotifications.h"
+#include "core/gamemanager/GameManagerRemote.h"
 #include "services/core/PelkCore.h"
 
 using namespace engine;
 using pelk::PelkCore;
 
 namespace {
-pelk::IRemoteConfigManager& remote() { return *PelkCore::RemoteConfigManager(); }
+using gamemanager::remote;
 
 bool InterstitialFor(const std::string& placement, std::function<void(bool)> result) {
     IManagedAdPacing* pacing = GameManagerLinks::AdPacing();

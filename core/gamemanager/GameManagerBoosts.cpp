@@ -16,6 +16,7 @@
 #include "platform/runtime/Random.h"
 #include "platform/runtime/World.h"
 #include "platform/vendors/Haptics.h"
+#include "core/gamemanager/GameManagerRemote.h"
 #include "services/core/PelkCore.h"
 
 using namespace engine;
@@ -25,7 +26,7 @@ constexpr float kBannerSlide = 0.4f;
 // A remote catalogue may ask for any number of bags; more than this in one grant is a broken entry.
 constexpr int kMaxBagsPerGrant = 50;
 
-pelk::IRemoteConfigManager& remote() { return *pelk::PelkCore::RemoteConfigManager(); }
+using gamemanager::remote;
 
 void LogAnalytics(const std::string& id, std::optional<pelk::EventParameters> parameters = std::nullopt) {
     pelk::PelkCore::AnalyticsManager()->LogEvent(pelk::PelkAnalyticsEvent(id, 0, std::move(parameters)));

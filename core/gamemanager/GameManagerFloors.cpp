@@ -20,7 +20,7 @@ using namespace engine;
 namespace {
 
 // The manager's fields of the floors' own types are bound here, beside the types.
-const bool registered = RegisterComponent<GameManager, Component>("GameManager", [](auto& t) {
+const bool gameManagerFloorsRegistered = RegisterComponent<GameManager, Component>("GameManager", [](auto& t) {
     t.field("_priceConfigOverrides", &GameManager::_priceConfigOverrides);
     t.field("_mallConfig", &GameManager::_mallConfig);
 });

@@ -21,6 +21,7 @@
 #include "platform/runtime/Time.h"
 #include "platform/runtime/World.h"
 #include "platform/vendors/Haptics.h"
+#include "core/gamemanager/GameManagerRemote.h"
 #include "services/core/PelkCore.h"
 
 using namespace engine;
@@ -29,7 +30,7 @@ namespace {
 constexpr float kHopDuration = 0.75f;
 constexpr float kMaxMultiplier = 5.f;
 
-pelk::IRemoteConfigManager& remote() { return *pelk::PelkCore::RemoteConfigManager(); }
+using gamemanager::remote;
 
 // A remote float used in arithmetic: a non-finite value gives the default, with a warning.
 float FiniteRemote(const char* key, float fallback) {

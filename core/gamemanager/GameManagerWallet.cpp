@@ -31,6 +31,7 @@
 #include "platform/ui/Text.h"
 #include "platform/vendors/Haptics.h"
 #include "services/contracts/PelkAnalyticsEvent.h"
+#include "core/gamemanager/GameManagerRemote.h"
 #include "services/core/PelkCore.h"
 
 using namespace engine;
@@ -39,7 +40,7 @@ namespace {
 
 constexpr EarningType kShopIncome = EarningType::Customer | EarningType::VIP | EarningType::IdleShop;
 
-pelk::IRemoteConfigManager& remote() { return *pelk::PelkCore::RemoteConfigManager(); }
+using gamemanager::remote;
 
 const bool kTexts = UiTexts::Register("钱不够!");
 
@@ -94,7 +95,7 @@ Routine EarningsWall(Ref<GameManager> self, const int* lastEarnings, float inter
 }
 
 // The banknote items are bound here, beside the money animation that flies them.
-const bool registered = RegisterComponent<GameManager, Component>("GameManager", [](auto& t) {
+const bool gameManagerWalletRegistered = RegisterComponent<GameManager, Component>("GameManager", [](auto& t) {
     t.field("_moneyResource", &GameManager::_moneyResource);
     t.field("_moneySpriteResource", &GameManager::_moneySpriteResource);
 });

@@ -20,7 +20,7 @@ const bool enums = RegisterEnum<ShopPayoutAnimationStyle>({{"Full", ShopPayoutAn
                                               {"Automated", EarningType::Automated},
                                               {"All", EarningType::All}});
 
-const bool registered = RegisterAsset<GlobalConfig>("GlobalConfig", [](auto& t) {
+const bool globalConfigRegistered = RegisterAsset<GlobalConfig>("GlobalConfig", [](auto& t) {
     t.field("_vipCashMultiplier", &GlobalConfig::_vipCashMultiplier);
     t.field("_moneyBagTimer", &GlobalConfig::_moneyBagTimer);
     t.field("_customerRushMultiplier", &GlobalConfig::_customerRushMultiplier);

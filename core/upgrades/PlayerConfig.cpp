@@ -7,7 +7,7 @@ using namespace engine;
 
 namespace {
 
-const bool registered = [] {
+const bool playerConfigRegistered = [] {
     RegisterAsset<PlayerConfig>("PlayerConfig", [](auto& t) { t.field("_upgrades", &PlayerConfig::_upgrades); });
     // The manager's one instance is bound here, beside its type.
     RegisterComponent<GameManager, Component>("GameManager",

@@ -9,7 +9,7 @@ using namespace engine;
 
 namespace {
 
-const bool registered = [] {
+const bool upgradeConfigRegistered = [] {
     RegisterEnum<UpgradeType>({{"HireEmployee", UpgradeType::HireEmployee},
                                {"Speed", UpgradeType::Speed},
                                {"Stacking", UpgradeType::Stacking},

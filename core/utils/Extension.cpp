@@ -3,5 +3,5 @@
 #include "platform/runtime/Serialize.h"
 
 namespace {
-const bool registered = engine::RegisterComponent<Extension, engine::Component>("Extension");
+const bool extensionRegistered = engine::RegisterComponent<Extension, engine::Component>("Extension");
 }

@@ -17,7 +17,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<FloatingMoney, Component>("FloatingMoney", [](auto& t) {
+const bool floatingMoneyRegistered = RegisterComponent<FloatingMoney, Component>("FloatingMoney", [](auto& t) {
     t.field("_moneyText", &FloatingMoney::_moneyText);
     t.field("_icon", &FloatingMoney::_icon);
     t.field("_canvasGroup", &FloatingMoney::_canvasGroup);

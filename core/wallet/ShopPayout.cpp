@@ -15,7 +15,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = [] {
+const bool shopPayoutRegistered = [] {
     RegisterComponent<ShopPayout, Component>("ShopPayout", [](auto& t) {
         t.field("_moveCurve", &ShopPayout::_moveCurve);
         t.field("_explodeCurve", &ShopPayout::_explodeCurve);

@@ -9,7 +9,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<DemoCarrier, Component>("DemoCarrier", [](auto& t) {
+const bool demoCarrierRegistered = RegisterComponent<DemoCarrier, Component>("DemoCarrier", [](auto& t) {
     t.field("_waypoints", &DemoCarrier::_waypoints);
     t.field("_speed", &DemoCarrier::_speed);
     t.field("_wait", &DemoCarrier::_wait);

@@ -10,7 +10,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<DemoOrders, Component>("DemoOrders", [](auto& t) {
+const bool demoOrdersRegistered = RegisterComponent<DemoOrders, Component>("DemoOrders", [](auto& t) {
     t.field("_table", &DemoOrders::_table);
     t.field("_order", &DemoOrders::_order);
     t.field("_orderAmount", &DemoOrders::_orderAmount, engine::FieldRange{0, 10000});

@@ -9,7 +9,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<ItemsDemoHost, Component>("ItemsDemoHost", [](auto& t) {
+const bool itemsDemoHostRegistered = RegisterComponent<ItemsDemoHost, Component>("ItemsDemoHost", [](auto& t) {
     t.field("_stackingConfig", &ItemsDemoHost::_stackingConfig);
     t.field("_itemTypes", &ItemsDemoHost::_itemTypes);
     t.field("_prewarm", &ItemsDemoHost::_prewarm, engine::FieldRange{0, 1000});

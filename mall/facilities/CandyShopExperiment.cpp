@@ -9,7 +9,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = [] {
+const bool candyShopExperimentRegistered = [] {
     RegisterComponent<CandyShopExperiment, Component>("CandyShopExperiment");
     UiActions::Register<CandyShopExperiment>("CandyShopExperiment", "OnFauxButtonClicked", &CandyShopExperiment::OnFauxButtonClicked);
     UiActions::Register<CandyShopExperiment>("CandyShopExperiment", "OnActualButtonsClicked",

@@ -9,7 +9,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<Escalator, Component>("Escalator");
+const bool escalatorRegistered = RegisterComponent<Escalator, Component>("Escalator");
 }
 
 void Escalator::Awake() {

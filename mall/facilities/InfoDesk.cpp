@@ -10,7 +10,7 @@ using namespace engine;
 
 namespace {
 
-const bool registered = [] {
+const bool infoDeskRegistered = [] {
     RegisterComponent<InfoDesk, MallInfoDesk>("InfoDesk");
     UiActions::Register<InfoDesk>("InfoDesk", "OpenUpgradeUI", &InfoDesk::OpenUpgradeUI);
     return true;

@@ -29,7 +29,7 @@ using namespace engine;
 
 namespace {
 
-const bool registered = [] {
+const bool idleShopRegistered = [] {
     RegisterComponent<IdleShop, Component>("IdleShop", [](auto& t) {
         t.field("_id", &IdleShop::_id);
         t.field("_indicator", &IdleShop::_indicator);

@@ -5,7 +5,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterAsset<IdleShopConfig, VenueConfigBase>("IdleShopConfig", [](auto& t) {
+const bool idleShopConfigRegistered = RegisterAsset<IdleShopConfig, VenueConfigBase>("IdleShopConfig", [](auto& t) {
     t.field("_id", &IdleShopConfig::_id);
     t.field("_maxCash", &IdleShopConfig::_maxCash);
     t.field("_generationRate", &IdleShopConfig::_generationRate);

@@ -15,7 +15,7 @@ using namespace engine;
 
 namespace {
 const bool kTexts = UiTexts::Register({"满了", "赚得:", "0123456789/"});
-const bool registered = RegisterComponent<IdleShopIndicator, Component>("IdleShopIndicator", [](auto& t) {
+const bool idleShopIndicatorRegistered = RegisterComponent<IdleShopIndicator, Component>("IdleShopIndicator", [](auto& t) {
     t.field("_text", &IdleShopIndicator::_text);
     t.field("_earningsText", &IdleShopIndicator::_earningsText);
     t.field("_indicatorParent", &IdleShopIndicator::_indicatorParent);

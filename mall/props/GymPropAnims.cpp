@@ -8,7 +8,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<GymPropAnims, PropAnims>("GymPropAnims", [](auto& t) {
+const bool gymPropAnimsRegistered = RegisterComponent<GymPropAnims, PropAnims>("GymPropAnims", [](auto& t) {
     t.field("animator", &GymPropAnims::animator);
     t.field("toggledOn", &GymPropAnims::toggledOn);
 });

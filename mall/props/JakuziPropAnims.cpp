@@ -11,7 +11,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<JakuziPropAnims, PropAnims>("JakuziPropAnims", [](auto& t) {
+const bool jakuziPropAnimsRegistered = RegisterComponent<JakuziPropAnims, PropAnims>("JakuziPropAnims", [](auto& t) {
     t.field("bottlePositions", &JakuziPropAnims::bottlePositions);
     t.field("_waterTransform", &JakuziPropAnims::_waterTransform);
     t.field("_waterEmpty", &JakuziPropAnims::_waterEmpty);

@@ -9,7 +9,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<PropAnims, Component>("PropAnims");
+const bool propAnimsRegistered = RegisterComponent<PropAnims, Component>("PropAnims");
 }
 
 void PropAnims::Start() {

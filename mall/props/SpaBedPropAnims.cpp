@@ -7,7 +7,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<SpaBedPropAnims, PropAnims>("SpaBedPropAnims", [](auto& t) {
+const bool spaBedPropAnimsRegistered = RegisterComponent<SpaBedPropAnims, PropAnims>("SpaBedPropAnims", [](auto& t) {
     t.field("rockPositions", &SpaBedPropAnims::rockPositions);
     t.field("rockAnimCurve", &SpaBedPropAnims::rockAnimCurve);
 });

@@ -12,7 +12,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<SunbedPropAnims, PropAnims>("SunbedPropAnims", [](auto& t) {
+const bool sunbedPropAnimsRegistered = RegisterComponent<SunbedPropAnims, PropAnims>("SunbedPropAnims", [](auto& t) {
     t.field("bedTowel", &SunbedPropAnims::bedTowel);
     t.field("bedTowelRestTransform", &SunbedPropAnims::bedTowelRestTransform);
     t.field("bedTowelInitialTransform", &SunbedPropAnims::bedTowelInitialTransform);

@@ -9,7 +9,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<TablePropAnims, PropAnims>("TablePropAnims", [](auto& t) {
+const bool tablePropAnimsRegistered = RegisterComponent<TablePropAnims, PropAnims>("TablePropAnims", [](auto& t) {
     t.field("_itemPlacedParticles", &TablePropAnims::_itemPlacedParticles);
     t.field("_itemConsumedParticles", &TablePropAnims::_itemConsumedParticles);
 });

@@ -12,7 +12,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<WaiterText, Component>("WaiterText");
+const bool waiterTextRegistered = RegisterComponent<WaiterText, Component>("WaiterText");
 constexpr float kLifeTime = 2.6f;
 constexpr float kRiseDelay = 1.f;
 constexpr float kRiseDuration = 1.5f;

@@ -10,7 +10,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<ContructionSite, Component>("ContructionSite", [](auto& t) {
+const bool contructionSiteFieldsRegistered = RegisterComponent<ContructionSite, Component>("ContructionSite", [](auto& t) {
     t.field("_id", &ContructionSite::_id);
     t.field("_requiredCash", &ContructionSite::_requiredCash);
     t.field("_tier", &ContructionSite::_tier);

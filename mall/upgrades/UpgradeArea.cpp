@@ -20,7 +20,7 @@ using namespace engine;
 
 namespace {
 
-const bool registered = RegisterComponent<UpgradeArea, Component>("UpgradeArea", [](auto& t) {
+const bool upgradeAreaRegistered = RegisterComponent<UpgradeArea, Component>("UpgradeArea", [](auto& t) {
     t.field("UpgradeUITriggered", &UpgradeArea::UpgradeUITriggeredCalls);
     t.field("ProgressInterrupted", &UpgradeArea::ProgressInterruptedCalls);
     t.field("_forceOpenAfter", &UpgradeArea::_forceOpenAfter);

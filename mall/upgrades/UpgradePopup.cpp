@@ -18,7 +18,7 @@ using namespace engine;
 
 namespace {
 
-const bool registered = [] {
+const bool upgradePopupRegistered = [] {
     RegisterComponent<UpgradePopup, Component>("UpgradePopup", [](auto& t) {
         t.field("insideRect", &UpgradePopup::insideRect);
         t.field("closeButton", &UpgradePopup::closeButton);

@@ -25,7 +25,7 @@ namespace {
 
 const bool kTexts = UiTexts::Register({UpgradeSlot::FreeText, UpgradeSlot::MaxText, "关卡 0123456789", " sec%."});
 
-const bool registered = RegisterComponent<UpgradeSlot, Component>("UpgradeSlot", [](auto& t) {
+const bool upgradeSlotRegistered = RegisterComponent<UpgradeSlot, Component>("UpgradeSlot", [](auto& t) {
     t.field("_type", &UpgradeSlot::_type);
     t.field("_upgradeButton", &UpgradeSlot::_upgradeButton);
     t.field("_upgradeRewardedButton", &UpgradeSlot::_upgradeRewardedButton);

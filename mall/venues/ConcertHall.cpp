@@ -12,7 +12,7 @@ using namespace engine;
 
 namespace {
 
-const bool registered = RegisterComponent<ConcertHall, Restaurant>("ConcertHall", [](auto& t) {
+const bool concertHallRegistered = RegisterComponent<ConcertHall, Restaurant>("ConcertHall", [](auto& t) {
     t.field("stageTransform", &ConcertHall::stageTransform);
     t.field("bandUpgradeTiers", &ConcertHall::bandUpgradeTiers);
 });

@@ -17,14 +17,14 @@ using namespace engine;
 
 namespace {
 
-const bool registered = RegisterComponent<Restaurant, Shop>("Restaurant", [](auto& t) {
+const bool restaurantRegistered = RegisterComponent<Restaurant, Shop>("Restaurant", [](auto& t) {
     t.field("_maxVipPerTable", &Restaurant::_maxVipPerTable);
     t.field("_minVipInterval", &Restaurant::_minVipInterval);
     t.field("_maxVipInterval", &Restaurant::_maxVipInterval);
     t.field("_rapidVipChance", &Restaurant::_rapidVipChance);
 });
 
-bool VipDayActive() {
+bool RestaurantVipDayActive() {
     GameManager* gm = GameManager::Instance();
     return gm && gm->IsVIPDayActive();
 }
@@ -97,7 +97,7 @@ ResourceConfigPtr Restaurant::GetNextResource(DropZone* zone) {
     return pool[static_cast<size_t>(Random::Range(0, static_cast<int>(pool.size())))];
 }
 
-AIControllerBase* Restaurant::CreateCustomer(bool vip) { return CreateCustomer(vip || VipDayActive(), nullptr); }
+AIControllerBase* Restaurant::CreateCustomer(bool vip) { return CreateCustomer(vip || RestaurantVipDayActive(), nullptr); }
 
 CustomerController* Restaurant::AddCustomer(bool vip, const ResourceConfigPtr& forceResource) {
     CustomerController* customer = CreateCustomer(vip, forceResource);

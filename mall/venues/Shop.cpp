@@ -29,7 +29,7 @@ using namespace engine;
 
 namespace {
 
-const bool registered = [] {
+const bool shopRegistered = [] {
     RegisterComponent<Shop, Component>("Shop", [](auto& t) {
         t.field("_id", &Shop::_id);
         t.field("_config", &Shop::_config);

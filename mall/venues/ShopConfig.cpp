@@ -5,7 +5,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterAsset<ShopConfig, VenueConfigBase>("VenueShopConfig", [](auto& t) {
+const bool shopConfigRegistered = RegisterAsset<ShopConfig, VenueConfigBase>("VenueShopConfig", [](auto& t) {
     t.field("_id", &ShopConfig::_id);
     t.field("_baseCustomerConsumeDuration", &ShopConfig::_baseCustomerConsumeDuration);
     t.field("_baseSupplyDuration", &ShopConfig::_baseSupplyDuration);

@@ -24,7 +24,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = [] {
+const bool airHockeyControllerRegistered = [] {
     RegisterComponent<AirHockeyController, Component>("AirHockeyController", [](auto& t) {
         t.field("redText", &AirHockeyController::redText);
         t.field("blueText", &AirHockeyController::blueText);

@@ -10,7 +10,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<HockeyAI, Component>("HockeyAI", [](auto& t) {
+const bool hockeyAIRegistered = RegisterComponent<HockeyAI, Component>("HockeyAI", [](auto& t) {
     t.field("lerpDuration", &HockeyAI::lerpDuration);
     t.field("randomMin", &HockeyAI::randomMin);
     t.field("randomMax", &HockeyAI::randomMax);

@@ -15,7 +15,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<HockeyPlayer, Component>("HockeyPlayer", [](auto& t) {
+const bool hockeyPlayerRegistered = RegisterComponent<HockeyPlayer, Component>("HockeyPlayer", [](auto& t) {
     t.field("xClamp", &HockeyPlayer::xClamp);
     t.field("zClampMin", &HockeyPlayer::zClampMin);
     t.field("zClampMax", &HockeyPlayer::zClampMax);

@@ -13,7 +13,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<Puck, Component>("Puck");
+const bool puckRegistered = RegisterComponent<Puck, Component>("Puck");
 }  // namespace
 
 Vec3 Puck::ClampVelocity(Vec3 v, float limit) {

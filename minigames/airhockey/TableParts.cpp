@@ -6,7 +6,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = [] {
+const bool tablePartsRegistered = [] {
     RegisterEnum<TeamColor>({{"Blue", TeamColor::Blue}, {"Red", TeamColor::Red}});
     RegisterComponent<Goal, Component>("Goal", [](auto& t) {
         t.field("teamColor", &Goal::teamColor);

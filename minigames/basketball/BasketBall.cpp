@@ -8,7 +8,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<BasketBall, Component>("BasketBall", [](auto& t) {
+const bool basketBallRegistered = RegisterComponent<BasketBall, Component>("BasketBall", [](auto& t) {
     t.field("IsReady", &BasketBall::IsReady);
 });
 }  // namespace

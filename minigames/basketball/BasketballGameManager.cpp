@@ -28,7 +28,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = [] {
+const bool basketballGameManagerRegistered = [] {
     RegisterComponent<BasketballGameManager, Component>("BasketballGameManager", [](auto& t) {
         t.field("dragMinPixel", &BasketballGameManager::dragMinPixel);
         t.field("dragThreshold", &BasketballGameManager::dragThreshold);

@@ -12,7 +12,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<BasketballTimer, Component>("BasketballTimer", [](auto& t) {
+const bool basketballTimerRegistered = RegisterComponent<BasketballTimer, Component>("BasketballTimer", [](auto& t) {
     t.field("TotalTime", &BasketballTimer::TotalTime);
     t.field("timeTMP", &BasketballTimer::timeTMP);
     t.field("punchMultiplier", &BasketballTimer::punchMultiplier);

@@ -6,7 +6,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<BasicController, Component>("BasicController", [](auto& t) {
+const bool basicControllerRegistered = RegisterComponent<BasicController, Component>("BasicController", [](auto& t) {
     t.field("positioner", &BasicController::positioner);
     t.field("targetPosX", &BasicController::targetPosX);
     t.field("targetPosY", &BasicController::targetPosY);

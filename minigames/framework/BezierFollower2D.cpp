@@ -9,7 +9,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<BezierFollower2D, Component>("BezierFollower2D", [](auto& t) {
+const bool bezierFollower2DRegistered = RegisterComponent<BezierFollower2D, Component>("BezierFollower2D", [](auto& t) {
     t.field("_pathPoints", &BezierFollower2D::_pathPoints);
     t.field("_closedPath", &BezierFollower2D::_closedPath);
     t.field("_rectTransform", &BezierFollower2D::_rectTransform);

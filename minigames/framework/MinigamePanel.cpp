@@ -68,7 +68,7 @@ void MinigamePanel::RevealNoThanks(GameObject* go) {
 }
 
 namespace {
-const bool registered = RegisterComponent<MinigamePanel, Component>("MinigamePanel", [](auto& t) {
+const bool minigamePanelRegistered = RegisterComponent<MinigamePanel, Component>("MinigamePanel", [](auto& t) {
     t.field("insideBgr", &MinigamePanel::insideBgr);
     t.field("gameText", &MinigamePanel::gameText);
 });

@@ -10,7 +10,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<MinigamesInteractor, Component>("MinigamesInteractor", [](auto& t) {
+const bool minigamesInteractorRegistered = RegisterComponent<MinigamesInteractor, Component>("MinigamesInteractor", [](auto& t) {
     t.field("gameName", &MinigamesInteractor::gameName);
     t.field("gamePrettyName", &MinigamesInteractor::gamePrettyName);
     t.field("returnPoint", &MinigamesInteractor::returnPoint);

@@ -21,7 +21,7 @@ using namespace engine;
 
 namespace {
 
-const bool registered = [] {
+const bool minigamesManagerRegistered = [] {
     RegisterComponent<MinigamesManager, Component>("MinigamesManager", [](auto& t) {
         t.field("objectsToHide", &MinigamesManager::objectsToHide);
         t.field("fadeImage", &MinigamesManager::fadeImage);

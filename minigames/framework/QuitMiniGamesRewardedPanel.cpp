@@ -69,7 +69,7 @@ void QuitMiniGamesRewardedPanel::OnNoThanksButtonClicked() {
 }
 
 namespace {
-const bool registered = RegisterComponent<QuitMiniGamesRewardedPanel, MinigamePanel>("QuitMiniGamesRewardedPanel", [](auto& t) {
+const bool quitMiniGamesRewardedPanelRegistered = RegisterComponent<QuitMiniGamesRewardedPanel, MinigamePanel>("QuitMiniGamesRewardedPanel", [](auto& t) {
     t.field("noThanksButton", &QuitMiniGamesRewardedPanel::noThanksButton);
     t.field("rewardedButton", &QuitMiniGamesRewardedPanel::rewardedButton);
     t.field("multiplier", &QuitMiniGamesRewardedPanel::multiplier);

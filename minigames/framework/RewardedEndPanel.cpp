@@ -55,7 +55,7 @@ void RewardedEndPanel::OnNoThanksButtonClicked() {
 }
 
 namespace {
-const bool registered = RegisterComponent<RewardedEndPanel, MinigamePanel>("RewardedEndPanel", [](auto& t) {
+const bool rewardedEndPanelRegistered = RegisterComponent<RewardedEndPanel, MinigamePanel>("RewardedEndPanel", [](auto& t) {
     t.field("rewardedText", &RewardedEndPanel::rewardedText);
     t.field("rewardedButtonText", &RewardedEndPanel::rewardedButtonText);
     t.field("rewardedButton", &RewardedEndPanel::rewardedButton);

@@ -55,7 +55,7 @@ void StartPanel::OnQuitGameClicked() {
 }
 
 namespace {
-const bool registered = RegisterComponent<StartPanel, MinigamePanel>("StartPanel", [](auto& t) {
+const bool startPanelRegistered = RegisterComponent<StartPanel, MinigamePanel>("StartPanel", [](auto& t) {
     t.field("bestScoreText", &StartPanel::bestScoreText);
     t.field("startButton", &StartPanel::startButton);
     t.field("quitButton", &StartPanel::quitButton);

@@ -29,7 +29,7 @@ void SuccessMultiplier::SetAngle(float degrees) {
 }
 
 namespace {
-const bool registered = RegisterComponent<SuccessMultiplier, Component>("SuccessMultiplier", [](auto& t) {
+const bool successMultiplierRegistered = RegisterComponent<SuccessMultiplier, Component>("SuccessMultiplier", [](auto& t) {
     t.field("handle", &SuccessMultiplier::handle);
     t.field("angles", &SuccessMultiplier::angles);
     t.field("multiplications", &SuccessMultiplier::multiplications);

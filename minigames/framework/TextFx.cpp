@@ -12,7 +12,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<TextFx, Component>("TextFx", [](auto& t) {
+const bool textFxRegistered = RegisterComponent<TextFx, Component>("TextFx", [](auto& t) {
     t.field("startAtMesh", &TextFx::startAtMesh);
     t.field("meshToStart", &TextFx::meshToStart);
     t.field("startPoint", &TextFx::startPoint);

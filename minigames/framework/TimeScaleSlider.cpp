@@ -8,7 +8,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<TimeScaleSlider, Component>("TimeScaleSlider", [](auto& t) {
+const bool timeScaleSliderRegistered = RegisterComponent<TimeScaleSlider, Component>("TimeScaleSlider", [](auto& t) {
     t.field("_timeScaleSlider", &TimeScaleSlider::_timeScaleSlider);
     t.field("_maxTimeScale", &TimeScaleSlider::_maxTimeScale);
 });

@@ -7,7 +7,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<Clouds, Component>("Clouds", [](auto& t) { t.field("speed", &Clouds::speed); });
+const bool cloudsRegistered = RegisterComponent<Clouds, Component>("Clouds", [](auto& t) { t.field("speed", &Clouds::speed); });
 }  // namespace
 
 void Clouds::Update() {

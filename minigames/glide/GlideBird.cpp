@@ -15,7 +15,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<GlideBird, Component>("GlideBird", [](auto& t) {
+const bool glideBirdRegistered = RegisterComponent<GlideBird, Component>("GlideBird", [](auto& t) {
     t.field("jumpForce", &GlideBird::jumpForce);
     t.field("rotationMultiplier", &GlideBird::rotationMultiplier);
     t.field("tutorialCanvas", &GlideBird::tutorialCanvas);

@@ -20,7 +20,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = [] {
+const bool glideGameManagerRegistered = [] {
     RegisterComponent<GlideGameManager, Component>("GlideGameManager", [](auto& t) {
         t.field("pipePrafab", &GlideGameManager::pipePrafab);
         t.field("generationPeriod", &GlideGameManager::generationPeriod);

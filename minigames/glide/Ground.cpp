@@ -8,7 +8,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<Ground, Component>("Ground", [](auto& t) { t.field("speed", &Ground::speed); });
+const bool groundRegistered = RegisterComponent<Ground, Component>("Ground", [](auto& t) { t.field("speed", &Ground::speed); });
 }  // namespace
 
 void Ground::Update() {

@@ -11,7 +11,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<Pipe, Component>("Pipe", [](auto& t) {
+const bool pipeRegistered = RegisterComponent<Pipe, Component>("Pipe", [](auto& t) {
     t.field("speed", &Pipe::speed);
     t.field("lowRods", &Pipe::lowRods);
     t.field("highRods", &Pipe::highRods);

@@ -12,7 +12,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<Ball, Component>("Ball");
+const bool ballRegistered = RegisterComponent<Ball, Component>("Ball");
 }  // namespace
 
 void Ball::Awake() { rigidBody.reset(GetComponent<Rigidbody2D>()); }

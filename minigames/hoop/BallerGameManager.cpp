@@ -26,7 +26,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = [] {
+const bool ballerGameManagerRegistered = [] {
     RegisterComponent<BallerGameManager, Component>("BallerGameManager", [](auto& t) {
         t.field("ballPrefab", &BallerGameManager::ballPrefab);
         t.field("ballInHandTransform", &BallerGameManager::ballInHandTransform);

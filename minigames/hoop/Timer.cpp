@@ -8,7 +8,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<Timer, Component>("Timer", [](auto& t) {
+const bool timerRegistered = RegisterComponent<Timer, Component>("Timer", [](auto& t) {
     t.field("TotalTime", &Timer::TotalTime);
     t.field("timeTMP", &Timer::timeTMP);
 });

@@ -12,7 +12,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<Car, Component>("Car");
+const bool carRegistered = RegisterComponent<Car, Component>("Car");
 }  // namespace
 
 void Car::Init(int start, int end, float v, float startY, float endY, float lanePoint, float laneTime) {

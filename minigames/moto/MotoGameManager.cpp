@@ -26,7 +26,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = [] {
+const bool motoGameManagerRegistered = [] {
     RegisterComponent<MotoGameManager, Component>("MotoGameManager", [](auto& t) {
         t.field("carPrefabs", &MotoGameManager::carPrefabs);
         t.field("carGenerateZ", &MotoGameManager::carGenerateZ);

@@ -18,7 +18,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<MotorCycle, Component>("MotorCycle", [](auto& t) {
+const bool motorCycleRegistered = RegisterComponent<MotorCycle, Component>("MotorCycle", [](auto& t) {
     t.field("controller", &MotorCycle::controller);
     t.field("xLimit", &MotorCycle::xLimit);
     t.field("horizontalSpeed", &MotorCycle::horizontalSpeed);

@@ -7,7 +7,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<MotorEnvironment, Component>("MotorEnvironment");
+const bool motorEnvironmentRegistered = RegisterComponent<MotorEnvironment, Component>("MotorEnvironment");
 }  // namespace
 
 void MotorEnvironment::Update() {

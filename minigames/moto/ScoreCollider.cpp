@@ -11,7 +11,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<ScoreCollider, Component>("ScoreCollider", [](auto& t) {
+const bool scoreColliderRegistered = RegisterComponent<ScoreCollider, Component>("ScoreCollider", [](auto& t) {
     t.field("motorCycle", &ScoreCollider::motorCycle);
 });
 }  // namespace

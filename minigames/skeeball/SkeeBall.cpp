@@ -18,7 +18,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<SkeeBall, Component>("SkeeBall", [](auto& t) {
+const bool skeeBallRegistered = RegisterComponent<SkeeBall, Component>("SkeeBall", [](auto& t) {
     t.field("minimumMultiplier", &SkeeBall::minimumMultiplier);
     t.field("maximumMultiplier", &SkeeBall::maximumMultiplier);
     t.field("swipeTimeNormal", &SkeeBall::swipeTimeNormal);

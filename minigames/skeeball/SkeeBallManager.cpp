@@ -24,7 +24,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = [] {
+const bool skeeBallManagerRegistered = [] {
     RegisterComponent<SkeeBallManager, Component>("SkeeBallManager", [](auto& t) {
         t.field("ramp", &SkeeBallManager::ramp);
         t.field("back", &SkeeBallManager::back);

@@ -5,7 +5,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<SkeeBallPointTrigger, Component>("SkeeBallPointTrigger", [](auto& t) {
+const bool skeeBallPointTriggerRegistered = RegisterComponent<SkeeBallPointTrigger, Component>("SkeeBallPointTrigger", [](auto& t) {
     t.field("Point", &SkeeBallPointTrigger::Point);
     t.field("extraBall", &SkeeBallPointTrigger::extraBall);
     t.field("multiplier", &SkeeBallPointTrigger::multiplier);

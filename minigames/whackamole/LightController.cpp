@@ -7,7 +7,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<LightController, Component>("LightController", [](auto& t) {
+const bool lightControllerRegistered = RegisterComponent<LightController, Component>("LightController", [](auto& t) {
     t.field("firstBulbGroup", &LightController::firstBulbGroup);
     t.field("secondBulbGroup", &LightController::secondBulbGroup);
     t.field("colorSwitchTime", &LightController::colorSwitchTime);

@@ -11,7 +11,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<Mole, Component>("Mole", [](auto& t) {
+const bool moleRegistered = RegisterComponent<Mole, Component>("Mole", [](auto& t) {
     t.field("whackController", &Mole::whackController);
     t.field("activationOffset", &Mole::activationOffset);
     t.field("moleMovementTime", &Mole::moleMovementTime);

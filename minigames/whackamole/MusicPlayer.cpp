@@ -6,7 +6,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<MusicPlayer, Component>("MusicPlayer", [](auto& t) {
+const bool musicPlayerRegistered = RegisterComponent<MusicPlayer, Component>("MusicPlayer", [](auto& t) {
     t.field("audioSource", &MusicPlayer::audioSource);
     t.field("audioClips", &MusicPlayer::audioClips);
     t.field("volume", &MusicPlayer::volume);

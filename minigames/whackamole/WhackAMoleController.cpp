@@ -28,7 +28,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = [] {
+const bool whackAMoleControllerRegistered = [] {
     RegisterComponent<WhackAMoleController, Component>("WhackAMoleController", [](auto& t) {
         t.field("moles", &WhackAMoleController::moles);
         t.field("moleTimer", &WhackAMoleController::moleTimer);

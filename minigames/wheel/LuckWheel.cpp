@@ -26,7 +26,7 @@ namespace {
 using Reward = LuckWheel::LuckWheelReward;
 using RewardType = LuckWheel::LuckWheelRewardType;
 
-const bool registered = [] {
+const bool luckWheelRegistered = [] {
     RegisterEnum<RewardType>({{"MONEY", RewardType::MONEY}, {"SALE_DAY", RewardType::SALE_DAY}, {"VIP_RUSH", RewardType::VIP_RUSH}});
     RegisterRecord<Reward>("LuckWheelReward", [](auto& t) {
         t.field("type", &Reward::type);

@@ -230,7 +230,7 @@ void Animator::OnDisable() {
 }
 
 namespace {
-const bool registered = RegisterComponent<Animator, Component>("Animator", [](auto& t) {
+const bool animatorRegistered = RegisterComponent<Animator, Component>("Animator", [](auto& t) {
     t.field("runtimeAnimatorController", &Animator::runtimeAnimatorController);
     t.field("speed", &Animator::speed);
 });

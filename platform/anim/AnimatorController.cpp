@@ -35,7 +35,7 @@ std::string AnimatorController::EntryState() const {
 }
 
 namespace {
-const bool registered = [] {
+const bool animatorControllerRegistered = [] {
     using T = AnimatorControllerParameterType;
     RegisterEnum<T>({{"Float", T::Float}, {"Int", T::Int}, {"Bool", T::Bool}, {"Trigger", T::Trigger}});
     RegisterRecord<AnimatorControllerParameter>("AnimatorControllerParameter", [](auto& t) {

@@ -9,7 +9,7 @@
 namespace engine {
 
 namespace {
-const bool registered = RegisterComponent<BezierPathComponent, Component>("BezierPathComponent", [](auto& t) {
+const bool bezierPathComponentRegistered = RegisterComponent<BezierPathComponent, Component>("BezierPathComponent", [](auto& t) {
     t.field("points", &BezierPathComponent::points);
     t.field("autoHandles", &BezierPathComponent::autoHandles);
     t.field("closed", &BezierPathComponent::closed);

@@ -147,7 +147,7 @@ void ParticleSystem::OnDisable() {
 }
 
 namespace {
-const bool registered = [] {
+const bool particleSystemRegistered = [] {
     RegisterRecord<ParticleSystemMainModule>("ParticleSystemMainModule", [](auto& t) {
         t.field("duration", &ParticleSystemMainModule::duration);
         t.field("loop", &ParticleSystemMainModule::loop);

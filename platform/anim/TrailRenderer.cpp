@@ -50,7 +50,7 @@ void TrailRenderer::OnDisable() {
 }
 
 namespace {
-const bool registered = RegisterComponent<TrailRenderer, Component>("TrailRenderer", [](auto& t) {
+const bool trailRendererRegistered = RegisterComponent<TrailRenderer, Component>("TrailRenderer", [](auto& t) {
     t.field("emitting", &TrailRenderer::emitting);
     t.field("time", &TrailRenderer::time);
     t.field("minVertexDistance", &TrailRenderer::minVertexDistance);

@@ -4,6 +4,6 @@
 
 namespace engine {
 namespace {
-const bool registered = RegisterComponent<AudioListener, Component>("AudioListener");
+const bool audioListenerRegistered = RegisterComponent<AudioListener, Component>("AudioListener");
 }
 }  // namespace engine

@@ -202,7 +202,7 @@ void AudioSource::OnDisable() {
 }
 
 namespace {
-const bool registered = RegisterComponent<AudioSource, Component>("AudioSource", [](auto& t) {
+const bool audioSourceRegistered = RegisterComponent<AudioSource, Component>("AudioSource", [](auto& t) {
     t.field("clip", &AudioSource::clipName);
     t.field("playOnAwake", &AudioSource::playOnAwake);
     t.field("loop", &AudioSource::loop);

@@ -9,7 +9,7 @@
 namespace engine {
 
 namespace {
-const bool registered = RegisterAsset<Material>("Material", [](auto& t) {
+const bool materialRegistered = RegisterAsset<Material>("Material", [](auto& t) {
     t.field("color", &Material::color);
     t.field("outline", &Material::outline);
     t.field("outlineColor", &Material::outlineColor);

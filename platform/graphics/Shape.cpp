@@ -5,7 +5,7 @@
 namespace engine {
 
 namespace {
-const bool registered = [] {
+const bool shapeRegistered = [] {
     RegisterEnum<ShapeKind>({{"Box", ShapeKind::Box}, {"Cylinder", ShapeKind::Cylinder}, {"Sphere", ShapeKind::Sphere},
                              {"Capsule", ShapeKind::Capsule}, {"Plane", ShapeKind::Plane}, {"Quad", ShapeKind::Quad}});
     return RegisterComponent<Shape, Component>("Shape", [](auto& t) {

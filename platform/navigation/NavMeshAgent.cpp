@@ -16,7 +16,7 @@ const bool enumRegistered = RegisterEnum<ObstacleAvoidanceType>({
     {"GoodQualityObstacleAvoidance", ObstacleAvoidanceType::GoodQualityObstacleAvoidance},
     {"HighQualityObstacleAvoidance", ObstacleAvoidanceType::HighQualityObstacleAvoidance},
 });
-const bool registered = RegisterComponent<NavMeshAgent, Component>("NavMeshAgent", [](auto& t) {
+const bool navMeshAgentRegistered = RegisterComponent<NavMeshAgent, Component>("NavMeshAgent", [](auto& t) {
     t.field("speed", &NavMeshAgent::speed);
     t.field("acceleration", &NavMeshAgent::acceleration);
     t.field("angularSpeed", &NavMeshAgent::angularSpeed);

@@ -4,7 +4,7 @@
 
 namespace engine {
 namespace {
-const bool registered = RegisterComponent<NavMeshModifier, Component>("NavMeshModifier", [](auto& t) {
+const bool navMeshModifierRegistered = RegisterComponent<NavMeshModifier, Component>("NavMeshModifier", [](auto& t) {
     t.field("overrideArea", &NavMeshModifier::overrideArea);
     t.field("area", &NavMeshModifier::area);
     t.field("ignoreFromBuild", &NavMeshModifier::ignoreFromBuild);

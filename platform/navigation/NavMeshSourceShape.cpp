@@ -4,7 +4,7 @@
 
 namespace engine {
 namespace {
-const bool registered = RegisterComponent<NavMeshSourceShape, Component>("NavMeshSourceShape", [](auto& t) {
+const bool navMeshSourceShapeRegistered = RegisterComponent<NavMeshSourceShape, Component>("NavMeshSourceShape", [](auto& t) {
     t.field("center", &NavMeshSourceShape::center);
     t.field("size", &NavMeshSourceShape::size);
     t.field("area", &NavMeshSourceShape::area);

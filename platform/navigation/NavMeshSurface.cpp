@@ -14,7 +14,7 @@
 namespace engine {
 namespace {
 const bool enumRegistered = RegisterEnum<CollectObjects>({{"All", CollectObjects::All}, {"Children", CollectObjects::Children}});
-const bool registered = RegisterComponent<NavMeshSurface, Component>("NavMeshSurface", [](auto& t) {
+const bool navMeshSurfaceRegistered = RegisterComponent<NavMeshSurface, Component>("NavMeshSurface", [](auto& t) {
     t.field("collectObjects", &NavMeshSurface::collectObjects);
     t.field("layerMask", &NavMeshSurface::layerMask);
     t.field("agentRadius", &NavMeshSurface::agentRadius);

@@ -5,7 +5,7 @@
 
 namespace engine {
 namespace {
-const bool registered = RegisterComponent<OffMeshLink, Component>("OffMeshLink", [](auto& t) {
+const bool offMeshLinkRegistered = RegisterComponent<OffMeshLink, Component>("OffMeshLink", [](auto& t) {
     t.field("startTransform", &OffMeshLink::startTransform);
     t.field("endTransform", &OffMeshLink::endTransform);
     t.field("startPoint", &OffMeshLink::startPoint);

@@ -17,7 +17,7 @@ int priority(PhysicMaterialCombine m) {
     return 0;
 }
 
-const bool registered = [] {
+const bool physicMaterialRegistered = [] {
     RegisterEnum<PhysicMaterialCombine>({{"Average", PhysicMaterialCombine::Average},
                                          {"Multiply", PhysicMaterialCombine::Multiply},
                                          {"Minimum", PhysicMaterialCombine::Minimum},

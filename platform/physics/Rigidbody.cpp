@@ -10,7 +10,7 @@
 namespace engine {
 
 namespace {
-const bool enums = [] {
+const bool rigidbodyEnumsRegistered = [] {
     RegisterEnum<ForceMode>({{"Force", ForceMode::Force},
                              {"Impulse", ForceMode::Impulse},
                              {"VelocityChange", ForceMode::VelocityChange},

@@ -12,7 +12,7 @@
 namespace engine {
 
 namespace {
-const bool enums = [] {
+const bool rigidbody2DEnumsRegistered = [] {
     RegisterEnum<RigidbodyType2D>({{"Dynamic", RigidbodyType2D::Dynamic},
                                    {"Kinematic", RigidbodyType2D::Kinematic},
                                    {"Static", RigidbodyType2D::Static}});

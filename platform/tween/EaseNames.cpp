@@ -4,7 +4,7 @@
 
 namespace engine {
 namespace {
-const bool registered = RegisterEnum<Ease>({
+const bool easeNamesRegistered = RegisterEnum<Ease>({
     {"Linear", Ease::Linear},       {"InSine", Ease::InSine},         {"OutSine", Ease::OutSine},
     {"InOutSine", Ease::InOutSine}, {"InQuad", Ease::InQuad},         {"OutQuad", Ease::OutQuad},
     {"InOutQuad", Ease::InOutQuad}, {"InCubic", Ease::InCubic},       {"OutCubic", Ease::OutCubic},

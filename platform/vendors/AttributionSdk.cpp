@@ -7,7 +7,7 @@
 namespace engine {
 
 namespace {
-const bool registered = RegisterComponent<AttributionSdkObject, Component>("AttributionSdkObject");
+const bool attributionSdkRegistered = RegisterComponent<AttributionSdkObject, Component>("AttributionSdkObject");
 }
 
 const char* AttributionEnvironmentName(AttributionEnvironment env) {

@@ -13,7 +13,7 @@
 namespace engine {
 
 namespace {
-const bool registered = RegisterComponent<BillboardAdTexture, Component>("BillboardAdTexture");
+const bool billboardAdSdkRegistered = RegisterComponent<BillboardAdTexture, Component>("BillboardAdTexture");
 
 // "1.6x0.9": two positive numbers.
 bool ParseAspect(const std::string& text, Vec2& out) {

@@ -18,7 +18,7 @@ void ReplaceAll(std::string& text, const std::string& key, const std::string& va
     }
 }
 
-const bool registered = [] {
+const bool questsRegistered = [] {
     engine::RegisterEnum<QuestRewardType>({{"Money", QuestRewardType::Money}, {"VipRush", QuestRewardType::VipRush}});
     engine::RegisterEnum<QuestState>({{"Unavailable", QuestState::Unavailable},
                                       {"Available", QuestState::Available},

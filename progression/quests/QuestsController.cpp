@@ -19,7 +19,7 @@ std::shared_ptr<Quests> QuestsController::_data;
 
 namespace {
 
-const bool registered = [] {
+const bool questsControllerRegistered = [] {
     engine::RegisterRecord<QuestDataContainer>("QuestDataContainer", [](auto& t) {
         t.field("key", &QuestDataContainer::key);
         t.field("intValue", &QuestDataContainer::intValue);

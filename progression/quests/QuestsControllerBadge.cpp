@@ -10,7 +10,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<QuestsController, Component>("QuestsController", [](auto& t) {
+const bool questsControllerBadgeRegistered = RegisterComponent<QuestsController, Component>("QuestsController", [](auto& t) {
     t.field("calloutText", &QuestsController::calloutText);
 });
 }  // namespace

@@ -22,7 +22,7 @@ using namespace engine;
 using pelk::PelkCore;
 
 namespace {
-const bool registered = RegisterComponent<Tutorial, Component>("Tutorial");
+const bool tutorialRegistered = RegisterComponent<Tutorial, Component>("Tutorial");
 
 Tutorial* ActiveTutorial() {
     GameManager* gm = GameManager::Instance();

@@ -16,7 +16,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<TutorialBreadCrumbs, Component>("TutorialBreadCrumbs", [](auto& t) {
+const bool tutorialBreadCrumbsRegistered = RegisterComponent<TutorialBreadCrumbs, Component>("TutorialBreadCrumbs", [](auto& t) {
     t.field("_nodeDistance", &TutorialBreadCrumbs::_nodeDistance);
     t.field("_nodeScales", &TutorialBreadCrumbs::_nodeScales);
     t.field("_scaleDownThreshold", &TutorialBreadCrumbs::_scaleDownThreshold);

@@ -14,7 +14,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<TutorialStep, Component>("TutorialStep");
+const bool tutorialStepRegistered = RegisterComponent<TutorialStep, Component>("TutorialStep");
 
 IManagedPlayer* PlayerMovement() {
     GameManager* gm = GameManager::Instance();

@@ -306,7 +306,7 @@ void ALAdProvider::OnPaidImpression(const std::string& adUnit, const AdInfo& ad)
 }
 
 namespace {
-const bool registered = engine::RegisterComponent<ALAdProvider, BaseAdProvider>("ALAdProvider");
+const bool aLAdProviderRegistered = engine::RegisterComponent<ALAdProvider, BaseAdProvider>("ALAdProvider");
 }  // namespace
 
 }  // namespace pelk

@@ -8,7 +8,7 @@ namespace pelk {
 std::string AdConfig::AppLovinSdkKey() const { return engine::Secrets::Resolve(_appLovinSdkKey).value_or(""); }
 
 namespace {
-const bool registered = engine::RegisterAsset<AdConfig>("AdConfig", [](auto& t) {
+const bool adConfigRegistered = engine::RegisterAsset<AdConfig>("AdConfig", [](auto& t) {
     t.field("_ironSourceAppKeyIOS", &AdConfig::_ironSourceAppKeyIOS);
     t.field("_ironSourceAdQualityAppKeyIOS", &AdConfig::_ironSourceAdQualityAppKeyIOS);
     t.field("_ironSourceAppKeyAndroid", &AdConfig::_ironSourceAppKeyAndroid);

@@ -131,7 +131,7 @@ PELK_AD_EVENT(engine::Event<const ImpressionData&>, ImpressionSuccess, impressio
 #undef PELK_AD_EVENT
 
 namespace {
-const bool registered = engine::RegisterComponent<AdManager, BaseInitializer>("AdManager");
+const bool adManagerRegistered = engine::RegisterComponent<AdManager, BaseInitializer>("AdManager");
 }  // namespace
 
 }  // namespace pelk

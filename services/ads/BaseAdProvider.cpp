@@ -4,6 +4,6 @@
 
 namespace pelk {
 namespace {
-const bool registered = engine::RegisterComponent<BaseAdProvider, engine::Component>("BaseAdProvider");
+const bool baseAdProviderRegistered = engine::RegisterComponent<BaseAdProvider, engine::Component>("BaseAdProvider");
 }  // namespace
 }  // namespace pelk

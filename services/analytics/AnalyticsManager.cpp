@@ -50,7 +50,7 @@ std::vector<BaseAnalyticsProvider*> AnalyticsManager::Providers() const {
 }
 
 namespace {
-const bool registered = engine::RegisterComponent<AnalyticsManager, BaseInitializer>("AnalyticsManager");
+const bool analyticsManagerRegistered = engine::RegisterComponent<AnalyticsManager, BaseInitializer>("AnalyticsManager");
 }  // namespace
 
 }  // namespace pelk

@@ -23,7 +23,7 @@ void BaseAnalyticsProvider::FlushCache(std::vector<PelkAnalyticsEvent>& cache) {
 }
 
 namespace {
-const bool registered = engine::RegisterComponent<BaseAnalyticsProvider, engine::Component>("BaseAnalyticsProvider");
+const bool baseAnalyticsProviderRegistered = engine::RegisterComponent<BaseAnalyticsProvider, engine::Component>("BaseAnalyticsProvider");
 }  // namespace
 
 }  // namespace pelk

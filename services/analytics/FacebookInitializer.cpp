@@ -50,7 +50,7 @@ void FacebookInitializer::SetTrackingAfterConsent() {
 void FacebookInitializer::OnDestroy() { _consentHandler.Disconnect(); }
 
 namespace {
-const bool registered = engine::RegisterComponent<FacebookInitializer, BaseInitializer>("FacebookInitializer");
+const bool facebookInitializerRegistered = engine::RegisterComponent<FacebookInitializer, BaseInitializer>("FacebookInitializer");
 }  // namespace
 
 }  // namespace pelk

@@ -52,7 +52,7 @@ void FirebaseAnalyticsProvider::LogEvent(const PelkAnalyticsEvent& event) {
 }
 
 namespace {
-const bool registered =
+const bool firebaseAnalyticsProviderRegistered =
     engine::RegisterComponent<FirebaseAnalyticsProvider, BaseAnalyticsProvider>("FirebaseAnalyticsProvider");
 }  // namespace
 

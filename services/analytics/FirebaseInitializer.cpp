@@ -29,7 +29,7 @@ void FirebaseInitializer::InitStep() {
 }
 
 namespace {
-const bool registered = engine::RegisterComponent<FirebaseInitializer, BaseInitializer>("FirebaseInitializer");
+const bool firebaseInitializerRegistered = engine::RegisterComponent<FirebaseInitializer, BaseInitializer>("FirebaseInitializer");
 }  // namespace
 
 }  // namespace pelk

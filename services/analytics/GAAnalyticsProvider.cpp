@@ -29,7 +29,7 @@ void GAAnalyticsProvider::LogEvent(const PelkAnalyticsEvent& event) {
 }
 
 namespace {
-const bool registered = engine::RegisterComponent<GAAnalyticsProvider, BaseAnalyticsProvider>("GAAnalyticsProvider");
+const bool gAAnalyticsProviderRegistered = engine::RegisterComponent<GAAnalyticsProvider, BaseAnalyticsProvider>("GAAnalyticsProvider");
 }  // namespace
 
 }  // namespace pelk

@@ -11,7 +11,7 @@ void GAInitializer::InitStep() {
 }
 
 namespace {
-const bool registered = engine::RegisterComponent<GAInitializer, BaseInitializer>("GAInitializer");
+const bool gAInitializerRegistered = engine::RegisterComponent<GAInitializer, BaseInitializer>("GAInitializer");
 }  // namespace
 
 }  // namespace pelk

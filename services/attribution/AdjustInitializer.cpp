@@ -115,7 +115,7 @@ void AdjustInitializer::TrackAdRevenue(const ImpressionData& impression) {
 }
 
 namespace {
-const bool registered = engine::RegisterComponent<AdjustInitializer, BaseInitializer>("AdjustInitializer", [](auto& t) {
+const bool adjustInitializerRegistered = engine::RegisterComponent<AdjustInitializer, BaseInitializer>("AdjustInitializer", [](auto& t) {
     t.field("_adjustObjectTemplate", &AdjustInitializer::_adjustObjectTemplate);
 });
 }  // namespace

@@ -94,7 +94,7 @@ void ConsentInitializer::Finish() {
 }
 
 namespace {
-const bool registered = engine::RegisterComponent<ConsentInitializer, BaseInitializer>("ConsentInitializer", [](auto& t) {
+const bool consentInitializerRegistered = engine::RegisterComponent<ConsentInitializer, BaseInitializer>("ConsentInitializer", [](auto& t) {
     t.field("_prePopupTemplate", &ConsentInitializer::_prePopupTemplate);
 });
 }  // namespace

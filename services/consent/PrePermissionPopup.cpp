@@ -107,7 +107,7 @@ void PrePermissionPopup::Animate(const engine::AnimationCurve& curve, float dura
 }
 
 namespace {
-const bool registered = engine::RegisterComponent<PrePermissionPopup, engine::Component>("PrePermissionPopup", [](auto& t) {
+const bool prePermissionPopupRegistered = engine::RegisterComponent<PrePermissionPopup, engine::Component>("PrePermissionPopup", [](auto& t) {
     t.field("_animParent", &PrePermissionPopup::_animParent);
     t.field("_noButton", &PrePermissionPopup::_noButton);
     t.field("_yesButton", &PrePermissionPopup::_yesButton);

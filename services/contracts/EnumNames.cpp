@@ -35,7 +35,7 @@ std::string ToString(RemoteConfigMode mode) {
 }
 
 namespace {
-const bool registered = [] {
+const bool enumNamesRegistered = [] {
     engine::RegisterEnum<AdRevenueSource>(
         {{"IronSource", AdRevenueSource::IronSource}, {"AppLovinMAX", AdRevenueSource::AppLovinMAX}});
     engine::RegisterEnum<ATTResponseStatus>({{"Authorized", ATTResponseStatus::Authorized},

@@ -17,7 +17,7 @@ void BaseInitializer::FinalizeInit() {
 }
 
 namespace {
-const bool registered = engine::RegisterComponent<BaseInitializer, engine::Component>("BaseInitializer");
+const bool baseInitializerRegistered = engine::RegisterComponent<BaseInitializer, engine::Component>("BaseInitializer");
 }  // namespace
 
 }  // namespace pelk

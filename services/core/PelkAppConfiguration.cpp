@@ -4,7 +4,7 @@
 
 namespace pelk {
 namespace {
-const bool registered = engine::RegisterAsset<PelkAppConfiguration>("PelkAppConfiguration", [](auto& t) {
+const bool pelkAppConfigurationRegistered = engine::RegisterAsset<PelkAppConfiguration>("PelkAppConfiguration", [](auto& t) {
     t.field("_iosPrePermissionText", &PelkAppConfiguration::_iosPrePermissionText);
     t.field("_androidPrePermissionText", &PelkAppConfiguration::_androidPrePermissionText);
     t.field("_aTTPromptText", &PelkAppConfiguration::_aTTPromptText);

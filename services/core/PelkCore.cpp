@@ -348,7 +348,7 @@ void PelkCore::OnApplicationQuit() {
 }
 
 namespace {
-const bool registered = engine::RegisterComponent<PelkCore, engine::Component>("PelkCore", [](auto& t) {
+const bool pelkCoreRegistered = engine::RegisterComponent<PelkCore, engine::Component>("PelkCore", [](auto& t) {
     t.field("retentionDaysToReport", &PelkCore::retentionDaysToReport);
 });
 }  // namespace

@@ -20,7 +20,7 @@ std::string ToString(PelkModuleKey key) {
 }
 
 namespace {
-const bool registered = engine::RegisterEnum<PelkModuleKey>({
+const bool pelkModuleKeyRegistered = engine::RegisterEnum<PelkModuleKey>({
     {"Custom", PelkModuleKey::Custom},
     {"AdManager", PelkModuleKey::AdManager},
     {"AnalyticsManager", PelkModuleKey::AnalyticsManager},

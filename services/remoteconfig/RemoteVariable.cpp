@@ -85,7 +85,7 @@ std::optional<RemoteVariable> RemoteVariable::Make(const std::string& key, const
 }
 
 namespace {
-const bool registered = [] {
+const bool remoteVariableRegistered = [] {
     engine::RegisterEnum<RemoteVariableType>({{"Int", RemoteVariableType::Int},
                                               {"Float", RemoteVariableType::Float},
                                               {"String", RemoteVariableType::String},

@@ -9,7 +9,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<AdPacingLink, Component>("AdPacingLink");
+const bool adPacingLinkRegistered = RegisterComponent<AdPacingLink, Component>("AdPacingLink");
 }  // namespace
 
 void AdPacingLink::Awake() {

@@ -14,7 +14,7 @@ Ref<RateUs> RateUs::_instance;
 
 namespace {
 int flowCount = 0;
-const bool registered = RegisterComponent<RateUs, Component>("RateUs");
+const bool rateUsRegistered = RegisterComponent<RateUs, Component>("RateUs");
 }  // namespace
 
 void RateUs::Awake() { _instance.reset(this); }

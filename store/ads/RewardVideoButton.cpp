@@ -8,7 +8,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<RewardVideoButton, Component>("RewardVideoButton", [](auto& t) {
+const bool rewardVideoButtonRegistered = RegisterComponent<RewardVideoButton, Component>("RewardVideoButton", [](auto& t) {
     t.field("UseInterstitial", &RewardVideoButton::UseInterstitial);
 });
 }  // namespace

@@ -18,7 +18,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = [] {
+const bool rewardedPopupRegistered = [] {
     RegisterComponent<RewardedPopup, Component>("RewardedPopup", [](auto& t) {
         t.field("title", &RewardedPopup::title);
         t.field("insideRect", &RewardedPopup::insideRect);

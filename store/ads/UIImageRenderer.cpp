@@ -7,7 +7,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<UIImageRenderer, Component>("UIImageRenderer", [](auto& t) {
+const bool uIImageRendererRegistered = RegisterComponent<UIImageRenderer, Component>("UIImageRenderer", [](auto& t) {
     t.field("_gameObjects", &UIImageRenderer::_gameObjects);
     t.field("_animators", &UIImageRenderer::_animators);
     t.field("_camera", &UIImageRenderer::_camera);

@@ -8,7 +8,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<AnzuBillboardResize, Component>("AnzuBillboardResize", [](auto& t) {
+const bool anzuBillboardResizeRegistered = RegisterComponent<AnzuBillboardResize, Component>("AnzuBillboardResize", [](auto& t) {
     t.field("_anzuMesh", &AnzuBillboardResize::_anzuMesh);
     t.field("_billboardParent", &AnzuBillboardResize::_billboardParent);
 });

@@ -11,7 +11,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<AnzuEnabler, Component>("AnzuEnabler", [](auto& t) {
+const bool anzuEnablerRegistered = RegisterComponent<AnzuEnabler, Component>("AnzuEnabler", [](auto& t) {
     t.field("_anzuObjects", &AnzuEnabler::_anzuObjects);
 });
 

@@ -8,7 +8,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<AdDebugKeys, Component>("AdDebugKeys");
+const bool adDebugKeysRegistered = RegisterComponent<AdDebugKeys, Component>("AdDebugKeys");
 }
 
 void AdDebugKeys::Update() {

@@ -11,7 +11,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<PromotionPopup, Component>("PromotionPopup", [](auto& t) {
+const bool promotionPopupRegistered = RegisterComponent<PromotionPopup, Component>("PromotionPopup", [](auto& t) {
     t.field("insideRect", &PromotionPopup::insideRect);
     t.field("closeButton", &PromotionPopup::closeButton);
     t.field("noThanksText", &PromotionPopup::noThanksText);

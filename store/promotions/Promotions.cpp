@@ -18,7 +18,7 @@ using pelk::PelkCore;
 engine::Ref<Promotions> Promotions::_instance;
 
 namespace {
-const bool registered = RegisterComponent<Promotions, Component>("Promotions", [](auto& t) {
+const bool promotionsRegistered = RegisterComponent<Promotions, Component>("Promotions", [](auto& t) {
     t.field("_promotions", &Promotions::_promotions);
 });
 }  // namespace

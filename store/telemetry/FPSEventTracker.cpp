@@ -14,7 +14,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<FPSEventTracker, Component>("FPSEventTracker", [](auto& t) {
+const bool fPSEventTrackerRegistered = RegisterComponent<FPSEventTracker, Component>("FPSEventTracker", [](auto& t) {
     t.field("_fpsEventDelay", &FPSEventTracker::_fpsEventDelay);
     t.field("_sampleRate", &FPSEventTracker::_sampleRate);
 });

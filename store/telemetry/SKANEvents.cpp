@@ -19,7 +19,7 @@ const bool recordRegistered = RegisterRecord<AdImpressionThreshold>("AdImpressio
     t.field("InterstitialThreshold", &AdImpressionThreshold::InterstitialThreshold);
     t.field("RewardedThreshold", &AdImpressionThreshold::RewardedThreshold);
 });
-const bool registered = RegisterComponent<SKANEvents, Component>("SKANEvents", [](auto& t) {
+const bool sKANEventsRegistered = RegisterComponent<SKANEvents, Component>("SKANEvents", [](auto& t) {
     t.field("_adEventThresholds", &SKANEvents::_adEventThresholds);
 });
 

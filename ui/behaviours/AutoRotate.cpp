@@ -7,7 +7,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<AutoRotate, Component>(
+const bool autoRotateRegistered = RegisterComponent<AutoRotate, Component>(
     "AutoRotate", [](auto& t) { t.field("rotationSpeed", &AutoRotate::rotationSpeed); });
 }  // namespace
 

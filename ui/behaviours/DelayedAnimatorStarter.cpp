@@ -7,7 +7,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<DelayedAnimatorStarter, Component>("DelayedAnimatorStarter", [](auto& t) {
+const bool delayedAnimatorStarterRegistered = RegisterComponent<DelayedAnimatorStarter, Component>("DelayedAnimatorStarter", [](auto& t) {
     t.field("_animator", &DelayedAnimatorStarter::_animator);
     t.field("_maxDelay", &DelayedAnimatorStarter::_maxDelay);
 });

@@ -10,7 +10,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<DistanceSensitiveDynamicText, Component>("DistanceSensitiveDynamicText");
+const bool distanceSensitiveDynamicTextRegistered = RegisterComponent<DistanceSensitiveDynamicText, Component>("DistanceSensitiveDynamicText");
 }  // namespace
 
 bool DistanceSensitiveDynamicText::PlayerNear() const {

@@ -10,7 +10,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<HideOffScreen, Component>("HideOffScreen");
+const bool hideOffScreenRegistered = RegisterComponent<HideOffScreen, Component>("HideOffScreen");
 }  // namespace
 
 bool HideOffScreen::NextVisible(bool visible, Vec2 p, int width, int height) {

@@ -10,7 +10,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<PulseRotate, Component>("PulseRotate", [](auto& t) {
+const bool pulseRotateRegistered = RegisterComponent<PulseRotate, Component>("PulseRotate", [](auto& t) {
     t.field("target", &PulseRotate::target);
     t.field("startDelay", &PulseRotate::startDelay);
     t.field("triggerInterval", &PulseRotate::triggerInterval);

@@ -11,7 +11,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<SimpleFloat, Component>("SimpleFloat", [](auto& t) {
+const bool simpleFloatRegistered = RegisterComponent<SimpleFloat, Component>("SimpleFloat", [](auto& t) {
     t.field("_floatMag", &SimpleFloat::_floatMag);
     t.field("_floatFreq", &SimpleFloat::_floatFreq);
     t.field("_floatingOffset", &SimpleFloat::_floatingOffset);

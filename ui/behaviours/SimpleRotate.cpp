@@ -7,7 +7,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<SimpleRotate, Component>("SimpleRotate", [](auto& t) {
+const bool simpleRotateRegistered = RegisterComponent<SimpleRotate, Component>("SimpleRotate", [](auto& t) {
     t.field("_rotatingSpd", &SimpleRotate::_rotatingSpd);
     t.field("rotateAxis", &SimpleRotate::rotateAxis);
 });

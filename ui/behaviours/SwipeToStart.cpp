@@ -8,7 +8,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<SwipeToStart, Component>("SwipeToStart", [](auto& t) {
+const bool swipeToStartRegistered = RegisterComponent<SwipeToStart, Component>("SwipeToStart", [](auto& t) {
     t.field("startVector", &SwipeToStart::startVector);
     t.field("endVector", &SwipeToStart::endVector);
     t.field("duration", &SwipeToStart::duration);

@@ -12,7 +12,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = [] {
+const bool debugElevatorTriggerRegistered = [] {
     RegisterComponent<DebugElevatorTrigger, Component>("DebugElevatorTrigger");
     UiActions::Register<DebugElevatorTrigger>("DebugElevatorTrigger", "TriggerFloorUI", &DebugElevatorTrigger::TriggerFloorUI);
     return true;

@@ -12,7 +12,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = [] {
+const bool floorItemUIRegistered = [] {
     RegisterEnum<FloorState>({{"UnderConstruction", FloorState::UnderConstruction},
                               {"NotSelectable", FloorState::NotSelectable},
                               {"Selectable", FloorState::Selectable},

@@ -39,7 +39,7 @@ struct FloorsWindowLink : IManagedFloorsWindow {
     }
 };
 
-const bool registered = [] {
+const bool floorsControllerUIRegistered = [] {
     RegisterComponent<FloorsControllerUI, Component>("FloorsControllerUI", [](auto& t) {
         t.field("closeButtons", &FloorsControllerUI::closeButtons);
         t.field("bgr", &FloorsControllerUI::bgr);

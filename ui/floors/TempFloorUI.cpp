@@ -15,7 +15,7 @@ constexpr float kSlideIn = 0.4f;
 constexpr float kSlideOut = 0.3f;
 constexpr float kSlideDistance = 500.f;
 
-const bool registered = [] {
+const bool tempFloorUIRegistered = [] {
     RegisterComponent<TempFloorUI, Component>("TempFloorUI", [](auto& t) {
         t.field("insideRect", &TempFloorUI::insideRect);
         t.field("closeButton", &TempFloorUI::closeButton);

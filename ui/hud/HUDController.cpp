@@ -15,7 +15,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<HUDController, Component>("HUDController", [](auto& t) {
+const bool hUDControllerRegistered = RegisterComponent<HUDController, Component>("HUDController", [](auto& t) {
     t.field("_moneyUI", &HUDController::_moneyUI);
     t.field("_moneyText", &HUDController::_moneyText);
     t.field("_customerText", &HUDController::_customerText);

@@ -7,7 +7,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = [] {
+const bool hudButtonActionsRegistered = [] {
     UiActions::Register<GameManager>("GameManager", "OnSettingsClick", &GameManager::OnSettingsClick);
     UiActions::Register<GameManager>("GameManager", "OnShopClick", &GameManager::OnShopClick);
     UiActions::Register<QuestsController>("QuestsController", "OnClick", &QuestsController::OnClick);

@@ -24,7 +24,7 @@ struct MessagesLink : IManagedMessages {
     void Show(const std::string& message, float duration) override { MessageCanvas::show(message, duration); }
 };
 
-const bool registered = [] {
+const bool messageCanvasRegistered = [] {
     RegisterComponent<MessageCanvas, Component>("MessageCanvas", [](auto& t) {
         t.field("textContainer", &MessageCanvas::textContainer);
         t.field("canvasGroup", &MessageCanvas::canvasGroup);

@@ -31,7 +31,7 @@ const char* kRushIdle = "潮流";
 const char* kVipIdle = "VIP";
 const bool kTexts = UiTexts::Register({kFree, kRushIdle, kVipIdle, "99+"});
 
-const bool registered = RegisterComponent<NotificationsHUD, Component>("NotificationsHUD", [](auto& t) {
+const bool notificationsHUDRegistered = RegisterComponent<NotificationsHUD, Component>("NotificationsHUD", [](auto& t) {
     t.field("_customerRushNotification", &NotificationsHUD::_customerRushNotification);
     t.field("_vipDayNotification", &NotificationsHUD::_vipDayNotification);
     t.field("_doubleIncomeNotification", &NotificationsHUD::_doubleIncomeNotification);

@@ -21,7 +21,7 @@ namespace {
 
 constexpr float kRowScaleDuration = 0.3f;
 
-const bool registered = [] {
+const bool questItemRegistered = [] {
     RegisterComponent<QuestItem, Component>("QuestItem", [](auto& t) {
         t.field("titleText", &QuestItem::titleText);
         t.field("progressText", &QuestItem::progressText);

@@ -26,13 +26,13 @@ namespace {
 const Color kOpenTab{0.91f, 0.66f, 0.2f, 1.f};
 const Color kOtherTab{0.55f, 0.48f, 0.35f, 1.f};
 
-constexpr float kPanelDuration = 0.3f;
+constexpr float kQuestsPanelDuration = 0.3f;
 constexpr float kHintDelay = 0.5f;
 constexpr float kArrowFrom = -100.f;
 constexpr float kArrowTo = -200.f;
 constexpr float kArrowDuration = 0.4f;
 
-const bool registered = [] {
+const bool questsCanvasRegistered = [] {
     RegisterComponent<QuestsCanvas, Component>("QuestsCanvas", [](auto& t) {
         t.field("insideBgr", &QuestsCanvas::insideBgr);
         t.field("contents", &QuestsCanvas::contents);
@@ -75,7 +75,7 @@ void QuestsCanvas::Open() {
     if (GameObject* arrow = arrowRect ? &arrowRect->gameObject() : nullptr) arrow->SetActive(false);
     if (Transform* panel = insideBgr.get()) {
         panel->setLocalScale(Vec3::one() * 0.9f);
-        DOScale(*panel, 1.f, kPanelDuration).SetEase(Ease::OutBack).SetUpdate(true).SetLink(this);
+        DOScale(*panel, 1.f, kQuestsPanelDuration).SetEase(Ease::OutBack).SetUpdate(true).SetLink(this);
     }
 
     // A window still closing hands over the time scale it holds, so the last one out restores the game's.
@@ -147,7 +147,7 @@ void QuestsCanvas::onCloseClick() {
     };
     if (Transform* panel = insideBgr.get()) {
         Tweens::Kill(panel);
-        DOScale(*panel, 0.f, kPanelDuration).SetEase(Ease::InBack).SetUpdate(true).SetLink(this).OnComplete(finish);
+        DOScale(*panel, 0.f, kQuestsPanelDuration).SetEase(Ease::InBack).SetUpdate(true).SetLink(this).OnComplete(finish);
     } else {
         finish();
     }

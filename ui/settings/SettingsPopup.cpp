@@ -21,14 +21,14 @@ using namespace engine;
 
 namespace {
 
-constexpr float kPanelDuration = 0.3f;
+constexpr float kSettingsPanelDuration = 0.3f;
 
 // The game manager's settings button reaches the window through its link.
 struct SettingsLink : IManagedSettingsWindow {
     void Show() override { SettingsPopup::show(); }
 };
 
-const bool registered = [] {
+const bool settingsPopupRegistered = [] {
     RegisterComponent<SettingsPopup, Component>("SettingsPopup", [](auto& t) {
         t.field("insideBgr", &SettingsPopup::insideBgr);
         t.field("noAdsButtonObject", &SettingsPopup::noAdsButtonObject);
@@ -75,7 +75,7 @@ void SettingsPopup::Open() {
     UpdateSwitches();
     if (Transform* panel = insideBgr.get()) {
         panel->setLocalScale(Vec3::one() * 0.9f);
-        DOScale(*panel, 1.f, kPanelDuration).SetEase(Ease::OutBack).SetUpdate(true).SetLink(this);
+        DOScale(*panel, 1.f, kSettingsPanelDuration).SetEase(Ease::OutBack).SetUpdate(true).SetLink(this);
     }
     ui::OpenWindows::Opened(gameObject());
 }
@@ -119,7 +119,7 @@ void SettingsPopup::hideClass() {
         return;
     }
     Tweens::Kill(panel);
-    DOScale(*panel, 0.f, kPanelDuration).SetEase(Ease::InBack).SetUpdate(true).SetLink(this).OnComplete([this] {
+    DOScale(*panel, 0.f, kSettingsPanelDuration).SetEase(Ease::InBack).SetUpdate(true).SetLink(this).OnComplete([this] {
         Destroy(&gameObject());
     });
 }

@@ -3,7 +3,7 @@
 #include "platform/runtime/Serialize.h"
 
 namespace {
-const bool registered = engine::RegisterComponent<ArcadeMachine, engine::Component>("ArcadeMachine", [](auto& t) {
+const bool arcadeMachineRegistered = engine::RegisterComponent<ArcadeMachine, engine::Component>("ArcadeMachine", [](auto& t) {
     t.field("_npcSlot", &ArcadeMachine::_npcSlot);
     t.field("_animationTriggerString", &ArcadeMachine::_animationTriggerString);
 });

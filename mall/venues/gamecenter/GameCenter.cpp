@@ -18,7 +18,7 @@ using namespace engine;
 
 namespace {
 
-const bool registered = RegisterComponent<GameCenter, Shop>("GameCenter", [](auto& t) {
+const bool gameCenterRegistered = RegisterComponent<GameCenter, Shop>("GameCenter", [](auto& t) {
     t.field("_minVipInterval", &GameCenter::_minVipInterval);
     t.field("_maxVipInterval", &GameCenter::_maxVipInterval);
     t.field("_rapidVipChance", &GameCenter::_rapidVipChance);

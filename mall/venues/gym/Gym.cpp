@@ -15,7 +15,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<Gym, Restaurant>(
+const bool gymRegistered = RegisterComponent<Gym, Restaurant>(
     "Gym", [](auto& t) { t.field("priceResource", &Gym::priceResource); });
 }  // namespace
 

@@ -20,7 +20,7 @@ const bool enumRegistered = RegisterEnum<WorkoutType>({{"Stretch", WorkoutType::
                                                        {"Bike", WorkoutType::Bike},
                                                        {"Treadmill", WorkoutType::Treadmill},
                                                        {"SitUp", WorkoutType::SitUp}});
-const bool registered = RegisterComponent<WorkoutZone, DropZone>("WorkoutZone", [](auto& t) {
+const bool workoutZoneRegistered = RegisterComponent<WorkoutZone, DropZone>("WorkoutZone", [](auto& t) {
     t.field("requireResource", &WorkoutZone::requireResource);
     t.field("resource", &WorkoutZone::resource);
     t.field("workoutType", &WorkoutZone::workoutType);

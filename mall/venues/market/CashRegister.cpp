@@ -17,7 +17,7 @@ using namespace engine;
 
 namespace {
 
-const bool registered = RegisterComponent<CashRegister, Component>("CashRegister", [](auto& t) {
+const bool cashRegisterRegistered = RegisterComponent<CashRegister, Component>("CashRegister", [](auto& t) {
     t.field("_path", &CashRegister::_path);
     t.field("_maxNumber", &CashRegister::_maxNumber);
     t.field("_indicator", &CashRegister::_indicator);

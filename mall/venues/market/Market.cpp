@@ -21,7 +21,7 @@ using namespace engine;
 
 namespace {
 
-const bool registered = RegisterComponent<Market, Shop>("Market", [](auto& t) {
+const bool marketRegistered = RegisterComponent<Market, Shop>("Market", [](auto& t) {
     t.field("_minVipInterval", &Market::_minVipInterval);
     t.field("_maxVipInterval", &Market::_maxVipInterval);
     t.field("_rapidVipChance", &Market::_rapidVipChance);

@@ -21,7 +21,7 @@ using namespace engine;
 
 namespace {
 
-const bool registered = RegisterComponent<Spa, Restaurant>(
+const bool spaRegistered = RegisterComponent<Spa, Restaurant>(
     "Spa", [](auto& t) { t.field("_poolProxy", &Spa::_poolProxy); });
 
 void SetPlayerSwimming(PlayerController& player, bool on) {

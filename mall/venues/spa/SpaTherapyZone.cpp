@@ -7,9 +7,9 @@
 using namespace engine;
 
 namespace {
-const bool enumRegistered = RegisterEnum<TherapyType>(
+const bool therapyTypeRegistered = RegisterEnum<TherapyType>(
     {{"Jakuzi", TherapyType::Jakuzi}, {"Massage", TherapyType::Massage}, {"Swim", TherapyType::Swim}});
-const bool registered = RegisterComponent<SpaTherapyZone, DropZone>("SpaTherapyZone", [](auto& t) {
+const bool spaTherapyZoneRegistered = RegisterComponent<SpaTherapyZone, DropZone>("SpaTherapyZone", [](auto& t) {
     t.field("therapyType", &SpaTherapyZone::therapyType);
     t.field("sunbedOverrideTransform", &SpaTherapyZone::sunbedOverrideTransform);
 });

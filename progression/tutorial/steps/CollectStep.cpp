@@ -13,7 +13,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<CollectStep, TutorialStep>("CollectStep", [](auto& t) {
+const bool collectStepRegistered = RegisterComponent<CollectStep, TutorialStep>("CollectStep", [](auto& t) {
     t.field("collectibleType", &CollectStep::collectibleType);
     t.field("_shopPath", &CollectStep::_shopPath);
     t.field("_collectibleTarget", &CollectStep::_collectibleTarget);

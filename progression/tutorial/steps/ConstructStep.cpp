@@ -14,7 +14,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<ConstructStep, TutorialStep>("ConstructStep", [](auto& t) {
+const bool constructStepRegistered = RegisterComponent<ConstructStep, TutorialStep>("ConstructStep", [](auto& t) {
     t.field("_siteID", &ConstructStep::_siteID);
     t.field("_sitesToReveal", &ConstructStep::_sitesToReveal);
     t.field("_shopPath", &ConstructStep::_shopPath);

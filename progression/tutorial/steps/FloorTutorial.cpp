@@ -11,7 +11,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<FloorTutorial, TutorialStep>("FloorTutorial", [](auto& t) {
+const bool floorTutorialRegistered = RegisterComponent<FloorTutorial, TutorialStep>("FloorTutorial", [](auto& t) {
     t.field("_floorIndex", &FloorTutorial::_floorIndex);
     t.field("_forceOpenPopup", &FloorTutorial::_forceOpenPopup);
     t.field("_lockPopup", &FloorTutorial::_lockPopup);

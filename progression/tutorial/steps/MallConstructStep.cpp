@@ -10,7 +10,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<MallConstructStep, TutorialStep>("MallConstructStep", [](auto& t) {
+const bool mallConstructStepRegistered = RegisterComponent<MallConstructStep, TutorialStep>("MallConstructStep", [](auto& t) {
     t.field("_siteID", &MallConstructStep::_siteID);
     t.field("_sitesToReveal", &MallConstructStep::_sitesToReveal);
     t.field("_cameraPan", &MallConstructStep::_cameraPan);

@@ -14,7 +14,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<ServeTutorial, TutorialStep>("ServeTutorial", [](auto& t) {
+const bool serveTutorialRegistered = RegisterComponent<ServeTutorial, TutorialStep>("ServeTutorial", [](auto& t) {
     t.field("_count", &ServeTutorial::_count);
     t.field("_shopPath", &ServeTutorial::_shopPath);
     t.field("_stopRegularCustomerSpawn", &ServeTutorial::_stopRegularCustomerSpawn);

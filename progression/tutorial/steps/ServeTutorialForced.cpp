@@ -12,7 +12,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<ServeTutorialForced, ServeTutorial>("ServeTutorialForced", [](auto& t) {
+const bool serveTutorialForcedRegistered = RegisterComponent<ServeTutorialForced, ServeTutorial>("ServeTutorialForced", [](auto& t) {
     t.field("_forcedResource", &ServeTutorialForced::_forcedResource);
     t.field("_forceVip", &ServeTutorialForced::_forceVip);
     t.field("_zoomOnCustomer", &ServeTutorialForced::_zoomOnCustomer);

@@ -10,7 +10,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<ShelfStep, TutorialStep>("ShelfStep", [](auto& t) {
+const bool shelfStepRegistered = RegisterComponent<ShelfStep, TutorialStep>("ShelfStep", [](auto& t) {
     t.field("_shopPath", &ShelfStep::_shopPath);
     t.field("_resource", &ShelfStep::_resource);
 });

@@ -6,7 +6,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<ShopTutorial, TutorialStep>("ShopTutorial", [](auto& t) {
+const bool shopTutorialRegistered = RegisterComponent<ShopTutorial, TutorialStep>("ShopTutorial", [](auto& t) {
     t.field("_forceOpenPopup", &ShopTutorial::_forceOpenPopup);
 });
 }  // namespace

@@ -12,7 +12,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<SupplyStep, TutorialStep>("SupplyStep", [](auto& t) {
+const bool supplyStepRegistered = RegisterComponent<SupplyStep, TutorialStep>("SupplyStep", [](auto& t) {
     t.field("_count", &SupplyStep::_count);
     t.field("_shopPath", &SupplyStep::_shopPath);
     t.field("_resource", &SupplyStep::_resource);

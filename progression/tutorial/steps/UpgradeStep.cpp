@@ -16,7 +16,7 @@
 using namespace engine;
 
 namespace {
-const bool registered = RegisterComponent<UpgradeStep, TutorialStep>("UpgradeStep", [](auto& t) {
+const bool upgradeStepRegistered = RegisterComponent<UpgradeStep, TutorialStep>("UpgradeStep", [](auto& t) {
     t.field("_shopPath", &UpgradeStep::_shopPath);
     t.field("_requiredUpgrade", &UpgradeStep::_requiredUpgrade);
     t.field("_forceOpenPopup", &UpgradeStep::_forceOpenPopup);
