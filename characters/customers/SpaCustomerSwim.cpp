@@ -26,7 +26,7 @@ constexpr float kSearchRayScale = 3.f;
 // Rays leave at chest height; the pool walls are triggers (the player walks in), so rays see triggers.
 constexpr float kRayHeight = 0.5f;
 
-Vec3 FlatSwim(Vec3 v) { return Vec3{v.x, 0.f, v.z}; }
+Vec3 Horizontal(Vec3 v) { return Vec3{v.x, 0.f, v.z}; }
 
 }  // namespace
 
@@ -49,7 +49,7 @@ Routine SpaCustomerController::SwimRoutine(float duration, std::function<void()>
     _swimming = true;
     Spa* spa = ownerSpa();
     if (TriggerProxy* pool = spa ? spa->PoolTrigger() : nullptr) {
-        const Vec3 towards = FlatSwim(pool->transform().position() - t.position());
+        const Vec3 towards = Horizontal(pool->transform().position() - t.position());
         if (towards.sqrMagnitude() > 1e-6f) t.setRotation(Quat::LookRotation(towards.normalized()));
     }
     const Vec3 start = t.position();
@@ -95,7 +95,7 @@ Routine SpaCustomerController::SwimRoutine(float duration, std::function<void()>
                 }
             }
         } else if (returning) {
-            const Vec3 back = FlatSwim(start - t.position());
+            const Vec3 back = Horizontal(start - t.position());
             if (back.sqrMagnitude() > 1e-6f) wanted = back.normalized();
         } else if (turnTimer > kTurnPeriod) {
             lookAhead = true;
@@ -116,7 +116,7 @@ Routine SpaCustomerController::SwimRoutine(float duration, std::function<void()>
             s += (0.f - s) * _animFlowTransition;
             blend = 0.05f;
         }
-        const Vec3 flatWanted = FlatSwim(wanted);
+        const Vec3 flatWanted = Horizontal(wanted);
         if (flatWanted.sqrMagnitude() > 1e-6f)
             t.setRotation(Quat::Slerp(t.rotation(), Quat::LookRotation(flatWanted.normalized()), blend));
         if (Animator* animator = CharacterAnimator()) animator->SetFloat("Speed", s);
