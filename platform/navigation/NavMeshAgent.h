@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "platform/math/Vec.h"
+#include "platform/navigation/NavCorners.h"
 #include "platform/navigation/NavMesh.h"
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Object.h"
@@ -117,6 +118,7 @@ private:
     Vec3 avoidVelocity_{};
     Vec3 avoidDesired_{};
     int avoidFrame_ = -1;
+    NavCorners corners_;
 };
 
 }  // namespace engine

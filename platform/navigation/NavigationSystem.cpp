@@ -68,22 +68,29 @@ struct NavigationSystem::Nearest {
 namespace {
 
 constexpr int kMaxPathPolys = 256;
-constexpr int kMaxCorners = 4;   // the start point and the next three corners
+constexpr int kMaxCorners = NavCorners::kMax;  // the start point and the next three corners
 constexpr int kNearCorners = 3;  // the start point and the next two
 constexpr int kOptimizeEveryFrames = 8;
+// Corners are searched afresh at least this often (see NavCorners); a multiple of it divides
+// kOptimizeEveryFrames, so the corner cut always comes with a search.
+constexpr int kCornerSearchFrames = 8;
+static_assert(kOptimizeEveryFrames % kCornerSearchFrames == 0);
+constexpr float kCornerMargin = 0.05f;
 constexpr int kQueryNodes = 4096;
 constexpr int kInitialCrowdCapacity = 32;
 // Where an agent joining a crowd is looked for on the mesh.
 constexpr float kCrowdPlacementExtents[3] = {1.f, 0.75f, 1.f};
 constexpr int kValidityLookahead = 10;
+constexpr int kValidityCheckFrames = 4;
 // The crowd lists each agent's nearest neighbours within this many radii; it pushes apart the ones
 // that touch, and the avoidance steers around the listed ones, which are ahead far enough to need it.
 // Agents without avoidance only need the touching ones.
 constexpr float kCollisionRadii = 3.f;
 constexpr float kAvoidanceRadii = 8.f;
+constexpr float kLowAvoidanceRadii = 6.f;  // the low quality looks less far ahead
 // The avoidance's choice holds for this many frames while the wanted velocity stays within
 // kResampleTolerance of the speed; the crowd's push still separates anyone touching meanwhile.
-constexpr int kResampleFrames = 3;
+constexpr int kResampleFrames = 5;
 constexpr float kResampleTolerance = 0.1f;
 // An agent this many radii from the end of its path, with nothing but open ground between, walks
 // straight onto it: it no longer steers around the others nor lets them push it, and they make way.
@@ -133,7 +140,8 @@ CrowdParams crowdParams(const NavMeshAgent& a) {
     p.height = std::max(a.height, 0.01f);
     p.maxAcceleration = std::max(a.acceleration, 0.f);
     const bool avoids = a.obstacleAvoidanceType != ObstacleAvoidanceType::NoObstacleAvoidance;
-    p.collisionQueryRange = p.radius * (avoids ? kAvoidanceRadii : kCollisionRadii);
+    const bool low = a.obstacleAvoidanceType == ObstacleAvoidanceType::LowQualityObstacleAvoidance;
+    p.collisionQueryRange = p.radius * (!avoids ? kCollisionRadii : low ? kLowAvoidanceRadii : kAvoidanceRadii);
     p.pathOptimizationRange = p.radius * 30.f;
     return p;
 }
@@ -697,6 +705,7 @@ void NavigationSystem::join(NavMeshAgent& a, NavMeshRuntime& rt, unsigned int re
     rt.agents.push_back(&a);
     a.position_ = point;
     a.corridor_->reset(ref, F3(point));
+    a.corners_.clear();
     a.link_ = NavMeshAgent::LinkState::None;
     a.linkData_ = {};
     addToCrowd(a);
@@ -846,6 +855,7 @@ bool NavigationSystem::computePath(NavMeshAgent& a, Vec3 target) {
     if (partial) rt->query->closestPointOnPoly(polys[n - 1], endPt, endPos, nullptr);
     a.corridor_->reset(startRef, F3(startPos));
     a.corridor_->setCorridor(endPos, polys, n);
+    a.corners_.clear();
     a.hasPath_ = true;
     a.pathStatus_ = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
     a.steeringTarget_ = toVec(endPos);
@@ -878,6 +888,7 @@ bool NavigationSystem::SetPath(NavMeshAgent& a, const NavMeshPath& path) {
             const int k = static_cast<int>(it - path.polys_.begin());
             const int n = std::min(static_cast<int>(path.polys_.size()) - k, kMaxPathPolys);
             a.corridor_->setCorridor(F3(end), path.polys_.data() + k, n);
+            a.corners_.clear();
             a.hasPath_ = true;
             taken = true;
         }
@@ -1047,9 +1058,10 @@ void NavigationSystem::steer(NavMeshRuntime& rt, NavMeshAgent& a, float dt) {
     bool finalApproach = false;
     if (a.hasPath_ && !a.isStopped) {
         const dtQueryFilter& filter = filterFor(a.areaMask);
-        float verts[kMaxCorners * 3];
-        unsigned char flags[kMaxCorners];
-        dtPolyRef polys[kMaxCorners];
+        NavCorners& corners = a.corners_;
+        float* verts = corners.verts;
+        unsigned char* flags = corners.flags;
+        dtPolyRef* polys = corners.polys;
         // The next two corners settle the steering unless the path may end soon after them: only then
         // does the one after count (for braking and arrival), and the search goes on to it.
         const float speed = std::max(a.speed, 0.f);
@@ -1062,11 +1074,19 @@ void NavigationSystem::steer(NavMeshRuntime& rt, NavMeshAgent& a, float dt) {
                 k = a.corridor_->findCorners(verts, flags, polys, kMaxCorners, rt.query, &filter);
             return k;
         };
-        int n = findCorners();
-        if (n > 1 && ((world().time().frameCount + a.crowdIndex_) % kOptimizeEveryFrames) == 0) {
-            // Now and then cut the corner after the next one when it is already in sight (after a push, say).
-            a.corridor_->optimizePathVisibility(&verts[3], params.pathOptimizationRange, rt.query, &filter);
+        const int frame = world().time().frameCount;
+        const int phase = frame + a.crowdIndex_;
+        int n = 0;
+        if (cornersHold(rt, a, phase, speed * dt)) {
+            n = corners.count;
+        } else {
             n = findCorners();
+            if (n > 1 && phase % kOptimizeEveryFrames == 0) {
+                // Now and then cut the corner after the next one when it is already in sight (after a push, say).
+                a.corridor_->optimizePathVisibility(&verts[3], params.pathOptimizationRange, rt.query, &filter);
+                n = findCorners();
+            }
+            keepCorners(rt, a, n, frame);
         }
         if (n == 0) {
             arrive(rt, a);
@@ -1147,6 +1167,25 @@ void NavigationSystem::steer(NavMeshRuntime& rt, NavMeshAgent& a, float dt) {
     rt.crowd->requestVelocity(a.crowdIndex_, a.avoidVelocity_);
 }
 
+// The corners kept from an earlier frame still serve: found not long ago on this mesh, and the first one
+// not so near that the agent may reach it before the next search. Walking its corridor only drops
+// polygons behind the agent; whatever sets a new corridor forgets the corners.
+bool NavigationSystem::cornersHold(const NavMeshRuntime& rt, const NavMeshAgent& a, int phase, float step) const {
+    const NavCorners& c = a.corners_;
+    if (c.frame < 0 || c.count == 0 || phase % kCornerSearchFrames == 0) return false;
+    if (world().time().frameCount - c.frame >= kCornerSearchFrames) return false;
+    if (c.mesh != &rt || c.meshVersion != rt.version) return false;
+    return dist2D(a.position_, toVec(c.verts)) > step * static_cast<float>(kCornerSearchFrames) + kCornerMargin;
+}
+
+void NavigationSystem::keepCorners(const NavMeshRuntime& rt, NavMeshAgent& a, int n, int frame) {
+    NavCorners& c = a.corners_;
+    c.count = n;
+    c.mesh = &rt;
+    c.meshVersion = rt.version;
+    c.frame = frame;
+}
+
 // Nothing to steer around: the wanted velocity, and the next encounter samples afresh.
 void NavigationSystem::moveWithoutAvoidance(NavMeshRuntime& rt, NavMeshAgent& a, Vec3 desired) {
     a.avoidFrame_ = -1;
@@ -1174,6 +1213,7 @@ void NavigationSystem::enterLink(NavMeshRuntime& rt, NavMeshAgent& a, unsigned i
         computePath(a, a.destination_);
         return;
     }
+    a.corners_.clear();
     OffMeshLinkData d;
     d.startPos = toVec(start);
     d.endPos = toVec(end);
@@ -1215,7 +1255,11 @@ void NavigationSystem::afterCrowd(NavMeshRuntime& rt, NavMeshAgent& a) {
     dtVcopy(ca.npos, a.corridor_->getPos());
     a.position_ = toVec(ca.npos);
     a.velocity_ = toVec(ca.vel);
-    if (a.hasPath_ && !a.corridor_->isValid(kValidityLookahead, rt.query, &filter)) computePath(a, a.destination_);
+    // The path's next polygons go invalid only when links switch off or a mesh changes under it: a look
+    // every few frames, in turns, finds that soon enough.
+    if (a.hasPath_ && (world().time().frameCount + a.crowdIndex_) % kValidityCheckFrames == 0 &&
+        !a.corridor_->isValid(kValidityLookahead, rt.query, &filter))
+        computePath(a, a.destination_);
 }
 
 // ---- frame -----------------------------------------------------------------------------------

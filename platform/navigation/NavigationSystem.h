@@ -119,6 +119,8 @@ private:
     void unstack(NavMeshRuntime& rt, NavMeshAgent& a);
     void steer(NavMeshRuntime& rt, NavMeshAgent& a, float dt);
     void moveWithoutAvoidance(NavMeshRuntime& rt, NavMeshAgent& a, Vec3 desired);
+    bool cornersHold(const NavMeshRuntime& rt, const NavMeshAgent& a, int phase, float step) const;
+    static void keepCorners(const NavMeshRuntime& rt, NavMeshAgent& a, int n, int frame);
     void afterCrowd(NavMeshRuntime& rt, NavMeshAgent& a);
     void arrive(NavMeshRuntime& rt, NavMeshAgent& a);
     void enterLink(NavMeshRuntime& rt, NavMeshAgent& a, unsigned int linkRef);

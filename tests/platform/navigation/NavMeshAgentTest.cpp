@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "NavTestScene.h"
@@ -368,6 +369,78 @@ TEST_F(NavMeshAgentTest, AgentsFollowARebuildAndLoseAVanishedMesh) {
     EXPECT_EQ(agent->transform().position(), p);
     floor.surface->setEnabled(true);
     EXPECT_TRUE(agent->isOnNavMesh());
+}
+
+
+// Steering keeps the corners it found for a few frames; whatever changes the path must still show
+// in the very next step, and keeping them must not slow the agent where its path turns.
+class NavMeshAgentSteeringTest : public NavMeshAgentTest {
+protected:
+    void SetUp() override {
+        floor.Box({0, 1, 0}, {4, 2, 4});
+        floor.Build();
+        agent = AddAgent(kStart);
+    }
+    // The first corner of a fresh path from where the agent stands.
+    Vec3 FreshCorner(Vec3 to) {
+        NavMeshPath path;
+        EXPECT_TRUE(NavMesh::CalculatePath(agent->transform().position(), to, NavMesh::AllAreas, path));
+        return path.corners.size() > 1 ? path.corners[1] : Vec3{};
+    }
+    static constexpr Vec3 kStart{-6, 0, 0.5f};
+    Floor floor;
+    NavMeshAgent* agent = nullptr;
+};
+
+TEST_F(NavMeshAgentSteeringTest, ANewPathIsSteeredForAtOnce) {
+    struct Case {
+        const char* name;
+        bool byPath;  // SetPath rather than SetDestination
+        Vec3 to;
+    };
+    const Case cases[] = {
+        {"new destination behind it", false, {-6, 0, 6}},
+        {"new path behind it", true, {-6, 0, 6}},
+        {"the end moved round the box's other side", false, {6, 0, -5}},
+    };
+    for (const Case& c : cases) {
+        // The change comes on each frame of the search cycle, the frames without a search among them.
+        for (int wait = 20; wait < 28; ++wait) {
+            SCOPED_TRACE(std::string(c.name) + ", after " + std::to_string(wait) + " frames");
+            ASSERT_TRUE(agent->Warp(kStart));
+            ASSERT_TRUE(agent->SetDestination({6, 0, 5}));
+            for (int f = 0; f < wait; ++f) world.Step(kDt);
+            ASSERT_TRUE(agent->hasPath());
+            if (c.byPath) {
+                NavMeshPath path;
+                ASSERT_TRUE(NavMesh::CalculatePath(agent->transform().position(), c.to, NavMesh::AllAreas, path));
+                ASSERT_TRUE(agent->SetPath(path));
+            } else {
+                ASSERT_TRUE(agent->SetDestination(c.to));
+                world.Step(kDt);  // planned
+            }
+            world.Step(kDt);
+            EXPECT_LT(Dist2D(agent->steeringTarget(), FreshCorner(c.to)), 0.05f);
+        }
+    }
+}
+
+TEST_F(NavMeshAgentSteeringTest, ItWalksRoundTheBoxAtFullSpeedAndKeepsOff) {
+    ASSERT_TRUE(agent->SetDestination({6, 0, -0.5f}));
+    float closest = 1e9f, slowest = 1e9f;
+    int frame = 0;
+    ASSERT_TRUE(StepUntil(world, [&] {
+        const Vec3 p = agent->transform().position();
+        // Distance on the ground from the 4 x 4 box.
+        const float dx = std::max(std::fabs(p.x) - 2.f, 0.f), dz = std::max(std::fabs(p.z) - 2.f, 0.f);
+        closest = std::min(closest, std::hypot(dx, dz));
+        // Up to speed after a second, and not yet braking for the end.
+        if (++frame > 60 && Dist2D(p, {6, 0, -0.5f}) > 2.f) slowest = std::min(slowest, agent->velocity().magnitude());
+        return !agent->pathPending() && !agent->hasPath();
+    }));
+    EXPECT_LT(Dist2D(agent->transform().position(), {6, 0, -0.5f}), 0.01f);
+    EXPECT_GT(closest, agent->radius * 0.9f) << "it kept off the box by about its radius";
+    EXPECT_GT(slowest, agent->speed * 0.8f) << "it turned the box's corners without stopping at them";
 }
 
 }  // namespace
