@@ -1,7 +1,7 @@
-// Venues: one frame of six restaurants of 25 tables each, 150 customers cycling (walking in, served at
-// once, consuming, walking out, replaced by the spawn loop); and one venue's set-up with its meshes
-// (the venue's surface built over a floor with its tables as obstacles). Targets: 0.5 ms a frame, 50 ms
-// a set-up. "customers" counts the customers alive at the end; "overlaps" and "longestOverlap" tell
+// Venues: one frame of six restaurants, their customers cycling (walking in, served at once, consuming,
+// walking out, replaced by the spawn loop): 16 tables each keep about 150 customers alive, 25 about 250;
+// and one venue's set-up with its meshes (the venue's surface built over a floor with its tables as
+// obstacles). Targets: 0.5 ms a frame with 150 customers, 50 ms a set-up. "customers" counts the customers alive at the end; "overlaps" and "longestOverlap" tell
 // whether the walking ones stay apart (pairs closer than 90 % of their radii per frame, and the most frames one
 // pair stayed so).
 #include <benchmark/benchmark.h>
@@ -33,7 +33,7 @@ using namespace engine;
 namespace {
 
 constexpr float kDt = 1.f / 60.f;
-constexpr int kTablesPerVenue = 25;
+constexpr int kTablesPerVenue = 25;  // a venue's tables at most
 
 struct Content {
     ResourceConfigPtr burger = std::make_shared<ResourceConfig>();
@@ -106,8 +106,8 @@ Restaurant* MakeVenue(Content& content, Vec3 origin, bool surface) {
     return venue;
 }
 
-void AddTables(Restaurant& venue, Vec3 origin) {
-    for (int i = 0; i < kTablesPerVenue; ++i) {
+void AddTables(Restaurant& venue, Vec3 origin, int tables = kTablesPerVenue) {
+    for (int i = 0; i < tables; ++i) {
         const Vec3 at = origin + Vec3{-6.f + 3.f * static_cast<float>(i % 5), 0, -6.f + 3.f * static_cast<float>(i / 5)};
         GameObject* t = GameObject::Create("Table", &venue.transform());
         t->transform().setPosition(at);
@@ -150,7 +150,7 @@ void BM_SixRestaurants150CustomersCycling(benchmark::State& state) {
     }
     for (size_t i = 0; i < venues.size(); ++i) {
         venues[i]->SetupShop();
-        AddTables(*venues[i], origins[i]);
+        AddTables(*venues[i], origins[i], static_cast<int>(state.range(0)));
     }
     surface->BuildNavMesh();
     // Fill the tables and let the cycle settle: customers arriving, eating and leaving.
@@ -177,7 +177,9 @@ void BM_SixRestaurants150CustomersCycling(benchmark::State& state) {
     state.counters["overlaps"] = overlap.pairsPerFrame();
     state.counters["longestOverlap"] = overlap.longestRun();
 }
-BENCHMARK(BM_SixRestaurants150CustomersCycling)->Unit(benchmark::kMicrosecond);
+// Argument: tables per venue. With every seat taken, those who have eaten walk out while the seats fill
+// again: 25 tables a venue keep about 250 customers alive, 16 about 150.
+BENCHMARK(BM_SixRestaurants150CustomersCycling)->ArgName("tables")->Arg(25)->Arg(16)->Unit(benchmark::kMicrosecond);
 
 void BM_VenueSetUpWithMeshes(benchmark::State& state) {
     std::unique_ptr<World> world;
