@@ -17,6 +17,7 @@
 #include "platform/graphics/Shape.h"
 #include "platform/math/Quat.h"
 #include "platform/math/Vec.h"
+#include "platform/render/DrawnComponents.h"
 #include "platform/render/Mat4.h"
 
 namespace engine {
@@ -88,6 +89,7 @@ private:
     int uViewProj_ = -1, uFlat_ = -1;
     std::vector<GpuMesh> meshes_;          // one per kind, then capsules by aspect
     std::map<int, int> capsuleMeshes_;     // aspect x 10 -> mesh index
+    DrawnComponents scene_;
     std::vector<Item> items_;
     std::vector<Item*> solids_, flats_, translucent_;
     std::vector<Instance> batch_;
