@@ -41,8 +41,11 @@ struct PixelRect {
 
 class WorldRenderer {
 public:
-    // The share of the window's width and height the lowest quality level draws the world at.
-    static constexpr float kLowQualityScale = 0.5f;
+    // The share of the window's width and height the lowest quality level draws the world at. A
+    // quarter: the world's flat-coloured shapes still read in blocks of 4 x 4 pixels, and at half the
+    // setting cut too little (the stretch onto the window costs the same at any scale, so only the
+    // world's own drawing shrinks).
+    static constexpr float kLowQualityScale = 0.25f;
 
     WorldRenderer();
     ~WorldRenderer();
