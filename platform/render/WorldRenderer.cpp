@@ -19,8 +19,7 @@
 namespace engine::render {
 namespace {
 // An animated character bobs while any of its animator's moving parameters is on: enough to see it walk.
-float bobOffset(const GameObject& g, float time) {
-    const Animator* a = g.GetComponentInParent<Animator>();
+float bobOffset(const Animator* a, float time) {
     if (!a || !a->isActiveAndEnabled()) return 0;
     for (const auto& p : a->parameters()) {
         bool on = (p.type == AnimatorControllerParameterType::Float && p.floatValue > 0.1f) ||
@@ -166,15 +165,15 @@ void WorldRenderer::collect(World& world, const Vec3& eye, const Vec3& forward) 
         }
         items_.push_back(it);
     };
-    for (Shape* s : world.FindObjectsOfType<Shape>()) add(s->kind, ShapeModel(*s, bobOffset(s->gameObject(), now)), s->shownColor());
-    // A playing effect shows as a small flash above its object.
-    if (!lowQuality_)
-        for (ParticleSystem* ps : world.FindObjectsOfType<ParticleSystem>()) {
-            if (!ps->isPlaying() || ps->particleCount() == 0) continue;
-            float pulse = 0.25f + 0.1f * std::sin(now * 20.f);
-            add(ShapeKind::Sphere, Mat4::TRS(ps->transform().position() + Vec3{0, 1.2f, 0}, Quat::identity(), Vec3{pulse, pulse, pulse}),
-                Color(1.f, 0.92f, 0.4f, 0.9f));
-        }
+    scene_.Collect(world, !lowQuality_);
+    for (Shape* s : scene_.shapes()) add(s->kind, ShapeModel(*s, bobOffset(scene_.AnimatorAbove(s->gameObject()), now)), s->shownColor());
+    // A playing effect shows as a small flash above its object (none at the lowest quality level).
+    for (ParticleSystem* ps : scene_.effects()) {
+        if (!ps->isPlaying() || ps->particleCount() == 0) continue;
+        float pulse = 0.25f + 0.1f * std::sin(now * 20.f);
+        add(ShapeKind::Sphere, Mat4::TRS(ps->transform().position() + Vec3{0, 1.2f, 0}, Quat::identity(), Vec3{pulse, pulse, pulse}),
+            Color(1.f, 0.92f, 0.4f, 0.9f));
+    }
 }
 
 void WorldRenderer::assignLayers() {

@@ -17,6 +17,7 @@
 #include "platform/graphics/Shape.h"
 #include "platform/math/Quat.h"
 #include "platform/math/Vec.h"
+#include "platform/render/DrawnComponents.h"
 #include "platform/render/Mat4.h"
 
 namespace engine {
@@ -40,8 +41,11 @@ struct PixelRect {
 
 class WorldRenderer {
 public:
-    // The share of the window's width and height the lowest quality level draws the world at.
-    static constexpr float kLowQualityScale = 0.5f;
+    // The share of the window's width and height the lowest quality level draws the world at. A
+    // quarter: the world's flat-coloured shapes still read in blocks of 4 x 4 pixels, and at half the
+    // setting cut too little (the stretch onto the window costs the same at any scale, so only the
+    // world's own drawing shrinks).
+    static constexpr float kLowQualityScale = 0.25f;
 
     WorldRenderer();
     ~WorldRenderer();
@@ -88,6 +92,7 @@ private:
     int uViewProj_ = -1, uFlat_ = -1;
     std::vector<GpuMesh> meshes_;          // one per kind, then capsules by aspect
     std::map<int, int> capsuleMeshes_;     // aspect x 10 -> mesh index
+    DrawnComponents scene_;
     std::vector<Item> items_;
     std::vector<Item*> solids_, flats_, translucent_;
     std::vector<Instance> batch_;

@@ -102,8 +102,8 @@ TEST(DesktopScreenshot, ShowsTheHudOverFloorZero) {
     EXPECT_LT(cash[0] + cash[1] + cash[2], 300) << "no cash panel at the top";
 }
 
-// The low graphics setting draws the world at half the resolution and stretches it (every aligned 2 x 2
-// block of the world one colour), upright as at the default setting, while the interface is drawn at
+// The low graphics setting draws the world at a quarter of the resolution and stretches it (every aligned
+// 4 x 4 block of the world one colour), upright as at the default setting, while the interface is drawn at
 // the window's resolution: the store button's label comes out pixel for pixel as at the default setting.
 TEST(DesktopScreenshot, LowGraphicsCoarsensTheWorldButNotTheText) {
     if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
@@ -125,22 +125,25 @@ TEST(DesktopScreenshot, LowGraphicsCoarsensTheWorldButNotTheText) {
     EXPECT_GT(label, 50) << "no label on the store button";
     EXPECT_LT(differing, 20) << "the interface is not drawn at the window's resolution";
     // A band of the floor clear of the HUD, with a zone, a counter and the player on it: at the low
-    // setting every aligned 2 x 2 block is one colour, at the default one the shapes' edges are finer.
+    // setting every aligned 4 x 4 block is one colour, at the default one the shapes' edges are finer.
+    constexpr int kBlock = 4;
     auto uniformBlocks = [](const Image& img) {
         int n = 0;
-        for (int y = 420; y < 660; y += 2)
-            for (int x = 120; x < 560; x += 2) {
+        for (int y = 420; y < 660; y += kBlock)
+            for (int x = 120; x < 560; x += kBlock) {
                 const unsigned char* p = img.at(x, y);
-                auto same = [&](int dx, int dy) {
-                    const unsigned char* q = img.at(x + dx, y + dy);
-                    return p[0] == q[0] && p[1] == q[1] && p[2] == q[2];
-                };
-                if (same(1, 0) && same(0, 1) && same(1, 1)) ++n;
+                bool same = true;
+                for (int dy = 0; dy < kBlock; ++dy)
+                    for (int dx = 0; dx < kBlock; ++dx) {
+                        const unsigned char* q = img.at(x + dx, y + dy);
+                        same = same && p[0] == q[0] && p[1] == q[1] && p[2] == q[2];
+                    }
+                if (same) ++n;
             }
         return n;
     };
-    const int blocks = (660 - 420) / 2 * ((560 - 120) / 2);
-    EXPECT_EQ(uniformBlocks(low), blocks) << "the low setting's world is not stretched from half the resolution";
+    const int blocks = (660 - 420) / kBlock * ((560 - 120) / kBlock);
+    EXPECT_EQ(uniformBlocks(low), blocks) << "the low setting's world is not stretched from a quarter of the resolution";
     EXPECT_LT(uniformBlocks(full), blocks) << "the default setting's world is as coarse as the low one's";
     // Upright at both settings: the sky above the mall's back wall, the floor at the bottom.
     for (const Image* img : {&full, &low}) {
