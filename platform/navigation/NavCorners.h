@@ -1,8 +1,7 @@
 #pragma once
 // The next corners of an agent's path as its corridor gave them last. Between two searches the agent
-// steers for the same first corner from wherever it now stands; a search is made again when the
-// corridor changes (a polygon crossed, a new path), when the first corner comes near, and every few
-// frames in any case. The corridor's string-pulling walks every polygon up to the corners it returns,
+// steers for the same first corner from wherever it now stands; a search is made again when a new
+// corridor is set, when the first corner comes near, and every few frames in any case. The corridor's string-pulling walks every polygon up to the corners it returns,
 // which made it most of the cost of steering a crowd through a room of obstacles.
 #include <cstdint>
 

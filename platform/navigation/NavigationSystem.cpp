@@ -71,8 +71,8 @@ constexpr int kMaxPathPolys = 256;
 constexpr int kMaxCorners = NavCorners::kMax;  // the start point and the next three corners
 constexpr int kNearCorners = 3;  // the start point and the next two
 constexpr int kOptimizeEveryFrames = 8;
-// Corners are searched afresh at least this often (see NavCorners); a multiple of it divides
-// kOptimizeEveryFrames, so the corner cut always comes with a search.
+// Corners are searched afresh at least this often (see NavCorners); kOptimizeEveryFrames is a multiple
+// of it, so the corner cut always comes with a search.
 constexpr int kCornerSearchFrames = 8;
 static_assert(kOptimizeEveryFrames % kCornerSearchFrames == 0);
 constexpr float kCornerMargin = 0.05f;
@@ -1109,6 +1109,12 @@ void NavigationSystem::steer(NavMeshRuntime& rt, NavMeshAgent& a, float dt) {
             }
         }
         if (linkAhead && n == 1 && dist2D(a.position_, next) <= std::max(v * dt, 0.01f) + 1e-4f) {
+            // The path's validity is looked at only every few frames: a link switched off meanwhile
+            // is not taken.
+            if (!rt.query->isValidPolyRef(polys[0], &filter)) {
+                computePath(a, a.destination_);
+                return;
+            }
             enterLink(rt, a, polys[0]);
             return;
         }

@@ -229,6 +229,31 @@ TEST_F(NavMeshAgentTest, LinkCrossedByItself) {
     EXPECT_LT(Dist2D(agent->transform().position(), {7, 0, 0}), 0.01f);
 }
 
+// The link switched off while the agent is a step or a few from it: whichever frame that lands on, the
+// agent does not cross and stops at the gap's edge.
+TEST_F(NavMeshAgentTest, ALinkSwitchedOffJustAheadIsNotCrossed) {
+    GapFloor gap;
+    NavMeshAgent* agent = AddAgent({-7, 0, 0});
+    agent->autoTraverseOffMeshLink = false;
+    agent->SetDestination({7, 0, 0});
+    ASSERT_TRUE(StepUntil(world, [&] { return agent->isOnOffMeshLink(); }, 10));
+    const Vec3 linkStart = agent->currentOffMeshLinkData().startPos;
+    for (int steps = 1; steps <= 6; ++steps) {
+        SCOPED_TRACE("switched off " + std::to_string(steps) + " steps before the link");
+        gap.link->activated = true;
+        ASSERT_TRUE(agent->Warp({-7, 0, 0}));
+        ASSERT_TRUE(agent->SetDestination({7, 0, 0}));
+        world.Step(kDt);
+        const float near = static_cast<float>(steps) * agent->speed * kDt;
+        ASSERT_TRUE(StepUntil(world, [&] { return Dist2D(agent->transform().position(), linkStart) <= near; }, 10));
+        ASSERT_FALSE(agent->isOnOffMeshLink());
+        gap.link->activated = false;
+        world.Run(2.f, kDt);
+        EXPECT_FALSE(agent->isOnOffMeshLink());
+        EXPECT_LT(agent->transform().position().x, -1.f) << "it stayed on the near side";
+    }
+}
+
 // Also once agents made before them are gone: the crowd's places then differ from its count, and the
 // two must still see each other.
 TEST_F(NavMeshAgentTest, TwoAgentsCrossWithoutOverlapping) {
