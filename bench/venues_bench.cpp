@@ -133,7 +133,7 @@ void ServeAll(const std::vector<Restaurant*>& venues, const ResourceConfigPtr& k
         }
 }
 
-void BM_SixRestaurants150CustomersCycling(benchmark::State& state) {
+void BM_SixRestaurantsCustomersCycling(benchmark::State& state) {
     World world;
     PropPool::Initialize();
     Content content;
@@ -179,7 +179,7 @@ void BM_SixRestaurants150CustomersCycling(benchmark::State& state) {
 }
 // Argument: tables per venue. With every seat taken, those who have eaten walk out while the seats fill
 // again: 25 tables a venue keep about 250 customers alive, 16 about 150.
-BENCHMARK(BM_SixRestaurants150CustomersCycling)->ArgName("tables")->Arg(25)->Arg(16)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SixRestaurantsCustomersCycling)->ArgName("tables")->Arg(25)->Arg(16)->Unit(benchmark::kMicrosecond);
 
 void BM_VenueSetUpWithMeshes(benchmark::State& state) {
     std::unique_ptr<World> world;
