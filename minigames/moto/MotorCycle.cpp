@@ -47,7 +47,8 @@ void MotorCycle::ThrowOff(Transform& thrown, float side) {
     Vec3 landing = thrown.position() + transform().forward() * kThrowDistance;
     landing.y = kLyingHeight;
     DOJump(thrown, landing, kThrowHeight, 1, kThrowDuration).SetEase(Ease::OutQuad);
-    const Quat onItsSide = Quat::Euler(0, 0, side >= 0 ? -90.f : 90.f) * thrown.rotation();
+    // Only its heading is kept: the bike's lean would tip it over into the road.
+    const Quat onItsSide = Quat::Euler(0, 0, side >= 0 ? -90.f : 90.f) * Quat::Euler(0, thrown.eulerAngles().y, 0);
     DORotateQuaternion(thrown, onItsSide, kThrowDuration).SetEase(Ease::OutQuad);
 }
 

@@ -35,7 +35,7 @@ private:
     static constexpr float kThrowDistance = 1.5f;
     static constexpr float kThrowHeight = 0.6f;
     static constexpr float kThrowDuration = 0.6f;
-    static constexpr float kLyingHeight = 0.2f;
+    static constexpr float kLyingHeight = 0.3f;
 
     void Crash(engine::Collider& car);
     void ThrowOff(engine::Transform& thrown, float side);
