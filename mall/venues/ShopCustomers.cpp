@@ -101,9 +101,9 @@ void Shop::SetAllCustomersVIP() { StartRoutine(VipDayRoutine(_customers)); }
 
 Routine Shop::VipDayRoutine(std::vector<Ref<AIControllerBase>> customers) {
     for (const Ref<AIControllerBase>& r : customers) {
-        // A customer gone meanwhile, or one already a VIP, is left alone.
+        // A customer gone meanwhile is left out; a VIP already is made one again like the rest.
         AIControllerBase* customer = r.get();
-        if (!customer || customer->IsVIP()) continue;
+        if (!customer) continue;
         customer->SetVIP(false);
         co_await WaitForSeconds(kVipDayStep);
     }

@@ -14,6 +14,7 @@
 #include "minigames/moto/MotoTraffic.h"
 #include "platform/anim/Animator.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/PlayerPrefs.h"
@@ -64,6 +65,7 @@ void MotoGameManager::OnDestroy() {
 }
 
 void MotoGameManager::Start() {
+    if (moto) _motoStartPosition = moto->transform().position();
     StartPanel::show(HighScore(), MinigamesManager::gamePrettyName);
     SetStartAction(this, &MotoGameManager::StartGame);
 }
@@ -82,12 +84,25 @@ void MotoGameManager::StartGame() {
 void MotoGameManager::ResetPlayer() {
     GameObject* rider = player.get();
     if (Animator* a = rider ? rider->GetComponentInChildren<Animator>(true) : nullptr) a->SetTrigger("Ride");
-    if (moto) moto->transform().setRotation(Quat::identity());
+    ResetBike();
     if (rider && motoModel) {
+        Tweens::Kill(&rider->transform());  // the fall off the bike, when it is still playing
         rider->transform().SetParent(motoModel.get(), false);
         rider->transform().setLocalPosition({-0.4f, -0.135f, 0});
         rider->transform().setLocalRotation(Quat::Euler(0, 90, 0));
     }
+}
+
+void MotoGameManager::ResetBike() {
+    GameObject* bike = moto.get();
+    if (!bike) return;
+    if (Rigidbody* body = bike->GetComponent<Rigidbody>()) {
+        body->setVelocity(Vec3{});
+        body->setAngularVelocity(Vec3{});
+        body->setIsKinematic(true);
+        body->setUseGravity(false);
+    }
+    bike->transform().SetPositionAndRotation(_motoStartPosition, Quat::identity());
 }
 
 Routine MotoGameManager::StartAfter() {

@@ -62,6 +62,8 @@ public:
     engine::Ref<engine::Transform> motoModel;
     engine::Ref<engine::GameObject> player;  // the rider
     engine::Ref<engine::GameObject> swipeToStart;
+    // Where the scene put the bike: every run starts it there again.
+    engine::Vec3 _motoStartPosition{};
 
     static int HighScore();
     static void SetHighScore(int value);
@@ -94,4 +96,6 @@ private:
     void DestroyCars();
     void ShowScore();
     void BackToStartPanel();
+    // The crash made the bike a falling body: it rides on rails again, still, at its start.
+    void ResetBike();
 };

@@ -12,6 +12,7 @@
 #include "platform/runtime/Serialize.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/World.h"
+#include "platform/tween/TransformTweens.h"
 #include "platform/tween/Tweens.h"
 #include "platform/vendors/Haptics.h"
 
@@ -39,6 +40,17 @@ float Wrap(float deg) {
 }
 float LerpAngle(float from, float to, float t) { return from + Wrap(to - from) * t; }
 }  // namespace
+
+void MotorCycle::ThrowOff(Transform& thrown, float side) {
+    // The rider has no pose of its own to fall into: it flies ahead and lands on its side, the side
+    // the bike is pushed to. The manager's reset kills these tweens when it seats the rider again.
+    Vec3 landing = thrown.position() + transform().forward() * kThrowDistance;
+    landing.y = kLyingHeight;
+    DOJump(thrown, landing, kThrowHeight, 1, kThrowDuration).SetEase(Ease::OutQuad);
+    // Only its heading is kept: the bike's lean would tip it over into the road.
+    const Quat onItsSide = Quat::Euler(0, 0, side >= 0 ? -90.f : 90.f) * Quat::Euler(0, thrown.eulerAngles().y, 0);
+    DORotateQuaternion(thrown, onItsSide, kThrowDuration).SetEase(Ease::OutQuad);
+}
 
 float MotorCycle::Steering() const { return (controller ? controller->moveX : 0.f) * 0.01f * sensitivity; }
 
@@ -84,15 +96,16 @@ void MotorCycle::Crash(Collider& car) {
     Ref<MotoGameManager> target(game);
     Tweens::To(game, [target] { return target ? target->speedBoost : 0.f; },
                [target](float v) { if (target) target->speedBoost = v; }, 0.f, 2.f);
+    const float side = Random::Range(-2.f, 2.f);
     if (GameObject* r = rider.get()) {
         r->transform().SetParent(nullptr, true);
         if (Animator* anim = r->GetComponentInChildren<Animator>(true)) anim->SetTrigger("FallTrigger");
+        ThrowOff(r->transform(), side);
     }
     if (Rigidbody* body = GetComponent<Rigidbody>()) {
         body->setIsKinematic(false);
         body->setUseGravity(true);
-        const float r = Random::Range(-2.f, 2.f);
-        body->AddForce((transform().forward() + transform().right() * r) * crashForce, ForceMode::Impulse);
+        body->AddForce((transform().forward() + transform().right() * side) * crashForce, ForceMode::Impulse);
     }
     if (crashFx) crashFx->Play();
     game->StartRoutine(game->EndGame(maxSessionSpeed, Ref<GameObject>(&car.gameObject())));

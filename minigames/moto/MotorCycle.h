@@ -31,5 +31,12 @@ public:
     void OnTriggerEnter(engine::Collider& other) override;
 
 private:
+    // How the rider is thrown off in a crash: ahead of the bike, down onto the road.
+    static constexpr float kThrowDistance = 1.5f;
+    static constexpr float kThrowHeight = 0.6f;
+    static constexpr float kThrowDuration = 0.6f;
+    static constexpr float kLyingHeight = 0.3f;
+
     void Crash(engine::Collider& car);
+    void ThrowOff(engine::Transform& thrown, float side);
 };

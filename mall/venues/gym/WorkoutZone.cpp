@@ -65,7 +65,14 @@ void WorkoutZone::ResetInventory() {
 }
 
 void WorkoutZone::HideVisualItems(bool clear) {
-    if (InventoryVisualizer* visible = inventoryVisualizer.get()) visible->ClearItems(false, !clear);
+    // Hidden items stay listed, so the reset after the workout hands them back to the pool; taken off
+    // the list while only hidden, they would stay in use under the station until the floor goes.
+    if (InventoryVisualizer* visible = inventoryVisualizer.get()) {
+        if (clear)
+            visible->ClearItems(false, false);
+        else
+            visible->ToggleHideItems(true);
+    }
     if (GymPropAnims* anims = propAnims.get()) anims->ForceHideProp();
 }
 

@@ -50,8 +50,8 @@ public:
     bool HasResource() const;
     void ToggleAnimator(bool on);
     void ResetInventory();
-    // Takes the visible items off without animation (only hides them unless `clear`), and hides the
-    // prop animation's equipment.
+    // Takes the visible items off without animation, or only hides them until the next reset unless
+    // `clear`; and hides the prop animation's equipment.
     void HideVisualItems(bool clear);
     void TogglePropAnims(bool on);
 

@@ -1,5 +1,6 @@
 #include "mall/venues/spa/Spa.h"
 
+#include "characters/Character.h"
 #include "characters/customers/SpaCustomerController.h"
 #include "characters/player/PlayerController.h"
 #include "characters/player/PlayerMovementSystem.h"
@@ -87,7 +88,12 @@ void Spa::CustomerArrivalCallback(DropZone* zone, const ResourceConfigPtr& kind,
     InventoryBase* inventory = deposit ? deposit->Inventory() : nullptr;
     if (!inventory || !kind || inventory->GetAmount(kind) < 1) return;
     if (ProgressIndicator* indicator = deposit->GetProgressIndicator()) indicator->ToggleIndicator(false);
+    if (!customer) return;
+    // Every arrival at a stocked place plays the treatment's start, a swimmer's at the pool edge and
+    // at its sunbed too: the place keeps its item until the customer leaves.
+    if (Animator* animator = customer->Character() ? customer->Character()->Animator() : nullptr)
+        animator->SetTrigger("Consume");
     // The item came before the customer: its satisfied event has passed, so the service starts here,
-    // once (the base arrival also runs when a swimmer reaches the pool edge or its sunbed).
-    if (customer && !customer->Consuming()) customer->OnDropZoneRequirementsSatisfied(zone, kind);
+    // once.
+    if (!customer->Consuming()) customer->OnDropZoneRequirementsSatisfied(zone, kind);
 }

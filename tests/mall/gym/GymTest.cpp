@@ -3,6 +3,9 @@
 // count and the stations' handlers after many customers, a gym without a shelf, and lifetimes.
 #include "characters/customers/GymCustomerController.h"
 #include "items/CapacityIndicator.h"
+#include "items/InventoryVisualizer.h"
+#include "items/Prop.h"
+#include "items/PropPool.h"
 #include "items/Shelf.h"
 #include "mall/venues/TemplateVenueFixture.h"
 #include "mall/venues/gym/Gym.h"
@@ -191,6 +194,46 @@ TEST_F(GymTest, ALiftWaitsForItsDumbbellAndEachVisitPaysUnlessTheBottleNeverCame
     EXPECT_GT(wentForWater, 0);
     EXPECT_GT(stayed, 0);
     EXPECT_EQ(GymTally::Get().workouts(), static_cast<int>(Paid()));
+}
+
+// The lift hides its dumbbell while the customer holds its own; the workout's end must return it to
+// the pool, or every workout leaves one more prop in use under the station.
+TEST_F(GymTest, EveryLiftWorkoutHandsItsDumbbellBackToThePool) {
+    ASSERT_NE(Place(), nullptr);
+    Quick(0.05f);
+    ASSERT_TRUE(Open());
+    WorkoutZone* lift = StationOf(WorkoutType::Lift);
+    ASSERT_NE(lift, nullptr);
+    OnlyFree(lift);
+    gym->_customerSpawnPoint.reset(lift->NpcSlot());
+    InventoryVisualizer* shown = lift->inventoryVisualizer.get();
+    ASSERT_NE(shown, nullptr);
+    const ResourceConfigPtr dumbbell = lift->Resource();
+    auto inUse = [&] {
+        int n = 0;
+        for (Prop* p : PropPool::PropsOf(dumbbell.get())) n += p->InUse ? 1 : 0;
+        return n;
+    };
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        auto* c = dynamic_cast<GymCustomerController*>(gym->AddCustomer(false, nullptr));
+        ASSERT_NE(c, nullptr);
+        Ref<GymCustomerController> ref(c);
+        ASSERT_TRUE(StepUntil([&] { return ref->State() == CustomerState::OnTable; }));
+        // A delivery: the unit and its prop arrive together.
+        Prop* prop = PropPool::GetProp(dumbbell);
+        ASSERT_NE(prop, nullptr);
+        lift->Deposit()->Inventory()->AddResource(nullptr, dumbbell, 1);
+        ASSERT_TRUE(shown->AddItem(prop, nullptr, false, false));
+        lift->RequirementsSatisfied.Invoke(lift, dumbbell);
+        ASSERT_TRUE(StepUntil([&] { return ref->WorkingOut(); }, 2.f));
+        EXPECT_FALSE(prop->gameObject().activeSelf()) << "the customer lifts its own dumbbell";
+        ASSERT_TRUE(StepUntil([&] { return !ref->WorkingOut(); }, 2.f));
+        EXPECT_EQ(inUse(), 0);
+        EXPECT_EQ(shown->ItemCount(), 0);
+        ASSERT_TRUE(StepUntil([&] { return !ref; }, 60.f));
+    }
+    EXPECT_EQ(PropPool::PropsOf(dumbbell.get()).size(), 1u) << "the same dumbbell comes out of the pool each time";
 }
 
 // ---- many customers ----

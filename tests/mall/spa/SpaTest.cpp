@@ -36,6 +36,12 @@ protected:
         inventory->AddResource(nullptr, zone->ForceResourceRequirement(), 1);
     }
     float Duration() const { return spa->Config()->CustomerConsumeDuration(); }
+    static int ConsumeTriggers(const Animator& animator) {
+        int n = 0;
+        for (const AnimatorRecordEntry& e : animator.record())
+            n += e.kind == AnimatorRecordKind::Trigger && e.name == "Consume" && e.value > 0 ? 1 : 0;
+        return n;
+    }
     size_t Paid() const { return GameManagerTestAccess::Earnings(*gm).size(); }
 
     Spa* spa = nullptr;
@@ -129,15 +135,19 @@ TEST_P(SpaSwimTest, SwimsThenRestsOnItsSunbedThenPaysOnce) {
     if (GetParam().stockedFirst) Stock(zone);
     SpaCustomerController* customer = SendTo(zone);
     ASSERT_NE(customer, nullptr);
+    Animator* animator = customer->Character()->Animator();
+    ASSERT_NE(animator, nullptr);
+    animator->recordCapacity = 1 << 20;  // the swim sets its speed every frame
+    // Each arrival at a place that holds its item plays "Consume": at the place itself when the item
+    // came first, then at the pool edge and at the sunbed, where the item still waits.
+    const int atThePlace = GetParam().stockedFirst ? 1 : 0;
     ASSERT_TRUE(StepUntil([&] { return customer->State() == CustomerState::OnTable; }));
+    EXPECT_EQ(ConsumeTriggers(*animator), atThePlace);
     if (!GetParam().stockedFirst) Serve(zone, zone->ForceResourceRequirement());
+    EXPECT_EQ(ConsumeTriggers(*animator), atThePlace) << "a swimmer's service itself plays no treatment";
     ASSERT_TRUE(StepUntil([&] { return customer->Swimming(); }, 10.f));
     EXPECT_FALSE(customer->MovementSystem()->Agent()->enabled());
-    // A swimmer never gets the seated places' "Consume" trigger, whether its item came before or after it.
-    const Animator* animator = customer->Character()->Animator();
-    ASSERT_NE(animator, nullptr);
-    for (const AnimatorRecordEntry& e : animator->record())
-        EXPECT_FALSE(e.kind == AnimatorRecordKind::Trigger && e.name == "Consume");
+    EXPECT_EQ(ConsumeTriggers(*animator), atThePlace + 1);
     const Vec3 start = customer->transform().position();
     const float duration = Duration() * (GetParam().rush ? 0.5f : 1.f);
     int swimFrames = 0;
@@ -156,6 +166,7 @@ TEST_P(SpaSwimTest, SwimsThenRestsOnItsSunbedThenPaysOnce) {
     // The rest: on the sunbed, frozen, unpaid until it ends.
     Transform* sunbed = zone->sunbedOverrideTransform.get();
     ASSERT_TRUE(StepUntil([&] { return customer->Sitting(); }, 5.f));
+    EXPECT_EQ(ConsumeTriggers(*animator), atThePlace + 2);
     EXPECT_LE(navtest::Dist2D(customer->transform().position(), sunbed->position()), 0.01f);
     EXPECT_FALSE(customer->MovementSystem()->IsActivated());
     Run(duration - 0.1f);

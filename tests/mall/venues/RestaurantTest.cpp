@@ -225,4 +225,24 @@ TEST_F(RestaurantTest, VipDaySkipsCustomersGoneMeanwhile) {
     EXPECT_EQ(venue->VipCount(), 0);
 }
 
+TEST_F(RestaurantTest, VipDayTakesEveryCustomerInTurnVipsIncluded) {
+    Restaurant* venue = MakeVenue();
+    venue->SetupShop();
+    for (int i = 0; i < 3; ++i) AddTable(Vec3{-4.f + 4.f * i, 0, 3});
+    CustomerController* vip = venue->AddCustomer(true, nullptr);
+    CustomerController* first = venue->AddCustomer(false, nullptr);
+    CustomerController* second = venue->AddCustomer(false, nullptr);
+    ASSERT_TRUE(vip && first && second);
+    ASSERT_TRUE(vip->IsVIP());
+    GameManagerTestAccess::SetVIPDay(*gm, true);
+    venue->SetAllCustomersVIP();
+    EXPECT_FALSE(first->IsVIP()) << "the VIP takes its turn, the first 0.2 s";
+    Run(0.25f);
+    EXPECT_TRUE(first->IsVIP());
+    EXPECT_FALSE(second->IsVIP());
+    Run(0.2f);
+    EXPECT_TRUE(second->IsVIP());
+    EXPECT_EQ(venue->VipCount(), 1) << "only the VIP the venue made is counted";
+}
+
 }  // namespace

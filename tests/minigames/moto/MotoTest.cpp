@@ -3,9 +3,12 @@
 #include "minigames/framework/BasicController.h"
 #include "minigames/framework/MinigamesManager.h"
 #include "minigames/framework/RewardedEndPanel.h"
+#include "minigames/framework/StartPanel.h"
 #include "minigames/moto/MotoGameManager.h"
 #include "minigames/moto/MotoTraffic.h"
 #include "minigames/moto/MotorCycle.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/runtime/MemoryPreferences.h"
 #include "platform/runtime/PlayerPrefs.h"
 #include "platform/runtime/Random.h"
@@ -108,6 +111,83 @@ TEST_F(MotoGameTest, SteeringRightSlowsTheRoadAndLeftDoesNot) {
         pad->moveX = c.moveX;  // a = moveX x 0.01 x 3
         world.Step(1.f / 60);
         EXPECT_EQ(game->speedBoost < 2, c.slower) << c.moveX;
+    }
+}
+
+// A bike on a road with a car to hit: the crash throws the bike and its rider about, and every new
+// run must put both back where the scene had them.
+class MotoCrashTest : public MotoGameTest {
+protected:
+    MotoCrashTest() {
+        game->isPlaying = false;
+        GameObject* road = world.CreateObject("Road");
+        road->transform().setPosition({0, -0.5f, 0});
+        road->AddComponent<BoxCollider>()->setSize({20, 1, 200});
+        bike = world.CreateObject("Bike");
+        bike->transform().setPosition(kStart);
+        body = bike->AddComponent<Rigidbody>();
+        body->setIsKinematic(true);
+        body->setUseGravity(false);
+        BoxCollider* frame = bike->AddComponent<BoxCollider>();
+        frame->setCenter({0, 0.5f, 0});
+        frame->setSize({0.4f, 1, 1.6f});
+        cycle = bike->AddComponent<MotorCycle>();
+        model = world.CreateObject("Model", &bike->transform());
+        model->transform().setLocalPosition({0, 0.55f, 0});
+        rider = world.CreateObject("Rider", &model->transform());
+        cycle->rider.reset(rider);
+        game->moto.reset(bike);
+        game->motoModel.reset(&model->transform());
+        game->player.reset(rider);
+        GameObject* car = world.CreateObject("Car");
+        car->setTag("Car");
+        car->transform().setPosition({10, 0, 60});  // off the road: the tests hit it when they mean to
+        carCollider = car->AddComponent<BoxCollider>();
+        carCollider->setIsTrigger(true);
+        world.Step(1.f / 60);
+    }
+    ~MotoCrashTest() override { StartPanel::StartButtonClicked = nullptr; }
+    void ExpectOnItsMarks(int run) {
+        SCOPED_TRACE(run);
+        EXPECT_TRUE(body->isKinematic());
+        EXPECT_FALSE(body->useGravity());
+        EXPECT_LT(body->velocity().magnitude(), 1e-4f);
+        EXPECT_LT((bike->transform().position() - kStart).magnitude(), 1e-3f);
+        EXPECT_LT(Quat::Angle(bike->transform().rotation(), Quat::identity()), 0.1f);
+        EXPECT_EQ(rider->transform().parent(), &model->transform());
+        EXPECT_LT((rider->transform().localPosition() - Vec3{-0.4f, -0.135f, 0}).magnitude(), 1e-4f);
+        EXPECT_LT(Quat::Angle(rider->transform().localRotation(), Quat::Euler(0, 90, 0)), 0.1f);
+    }
+    const Vec3 kStart{0, 0, 1};
+    GameObject* bike = nullptr;
+    GameObject* model = nullptr;
+    GameObject* rider = nullptr;
+    Rigidbody* body = nullptr;
+    MotorCycle* cycle = nullptr;
+    BoxCollider* carCollider = nullptr;
+};
+
+TEST_F(MotoCrashTest, EveryRunAfterACrashStartsTheBikeStillAtItsStartWithItsRiderOn) {
+    game->StartGame();
+    const float ridingHeight = rider->transform().position().y;
+    for (int crash = 0; crash < 8; ++crash) {
+        cycle->OnTriggerEnter(*carCollider);
+        world.Run(1.6f);
+        ASSERT_FALSE(game->isPlaying);
+        EXPECT_FALSE(body->isKinematic()) << "the crash throws the bike";
+        EXPECT_GT((bike->transform().position() - kStart).magnitude(), 0.2f) << crash;
+        EXPECT_EQ(rider->transform().parent(), nullptr);
+        EXPECT_LT(rider->transform().position().y, ridingHeight - 0.1f) << "the rider lands on the road";
+        if (crash == 0) {
+            ASSERT_TRUE(RewardedEndPanel::RewardedButtonClicked);
+            RewardedEndPanel::RewardedButtonClicked(true);  // the revival
+        } else {
+            ASSERT_TRUE(StartPanel::StartButtonClicked);
+            StartPanel::StartButtonClicked();
+        }
+        ExpectOnItsMarks(crash);
+        world.Run(0.5f);  // riding on: nothing left of the fall moves it
+        ExpectOnItsMarks(crash);
     }
 }
 
