@@ -13,6 +13,7 @@
 
 #include "core/floors/MallParts.h"
 #include "core/upgrades/IPersistent.h"
+#include "mall/sites/FreshEntryGate.h"
 #include "mall/sites/ConstructionTypeEnum.h"
 #include "platform/anim/AnimationCurve.h"
 #include "platform/math/Color.h"
@@ -132,6 +133,8 @@ public:
 
     // ---- lifecycle ----
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
@@ -148,6 +151,8 @@ private:
     void UnbindAds();
     void OnAdResult(bool success, bool interstitial);
     IRewardedOpeningArea* UpgradeArea() const;
+    engine::Collider* SiteTrigger() const;
+    void HoldIfUnderPlayer();
     void StartPayment(engine::GameObject& player);
     void StopPayment();
     engine::Routine DeployResourcesFromPlayer(engine::Ref<engine::GameObject> player);
@@ -175,4 +180,6 @@ private:
     bool _authoredKept = false;
     engine::Ref<engine::ParticleSystem> _revealEffect;
     std::vector<engine::Connection> _adConnections;
+    // A site shown where the player already stands takes nothing until the player steps off and on again.
+    FreshEntryGate _entryGate;
 };
