@@ -128,6 +128,8 @@ void ContructionSite::Initialize(const std::string& ownerStorageKey) {
     _tutorialStepReqs = SplitList(alt ? _altTutorialStepRequirements : _tutorialStepRequirements);
 
     if (!OpenWithRewarded()) {
+        _adAvailable = false;
+        RefreshAdArea();
         if (ShowProgress()) UpdateProgress();
         else if (Image* progress = _progress.get()) progress->setEnabled(false);
         return;
@@ -197,6 +199,7 @@ void ContructionSite::Toggle(bool on) {
     if (Collider* trigger = _indicatorTrigger.get()) trigger->setEnabled(on);
     if (on) HoldIfUnderPlayer();
     else _entryGate.Release();
+    RefreshAdArea();
     if (!_partialReveal) {
         if (Canvas* canvas = _indicatorCanvas.get()) canvas->gameObject().SetActive(on);
         return;
@@ -242,6 +245,7 @@ GameObject* ContructionSite::FinishConstruction(bool animate) {
     StopPayment();
     ItemFlow::Haptic(HapticImpulse::Success);
     UnbindAds();
+    RefreshAdArea();
     if (animate) {
         pelk::PelkCore::AnalyticsManager()->LogEvent(pelk::PelkAnalyticsEvent(
             "Construct_" + _id, 0,

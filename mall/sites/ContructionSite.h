@@ -149,6 +149,7 @@ private:
     void KeepLabelUpright();
     void BindAdOpening();
     void UnbindAds();
+    void RefreshAdArea();
     void OnAdResult(bool success, bool interstitial);
     IRewardedOpeningArea* UpgradeArea() const;
     engine::Collider* SiteTrigger() const;
@@ -171,6 +172,7 @@ private:
     bool _constructed = false;
     bool _dirty = false;
     bool _labelUpright = false;  // the label has taken back the site's turn
+    bool _adAvailable = false;   // an advertisement is ready for a site that opens by one
     engine::RoutineHandle deployRoutine;
     engine::RoutineHandle shakeRoutine;
     engine::RoutineHandle _revealRoutine;

@@ -3,46 +3,17 @@
 // player has stepped off and on again. Contacts come from the physics world, as in play.
 #include "mall/idle/IdleShop.h"
 #include "mall/upgrades/UpgradeArea.h"
-#include "platform/physics/CharacterController.h"
 #include "platform/physics/Physics.h"
-#include "tests/mall/upgrades/UpgradeFixture.h"
+#include "tests/mall/upgrades/CapsuleFixture.h"
 
 using namespace engine;
 using namespace upgrades_test;
 
 namespace {
 
-class FreshEntryTest : public UpgradeTest {
+class FreshEntryTest : public CapsuleTest {
 protected:
-    // The player as the game scene has it: a 0.4 m capsule (the fixture's box collider off), on a floor.
-    void SetUp() override {
-        StartWithPlayer();
-        playerCollider->setEnabled(false);
-        capsule = player->AddComponent<CharacterController>();
-        capsule->setRadius(0.4f);
-        capsule->setHeight(1.8f);
-        capsule->setCenter({0, 0.9f, 0});
-        GameObject* ground = world.CreateObject("Ground");
-        auto* box = ground->AddComponent<BoxCollider>();
-        box->setSize({40, 1, 40});
-        box->setCenter({0, -0.5f, 0});
-        SetCash(1000);
-        Run(0.1f);
-    }
-    void PlaceAt(Vec3 at) {
-        player->transform().setPosition(at);
-        Run(0.2f);
-    }
-    ContructionSite* Site(int price = 100) {
-        ContructionSite* site = MakeSite("Stall", price);
-        site->GetComponent<BoxCollider>()->setSize({2.4f, 2, 2.4f});
-        site->GetComponent<BoxCollider>()->setCenter({0, 1, 0});
-        site->Initialize("m");
-        return site;
-    }
-    CharacterController* capsule = nullptr;
-    const Vec3 kOnSite{2, 0, 3};  // MakeSite's place
-    const Vec3 kAway{10, 0, 10};
+    void SetUp() override { Begin(); }
 };
 
 // However the site comes to be under the player, it waits for a step off and on; one shown elsewhere takes
