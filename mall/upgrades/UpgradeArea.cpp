@@ -6,7 +6,9 @@
 #include "core/gamemanager/GameManager.h"
 #include "items/ProgressIndicator.h"
 #include "mall/sites/SitePlayer.h"
+#include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Serialize.h"
 #include "platform/runtime/Time.h"
@@ -58,7 +60,12 @@ void UpgradeArea::OnEnable() {
     if (Collider* area = AreaCollider()) _entryGate.HoldIfUnderPlayer(*this, *area);
 }
 
-void UpgradeArea::Activate() { _entryGate.Release(); }
+void UpgradeArea::Activate() {
+    _entryGate.Release();
+    Collider* area = AreaCollider();
+    engine::CharacterController* capsule = FreshEntryGate::PlayerCapsule();
+    if (area && capsule) Physics::IgnoreCollision(*area, *capsule, false);
+}
 
 void UpgradeArea::OnTriggerEnter(Collider& other) {
     PlayerController* player = ControllerOf(other);

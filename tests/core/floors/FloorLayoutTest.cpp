@@ -1,6 +1,7 @@
 // The shipped floors laid out for play, with every site built: nothing stands within 3 m of the ground's
 // edge, no arcade machine's trigger stands in or against a venue's area, no supply zone touches a refill
-// zone (a player standing in both would hand the goods back and forth), and every site shows a price.
+// zone (a player standing in both would hand the goods back and forth), every site shows a price, nothing
+// that acts on standing lies within 2 m of a spawn point, and every solid prop stops the player.
 #include <gtest/gtest.h>
 
 #include <cmath>
