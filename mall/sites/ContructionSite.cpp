@@ -89,6 +89,23 @@ void ContructionSite::KeepLabelUpright() {
 
 void ContructionSite::OnDestroy() { UnbindAds(); }
 
+Collider* ContructionSite::SiteTrigger() const {
+    if (Collider* trigger = _indicatorTrigger.get()) return trigger;
+    return GetComponent<Collider>();
+}
+
+// A site that appears or is shown under the player (a venue built where it stands reveals its own sites)
+// waits for a new entry before it takes cash.
+void ContructionSite::HoldIfUnderPlayer() {
+    Collider* trigger = SiteTrigger();
+    if (trigger && trigger->enabled() && _toggled && !_constructed) _entryGate.HoldIfUnderPlayer(*this, *trigger);
+}
+
+void ContructionSite::OnEnable() { HoldIfUnderPlayer(); }
+
+// The gate's watch stops with the object; showing the site again looks afresh at where the player stands.
+void ContructionSite::OnDisable() { _entryGate.Release(); }
+
 // ---- set-up ----
 
 void ContructionSite::Initialize(const std::string& ownerStorageKey) {
@@ -111,6 +128,8 @@ void ContructionSite::Initialize(const std::string& ownerStorageKey) {
     _tutorialStepReqs = SplitList(alt ? _altTutorialStepRequirements : _tutorialStepRequirements);
 
     if (!OpenWithRewarded()) {
+        _adAvailable = false;
+        RefreshAdArea();
         if (ShowProgress()) UpdateProgress();
         else if (Image* progress = _progress.get()) progress->setEnabled(false);
         return;
@@ -178,6 +197,9 @@ void ContructionSite::Toggle(bool on) {
     if (on == _toggled) return;
     _toggled = on;
     if (Collider* trigger = _indicatorTrigger.get()) trigger->setEnabled(on);
+    if (on) HoldIfUnderPlayer();
+    else _entryGate.Release();
+    RefreshAdArea();
     if (!_partialReveal) {
         if (Canvas* canvas = _indicatorCanvas.get()) canvas->gameObject().SetActive(on);
         return;
@@ -223,6 +245,7 @@ GameObject* ContructionSite::FinishConstruction(bool animate) {
     StopPayment();
     ItemFlow::Haptic(HapticImpulse::Success);
     UnbindAds();
+    RefreshAdArea();
     if (animate) {
         pelk::PelkCore::AnalyticsManager()->LogEvent(pelk::PelkAnalyticsEvent(
             "Construct_" + _id, 0,

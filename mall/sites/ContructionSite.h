@@ -13,6 +13,7 @@
 
 #include "core/floors/MallParts.h"
 #include "core/upgrades/IPersistent.h"
+#include "mall/sites/FreshEntryGate.h"
 #include "mall/sites/ConstructionTypeEnum.h"
 #include "platform/anim/AnimationCurve.h"
 #include "platform/math/Color.h"
@@ -132,6 +133,8 @@ public:
 
     // ---- lifecycle ----
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
@@ -146,8 +149,11 @@ private:
     void KeepLabelUpright();
     void BindAdOpening();
     void UnbindAds();
+    void RefreshAdArea();
     void OnAdResult(bool success, bool interstitial);
     IRewardedOpeningArea* UpgradeArea() const;
+    engine::Collider* SiteTrigger() const;
+    void HoldIfUnderPlayer();
     void StartPayment(engine::GameObject& player);
     void StopPayment();
     engine::Routine DeployResourcesFromPlayer(engine::Ref<engine::GameObject> player);
@@ -166,6 +172,7 @@ private:
     bool _constructed = false;
     bool _dirty = false;
     bool _labelUpright = false;  // the label has taken back the site's turn
+    bool _adAvailable = false;   // an advertisement is ready for a site that opens by one
     engine::RoutineHandle deployRoutine;
     engine::RoutineHandle shakeRoutine;
     engine::RoutineHandle _revealRoutine;
@@ -175,4 +182,6 @@ private:
     bool _authoredKept = false;
     engine::Ref<engine::ParticleSystem> _revealEffect;
     std::vector<engine::Connection> _adConnections;
+    // A site shown where the player already stands takes nothing until the player steps off and on again.
+    FreshEntryGate _entryGate;
 };

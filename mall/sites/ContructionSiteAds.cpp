@@ -55,8 +55,16 @@ void ContructionSite::UnbindAds() {
 void ContructionSite::OnRewardedVideoAvailabilityChanged(bool available) {
     if (GameObject* icon = _rewardedAdIcon.get()) icon->SetActive(available);
     if (GameObject* pending = _pendingIcon.get()) pending->SetActive(!available);
-    if (IRewardedOpeningArea* area = UpgradeArea()) area->SetAreaEnabled(available);
+    _adAvailable = available;
+    RefreshAdArea();
     if (!available) UpdateProgress(0.f);
+}
+
+// The area takes the player only while the site is shown, unbuilt, opens by an advertisement and one is
+// ready; a template's area stays off on a site that is paid in cash.
+void ContructionSite::RefreshAdArea() {
+    if (IRewardedOpeningArea* area = UpgradeArea())
+        area->SetAreaEnabled(_adAvailable && _toggled && !_constructed && OpenWithRewarded());
 }
 
 void ContructionSite::OnInterstitialReady() { OnRewardedVideoAvailabilityChanged(true); }

@@ -36,11 +36,6 @@ PlayerController* ControllerOf(Collider& other) {
     return nullptr;
 }
 
-float GroundDistance(Vec3 a, Vec3 b) {
-    const float dx = a.x - b.x, dz = a.z - b.z;
-    return std::sqrt(dx * dx + dz * dz);
-}
-
 }  // namespace
 
 bool UpgradeArea::UseIndicator() const {
@@ -53,58 +48,23 @@ Collider* UpgradeArea::AreaCollider() {
     return _collider.get();
 }
 
-Collider* UpgradeArea::PlayerCollider() const {
-    GameManager* gm = GameManager::Instance();
-    GameObject* player = gm ? gm->Player() : nullptr;
-    return player ? player->GetComponent<CharacterController>() : nullptr;
-}
-
 void UpgradeArea::Awake() {
-    AreaCollider();
-    if (!useDelayedActivate || !GameManager::ShowTutorial()) return;
     Collider* area = AreaCollider();
-    Collider* controller = PlayerCollider();
-    if (!area || !controller) return;
-    Physics::IgnoreCollision(*area, *controller, true);
-    _delayedActivate = StartRoutine(DelayedActivate());
-}
-
-Routine UpgradeArea::DelayedActivate() {
-    Collider* area = AreaCollider();
-    auto* controller = static_cast<CharacterController*>(PlayerCollider());
-    if (!area || !controller) co_return;
+    if (!area || !useDelayedActivate || !GameManager::ShowTutorial()) return;
+    // While the tutorial runs, a new area ignores the player until it has walked well clear of it.
     const Vec3 e = area->bounds().extents;
-    const float r = std::sqrt(e.x * e.x + e.z * e.z) + controller->radius();
-    Ref<Collider> areaRef(area);
-    Ref<CharacterController> controllerRef(controller);
-    while (true) {
-        Collider* a = areaRef.get();
-        CharacterController* c = controllerRef.get();
-        if (!a || !c) co_return;
-        const Vec3 p = c->transform().position();
-        if (GroundDistance(p, a->ClosestPoint(p)) > r) break;
-        co_await NextFrame();
-    }
-    Activate();
+    _entryGate.HoldUntilClear(*this, *area, std::sqrt(e.x * e.x + e.z * e.z));
 }
 
 void UpgradeArea::OnEnable() {
-    // An area that appears under the player (a venue built where it stands) opens on a new entry, not
-    // because the player happens to stand where it appeared: contact waits until the player has been out.
-    if (_delayedActivate.running()) return;
-    Collider* area = AreaCollider();
-    auto* controller = static_cast<CharacterController*>(PlayerCollider());
-    if (!area || !controller || !controller->gameObject().activeInHierarchy()) return;
-    const Vec3 p = controller->transform().position();
-    if (GroundDistance(p, area->ClosestPoint(p)) > controller->radius()) return;
-    Physics::IgnoreCollision(*area, *controller, true);
-    _delayedActivate = StartRoutine(DelayedActivate());
+    if (Collider* area = AreaCollider()) _entryGate.HoldIfUnderPlayer(*this, *area);
 }
 
 void UpgradeArea::Activate() {
+    _entryGate.Release();
     Collider* area = AreaCollider();
-    Collider* controller = PlayerCollider();
-    if (area && controller) Physics::IgnoreCollision(*area, *controller, false);
+    engine::CharacterController* capsule = FreshEntryGate::PlayerCapsule();
+    if (area && capsule) Physics::IgnoreCollision(*area, *capsule, false);
 }
 
 void UpgradeArea::OnTriggerEnter(Collider& other) {
@@ -162,7 +122,10 @@ void UpgradeArea::Leave(bool raise) {
 }
 
 void UpgradeArea::SetAreaEnabled(bool on) {
-    if (Collider* area = AreaCollider()) area->setEnabled(on);
+    if (Collider* area = AreaCollider()) {
+        area->setEnabled(on);
+        if (on) _entryGate.HoldIfUnderPlayer(*this, *area);
+    }
     // A zone switched off under the player counts as left.
     if (!on && _player) {
         if (PlayerController* player = _player.get()) PlayerExit.Invoke(player);

@@ -1,11 +1,12 @@
 #pragma once
 // A floor zone that opens something (an upgrade popup, a site's advertisement, a seat's cleaning) once
 // the player has stood in it long enough: time counts double while standing, or only while standing with
-// tickWhenStandingOnly. It opens once per entry. While the tutorial runs, a new area ignores the player
-// until the player has first been outside it, so one spawned under the player does not open at once.
+// tickWhenStandingOnly. It opens once per entry. An area that appears (or is switched on) under the player
+// waits for a new entry; while the tutorial runs, a new area ignores the player until it has walked clear.
 #include <vector>
 
 #include "items/MultipleDropZone.h"
+#include "mall/sites/FreshEntryGate.h"
 #include "mall/sites/IRewardedOpeningArea.h"
 #include "mall/venues/VenueSeams.h"
 #include "platform/runtime/Component.h"
@@ -61,13 +62,11 @@ public:
 
 private:
     engine::Collider* AreaCollider();
-    engine::Collider* PlayerCollider() const;
     void Leave(bool raise);
     engine::Routine OpenUIRoutine();
-    engine::Routine DelayedActivate();
 
     engine::RoutineHandle _openUIRoutine;
-    engine::RoutineHandle _delayedActivate;
+    FreshEntryGate _entryGate;
     engine::Ref<PlayerController> _player;
     engine::Ref<engine::Collider> _collider;
     engine::Ref<ProgressIndicator> _registeredIndicator;

@@ -70,7 +70,8 @@ void HUDController::ShakeCash() {
 Routine HUDController::CountCustomers() {
     while (true) {
         GameManager* gm = GameManager::Instance();
-        if (Mall* mall = gm ? gm->InitialMall() : nullptr)
+        // The floor the player is on: the counter follows each floor it switches to.
+        if (Mall* mall = gm ? gm->CurrentMall() : nullptr)
             if (Text* t = _customerText.get()) t->text = std::to_string(mall->CustomerCount());
         co_await WaitForSeconds(kCustomerPeriod);
     }

@@ -1,6 +1,7 @@
 // The shipped floors laid out for play, with every site built: nothing stands within 3 m of the ground's
 // edge, no arcade machine's trigger stands in or against a venue's area, no supply zone touches a refill
-// zone (a player standing in both would hand the goods back and forth), and every site shows a price.
+// zone (a player standing in both would hand the goods back and forth), every site shows a price, nothing
+// that acts on standing lies within 2 m of a spawn point, and every solid prop stops the player.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,9 +14,13 @@
 #include "items/DropZone.h"
 #include "items/SupplyZone.h"
 #include "mall/sites/ContructionSite.h"
+#include "mall/upgrades/UpgradeArea.h"
 #include "mall/venues/Shop.h"
 #include "minigames/framework/MinigamesInteractor.h"
+#include "platform/graphics/Shape.h"
+#include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/LayerTrigger.h"
 #include "platform/runtime/Resources.h"
 #include "platform/runtime/SceneManager.h"
 #include "platform/runtime/World.h"
@@ -32,6 +37,43 @@ constexpr float kEdgeClearance = 3.f;
 constexpr float kMachineClearance = 1.f;  // a clear walk between a machine and a venue
 constexpr float kZoneClearance = 1.f;     // wider than the player's capsule (0.8 m)
 constexpr float kPlayerRadius = 0.4f;     // the player's capsule in the game scene
+constexpr float kSpawnClearance = 2.f;    // between a spawn point and anything that acts on standing
+// A drawn solid a player can walk into: standing on the floor (its bottom at most this far above it),
+// at least this tall and at least this wide on both sides of its footprint.
+constexpr float kSolidMaxLift = 0.3f;
+constexpr float kSolidMinHeight = 0.5f;
+constexpr float kSolidMinWidth = 0.3f;
+
+// The world-space box a shape draws.
+Bounds DrawnBounds(const Shape& shape) {
+    const Transform& t = shape.transform();
+    Vec3 mn{1e9f, 1e9f, 1e9f}, mx{-1e9f, -1e9f, -1e9f};
+    for (int i = 0; i < 8; ++i) {
+        const Vec3 corner = shape.center + Vec3{(i & 1 ? 0.5f : -0.5f) * shape.size.x, (i & 2 ? 0.5f : -0.5f) * shape.size.y,
+                                                (i & 4 ? 0.5f : -0.5f) * shape.size.z};
+        const Vec3 w = t.TransformPoint(corner);
+        mn = Vec3{std::min(mn.x, w.x), std::min(mn.y, w.y), std::min(mn.z, w.z)};
+        mx = Vec3{std::max(mx.x, w.x), std::max(mx.y, w.y), std::max(mx.z, w.z)};
+    }
+    Bounds b;
+    b.SetMinMax(mn, mx);
+    return b;
+}
+
+// The share of a's ground footprint that b covers.
+float FootprintCovered(const Bounds& a, const Bounds& b) {
+    const float dx = std::min(a.max().x, b.max().x) - std::max(a.min().x, b.min().x);
+    const float dz = std::min(a.max().z, b.max().z) - std::max(a.min().z, b.min().z);
+    if (dx <= 0 || dz <= 0) return 0;
+    return dx * dz / ((a.max().x - a.min().x) * (a.max().z - a.min().z));
+}
+
+// The ground-plane distance from a point to a box (0 inside it).
+float GapToPoint(const Bounds& b, Vec3 p) {
+    const float dx = std::max({0.f, b.min().x - p.x, p.x - b.max().x});
+    const float dz = std::max({0.f, b.min().z - p.z, p.z - b.max().z});
+    return std::hypot(dx, dz);
+}
 
 // The horizontal gap between two boxes; 0 when they overlap on the floor plane.
 float Gap(const Bounds& a, const Bounds& b) {
@@ -181,7 +223,79 @@ TEST_P(FloorLayoutTest, EveryMachineReturnsThePlayerBesideItOnTheGroundAndOutsid
     }
 }
 
+// Entering a floor puts the player on a spawn point: nothing that pays, opens or starts when the player
+// stands in it (a site, an upgrade or collect zone, a machine's pad, the store's pad) lies within 2 m of one.
+TEST_P(FloorLayoutTest, NothingThatActsOnStandingLiesNearASpawnPoint) {
+    std::vector<Collider*> acting;
+    for (auto list : {CollidersOf<ContructionSite>(), CollidersOf<UpgradeArea>(), CollidersOf<MinigamesInteractor>(),
+                      CollidersOf<LayerTrigger>()})
+        for (Collider* c : list)
+            if (c->isTrigger()) acting.push_back(c);
+    ASSERT_FALSE(acting.empty());
+    ASSERT_GT(mall->SpawnPointCount(), 0);
+    for (int i = 0; i < mall->SpawnPointCount(); ++i) {
+        const Transform* point = mall->GetSpawnPoint(i);
+        ASSERT_NE(point, nullptr) << "spawn point " << i;
+        for (Collider* zone : acting)
+            EXPECT_GE(GapToPoint(zone->bounds(), point->position()), kSpawnClearance)
+                << NameOf(*zone) << " near spawn point " << i;
+    }
+}
+
+// The player's capsule stops at everything solid it can walk into: every drawn solid standing on the floor,
+// half a metre tall or more and 0.3 m wide or more, sits inside a collider that is not a trigger.
+TEST_P(FloorLayoutTest, EverySolidPropOnTheFloorHasACollider) {
+    GroundEdges* edges = mall->gameObject().GetComponentInChildren<GroundEdges>();
+    ASSERT_NE(edges, nullptr);
+    GroundEdges::Extent ground;
+    ASSERT_TRUE(edges->GroundExtent(ground));
+    std::vector<Collider*> solids;
+    for (GameObject* root : roots)
+        for (Collider* c : root->GetComponentsInChildren<Collider>(true))
+            if (!c->isTrigger() && c->bounds().max().y >= ground.top + kSolidMaxLift) solids.push_back(c);
+    int checked = 0;
+    for (GameObject* root : roots)
+        for (Shape* shape : root->GetComponentsInChildren<Shape>(true)) {
+            if (shape->kind == ShapeKind::Plane || shape->kind == ShapeKind::Quad) continue;
+            const Bounds drawn = DrawnBounds(*shape);
+            if (drawn.min().y > ground.top + kSolidMaxLift || drawn.max().y < ground.top + kSolidMinHeight) continue;
+            if (drawn.size().x < kSolidMinWidth || drawn.size().z < kSolidMinWidth) continue;
+            ++checked;
+            float best = 0;
+            for (Collider* c : solids) best = std::max(best, FootprintCovered(drawn, c->bounds()));
+            EXPECT_GE(best, 0.5f) << NameOf(*shape) << " is walked through";
+        }
+    EXPECT_GT(checked, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(ShippedFloors, FloorLayoutTest, ::testing::Values("Floor0", "Floor1", "Floor2"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
+
+// The player walking straight at an arcade cabinet on floor 0 stops against it, its capsule outside the
+// cabinet's drawn box.
+TEST(FloorSolidsTest, APlayerWalkingIntoACabinetStopsOutsideIt) {
+    testsupport::UseProjectLayers();
+    Resources::SetAssetsDir(GORVENNA_ASSETS_DIR);
+    World world;
+    ASSERT_NE(world.scenes().LoadSceneNow("Floor0"), nullptr);
+    GameObject* arcade = world.Find("Arcade");
+    ASSERT_NE(arcade, nullptr);
+    Transform* found = arcade->transform().Find("Machine_Moto/Cabinet");
+    ASSERT_NE(found, nullptr);
+    GameObject* cabinet = &found->gameObject();
+    const Bounds drawn = DrawnBounds(*cabinet->GetComponent<Shape>());
+    GameObject* player = world.CreateObject("Player");
+    player->transform().setPosition({drawn.max().x + 3.f, 0, drawn.center.z});
+    auto* capsule = player->AddComponent<CharacterController>();
+    capsule->setRadius(kPlayerRadius);
+    capsule->setHeight(1.8f);
+    capsule->setCenter({0, 0.9f, 0});
+    for (int frame = 0; frame < 180; ++frame) {  // 3 s at 4 m/s: far past the cabinet if nothing stops it
+        capsule->SimpleMove({-4.f, 0, 0});
+        world.Step(1.f / 60.f);
+    }
+    EXPECT_GE(player->transform().position().x, drawn.max().x + kPlayerRadius - 0.05f);
+    EXPECT_LT(player->transform().position().x, drawn.max().x + kPlayerRadius + 0.2f) << "it walked up to the cabinet";
+}

@@ -2,6 +2,7 @@
 
 #include "core/floors/Mall.h"
 #include "core/wallet/WalletFixture.h"
+#include "tests/core/floors/FloorsFixture.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "ui/hud/HUDController.h"
@@ -58,17 +59,6 @@ TEST_F(HUDControllerTest, ShakeEndsAtMinusEight) {
     EXPECT_FLOAT_EQ(X(), -8);
 }
 
-TEST_F(HUDControllerTest, CustomerCounterKeepsItsLastValueWithoutAFloor) {
-    Start();
-    Make();
-    Run(0.6f);
-    EXPECT_EQ(hud->_customerText->text, "0");
-    hud->_customerText->text = "17";
-    gm->SwitchFloor(1, 0, {});
-    Run(1);
-    EXPECT_EQ(hud->_customerText->text, gm->InitialMall() ? "0" : "17");
-}
-
 // Hidden and shown again (a floor switch hides the HUD): the counter carries on.
 TEST_F(HUDControllerTest, CounterRestartsAfterTheHudIsHidden) {
     Start();
@@ -78,6 +68,52 @@ TEST_F(HUDControllerTest, CounterRestartsAfterTheHudIsHidden) {
     hud->gameObject().SetActive(true);
     Run(0.6f);
     EXPECT_EQ(hud->_customerText->text, gm->InitialMall() ? "0" : "x");
+}
+
+// The counter follows the floor the player is on: floor A's venues hold 2 + 3 customers, floor B's are
+// set once it is up, floor C has none; with no floor up (between an unload and the next load) the counter
+// keeps what it last read.
+class HUDCustomerCountTest : public floors_test::FloorsTest {
+protected:
+    HUDController* MakeHud() {
+        GameObject* g = world.CreateObject("HUD");
+        DontDestroyOnLoad(*g);
+        g->SetActive(false);
+        HUDController* hud = g->AddComponent<HUDController>();
+        hud->_customerText.reset(g->AddComponent<Text>());
+        g->SetActive(true);
+        return hud;
+    }
+    std::string Shown() { return world.SummaryValues().at("hud.customers"); }
+};
+
+TEST_F(HUDCustomerCountTest, FollowsTheActiveFloor) {
+    Start();
+    MakeHud();
+    Run(0.6f);
+    EXPECT_EQ(Shown(), "5") << "floor A";
+
+    gm->SwitchFloor(1, 0, {});
+    Run(0.5f);
+    ASSERT_EQ(gm->activeFloorIndex(), 1);
+    int n = 4;
+    for (auto* shop : world.FindObjectsOfType<floors_test::TestShop>()) shop->customers = n--;  // 4 + 3 + 2
+    Run(0.6f);
+    EXPECT_EQ(Shown(), "9") << "floor B";
+
+    gm->SwitchFloor(2, 0, {});
+    Run(1.f);
+    ASSERT_EQ(gm->activeFloorIndex(), 2);
+    EXPECT_EQ(Shown(), "0") << "floor C has no venues";
+
+    gm->SwitchFloor(0, 0, {});
+    Run(1.f);
+    EXPECT_EQ(Shown(), "5") << "back on floor A";
+
+    world.FindObjectsOfType<HUDController>().front()->_customerText->text = "17";
+    gm->UnloadActiveFloor({});
+    Run(1.f);
+    EXPECT_EQ(Shown(), "17") << "no floor up";
 }
 
 }  // namespace
