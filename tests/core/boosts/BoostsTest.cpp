@@ -94,7 +94,9 @@ TEST_F(BoostsTest, ASecondBonusWaitsForTheOpenOneInsteadOfDismissingIt) {
     ASSERT_EQ(bonusPrompt->shown.size(), 1u) << "the VIP bonus must not replace the open rush bonus";
     EXPECT_EQ(analytics->Count("CustomerRushBonusRejected"), 0);
     bonusPrompt->Answer(1);
-    Run(0.1f);
+    Run(PromptQueue::Gap - 0.1f);
+    EXPECT_EQ(bonusPrompt->shown.size(), 1u) << "the next prompt waits a moment after the first has closed";
+    Run(0.2f);
     ASSERT_EQ(bonusPrompt->shown.size(), 2u);
     EXPECT_EQ(bonusPrompt->shown[1].placement, "vip_income_rewarded");
     bonusPrompt->Answer(1);
