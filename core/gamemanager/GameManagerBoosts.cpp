@@ -172,13 +172,13 @@ void GameManager::ShowBonusPrompt(BonusPrompt prompt) {
         if (!popup) {
             Log::Warning(Format::Compose("[BOOSTS] No bonus prompt to offer {0} ({1})", shared->amount, shared->placement));
             closed();
-            if (answer) answer(0);
+            if (gm && answer) answer(0);
             return;
         }
         popup->ShowPrompt(shared->amount, shared->placement, nullptr, shared->freeClaim,
-                          [closed, answer](int result) {
+                          [self, closed, answer](int result) {
                               closed();
-                              if (answer) answer(result);
+                              if (self && answer) answer(result);  // the answer works on the manager
                           },
                           true, std::nullopt);
     });

@@ -107,6 +107,22 @@ TEST_F(BoostsTest, ASecondBonusWaitsForTheOpenOneInsteadOfDismissingIt) {
     EXPECT_EQ(gm->Cash(), 200);
 }
 
+// The manager going while a bonus prompt is open and another waits: the late answer pays nobody and the
+// waiting one never opens.
+TEST_F(BoostsTest, AnAnswerAfterTheManagerWentPaysNothing) {
+    Launch();
+    gm->ActivateCustomerRush(0.5f);
+    gm->ActivateVIPDay(0.6f);
+    Run(0.8f);
+    ASSERT_EQ(bonusPrompt->shown.size(), 1u);
+    Destroy(&gm->gameObject());
+    Step();
+    bonusPrompt->Answer(1);
+    Run(PromptQueue::Gap + 0.2f);
+    EXPECT_EQ(bonusPrompt->shown.size(), 1u);
+    EXPECT_EQ(analytics->Count("CustomerRushBonusCollected"), 0);
+}
+
 TEST_F(BoostsTest, BannerClickSpendsATicketOrAsksForAnAd) {
     Launch();
     config->_customerRushDuration = 60;
