@@ -22,14 +22,21 @@ const bool action = (UiActions::Register<HireMeWorker>("HireMeWorker", "TriggerP
 void HireMeWorker::TriggerPopup() {
     GameManager* gm = GameManager::Instance();
     GameObject* popup = gm ? gm->HireMeWorkerPopup() : nullptr;
-    IRewardedOffer* offer = popup ? popup->GetComponent<IRewardedOffer>() : nullptr;
-    if (!offer) {
+    if (!popup || !popup->GetComponent<IRewardedOffer>()) {
         Log::Warning("[WORKERS] no hire-me popup to open");
         return;
     }
     Ref<HireMeWorker> self(this);
-    offer->ShowOffer(0, "HireMe", false, true, [self](bool granted) {
-        if (self) self->OnPopupAnswer(granted);
+    // In its turn among the mall's prompts; the offer is gone when this object went meanwhile.
+    gm->MallPrompts().Enqueue([self](std::function<void()> closed) {
+        GameManager* gm = GameManager::Instance();
+        GameObject* popup = gm ? gm->HireMeWorkerPopup() : nullptr;
+        IRewardedOffer* offer = popup ? popup->GetComponent<IRewardedOffer>() : nullptr;
+        if (!self || !offer) return closed();
+        offer->ShowOffer(0, "HireMe", false, true, [self, closed](bool granted) {
+            closed();
+            if (self) self->OnPopupAnswer(granted);
+        });
     });
 }
 

@@ -155,6 +155,10 @@ void GameManager::Awake() {
     Haptics::Instance().setEnabled(CurrentGame::hapticState());
     _instance.reset(this);
     StartRoutine(CameraVisits());
+    _mallPrompts.SetWake([this](float delay) {
+        StopRoutine(_mallPromptWake);
+        _mallPromptWake = StartRoutine(WakeMallPrompts(delay));
+    });
     // Number and date texts are formatted invariantly throughout (engine::Format), so there is no
     // culture to set here.
     Application::SetTargetFrameRate(60);

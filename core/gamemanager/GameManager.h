@@ -27,6 +27,7 @@
 #include "core/gamemanager/CollectibleType.h"
 #include "core/gamemanager/EarningType.h"
 #include "core/gamemanager/GameManagerLinks.h"
+#include "core/gamemanager/PromptQueue.h"
 #include "core/gamemanager/StoreMoneyBags.h"
 #include "core/upgrades/IUpgradable.h"
 #include "core/utils/PelkGameEvent.h"
@@ -230,6 +231,9 @@ public:
     int ActiveTutorialIndex() const { return _activeTutorialIndex; }
     engine::GameObject* NotificationHUD() const { return _notificationsHUD.get(); }
     engine::GameObject* HireMeWorkerPopup() const { return _hireMeWorkerPopup.get(); }
+    // The mall's reward prompts (bonuses, pickups, welcome back, hire-me) take their turns here; a
+    // mini-game visit holds them until it ends.
+    PromptQueue& MallPrompts() { return _mallPrompts; }
     PelkAudioSource* PelkAudioSourceFx() const;
     const std::vector<std::string>& BlacklistedSites() const { return _blacklistSites; }
     const std::vector<std::string>& InstantUnlockSites() const { return _instantUnlockSites; }
@@ -446,10 +450,9 @@ private:
     };
     engine::Routine DoubleIncomeRoutine(float seconds);
     engine::Routine FreeEventRoutine();
-    // Rush and VIP day share one prompt: a bonus asked for while it shows waits its turn.
+    // A bonus asked for while another prompt shows waits its turn in the mall's prompt queue.
     void ShowBonusPrompt(BonusPrompt prompt);
-    void ShowNextBonusPrompt();
-    engine::Routine NextBonusPromptLater();
+    engine::Routine WakeMallPrompts(float delay);
     struct TimedBoost;
     static const TimedBoost kRush, kVIPDay;
     engine::Routine TimedBoostRoutine(bool rush, float duration);
@@ -541,8 +544,8 @@ private:
     engine::RoutineHandle _customerRushRoutine;
     engine::RoutineHandle _doubleIncomeRoutine;
     engine::RoutineHandle _freeEventRoutine;
-    std::deque<BonusPrompt> _pendingBonusPrompts;
-    bool _bonusPromptOpen = false;
+    PromptQueue _mallPrompts;
+    engine::RoutineHandle _mallPromptWake;
     // Money bags.
     engine::DateTime _lastMoneyBagTimer = engine::DateTime::MinValue;
     float _moneyBagMultiplier = 1.f;

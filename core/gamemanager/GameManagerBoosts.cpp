@@ -163,40 +163,31 @@ Routine GameManager::TimedBoostRoutine(bool rush, float duration) {
 }
 
 void GameManager::ShowBonusPrompt(BonusPrompt prompt) {
-    if (_bonusPromptOpen) {
-        _pendingBonusPrompts.push_back(std::move(prompt));
-        return;
-    }
-    IRewardedOffer* popup = PromptOn(_bonusEventMoneyPopup);
-    if (!popup) {
-        Log::Warning(Format::Compose("[BOOSTS] No bonus prompt to offer {0} ({1})", prompt.amount, prompt.placement));
-        if (prompt.answer) prompt.answer(0);
-        return;
-    }
-    _bonusPromptOpen = true;
     Ref<GameManager> self(this);
-    std::function<void(int)> answer = std::move(prompt.answer);
-    popup->ShowPrompt(prompt.amount, prompt.placement, nullptr, prompt.freeClaim,
-                      [self, answer](int result) {
-                          if (!self) return;
-                          self->_bonusPromptOpen = false;
-                          if (answer) answer(result);
-                          // The prompt is still finishing this answer: the next one opens a frame later.
-                          if (self && !self->_pendingBonusPrompts.empty()) self->StartRoutine(self->NextBonusPromptLater());
-                      },
-                      true, std::nullopt);
+    auto shared = std::make_shared<BonusPrompt>(std::move(prompt));
+    _mallPrompts.Enqueue([self, shared](std::function<void()> closed) {
+        GameManager* gm = self.get();
+        IRewardedOffer* popup = gm ? gm->PromptOn(gm->_bonusEventMoneyPopup) : nullptr;
+        std::function<void(int)> answer = std::move(shared->answer);
+        if (!popup) {
+            Log::Warning(Format::Compose("[BOOSTS] No bonus prompt to offer {0} ({1})", shared->amount, shared->placement));
+            closed();
+            if (gm && answer) answer(0);
+            return;
+        }
+        popup->ShowPrompt(shared->amount, shared->placement, nullptr, shared->freeClaim,
+                          [self, closed, answer](int result) {
+                              closed();
+                              if (self && answer) answer(result);  // the answer works on the manager
+                          },
+                          true, std::nullopt);
+    });
 }
 
-Routine GameManager::NextBonusPromptLater() {
-    co_await NextFrame();
-    ShowNextBonusPrompt();
-}
-
-void GameManager::ShowNextBonusPrompt() {
-    if (_bonusPromptOpen || _pendingBonusPrompts.empty()) return;
-    BonusPrompt next = std::move(_pendingBonusPrompts.front());
-    _pendingBonusPrompts.pop_front();
-    ShowBonusPrompt(std::move(next));
+Routine GameManager::WakeMallPrompts(float delay) {
+    co_await WaitForSecondsRealtime(delay);
+    _mallPromptWake.reset();
+    _mallPrompts.Pump();
 }
 
 void GameManager::OnBoostBonusAnswer(bool rush, int bonus, int result) {

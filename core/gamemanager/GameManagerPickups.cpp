@@ -221,21 +221,31 @@ void GameManager::OnMoneyBagCollected(Collectible& collected) {
     // Taken now: the bag may go with its floor while the prompt is open, and its answer still counts.
     const uint64_t owed = _storeBags.IdOf(*bag);
     const Vec3 origin = bag->transform().position();
-    IRewardedOffer* popup = PromptOn(_moneyBagPopup);
-    if (!popup) {
-        Log::Warning("[PICKUPS] No money bag prompt");
-        OnMoneyBagAnswer(ref, owed, reward, preset, freeClaim, 0);
-        return;
-    }
+    const bool lockPlayer = remote().GetBool("LockPlayerInMoneyBagUI", false);
     Ref<GameManager> self(this);
-    popup->ShowPrompt(shown, "money_bag_rewarded", bag, freeClaim,
-                      [self, ref, owed, reward, preset, freeClaim, forcedFree, origin](int result) {
-                          GameManager* gm = self.get();
-                          if (!gm) return;
-                          if (result > 0 && !forcedFree) PlayerPrefs::SetInt("MB_Free_Claim", 1);
-                          gm->OnMoneyBagAnswer(ref, owed, reward, preset, freeClaim, result);
-                      },
-                      remote().GetBool("LockPlayerInMoneyBagUI", false), origin);
+    // In its turn: the bag may have gone by then (with its floor), and is read only when the prompt opens.
+    _mallPrompts.Enqueue([self, ref, owed, reward, shown, preset, freeClaim, forcedFree, origin,
+                          lockPlayer](std::function<void()> closed) {
+        GameManager* gm = self.get();
+        if (!gm) return closed();
+        IRewardedOffer* popup = gm->PromptOn(gm->_moneyBagPopup);
+        MoneyBag* bag = ref.get();
+        if (!popup || !bag) {
+            if (!popup) Log::Warning("[PICKUPS] No money bag prompt");
+            closed();
+            gm->OnMoneyBagAnswer(ref, owed, reward, preset, freeClaim, 0);
+            return;
+        }
+        popup->ShowPrompt(shown, "money_bag_rewarded", bag, freeClaim,
+                          [self, ref, owed, reward, preset, freeClaim, forcedFree, closed](int result) {
+                              closed();
+                              GameManager* gm = self.get();
+                              if (!gm) return;
+                              if (result > 0 && !forcedFree) PlayerPrefs::SetInt("MB_Free_Claim", 1);
+                              gm->OnMoneyBagAnswer(ref, owed, reward, preset, freeClaim, result);
+                          },
+                          lockPlayer, origin);
+    });
 }
 
 void GameManager::OnMoneyBagAnswer(Ref<MoneyBag> ref, uint64_t owed, int reward, bool preset, bool freeClaim,
@@ -348,18 +358,25 @@ void GameManager::OnCollectibleCollected(Collectible& collectible) {
     const CollectibleType type = collectible.Type();
     const bool freeClaim = !PlayerPrefs::HasKey(std::string(CollectibleTypeName(type)) + "_Free_Claim");
     const Ref<Collectible> ref(&collectible);
-    IRewardedOffer* popup = PromptOn(_moneyBagPopup);
-    if (!popup) {
-        Log::Warning("[PICKUPS] No collectible prompt");
-        OnCollectibleAnswer(ref, type, freeClaim, 0);
-        return;
-    }
     Ref<GameManager> self(this);
-    popup->ShowPrompt(0, std::string(CollectibleTypeName(type)) + "_collectible_rewarded", &collectible, freeClaim,
-                      [self, ref, type, freeClaim](int result) {
-                          if (GameManager* gm = self.get()) gm->OnCollectibleAnswer(ref, type, freeClaim, result);
-                      },
-                      true, std::nullopt);
+    _mallPrompts.Enqueue([self, ref, type, freeClaim](std::function<void()> closed) {
+        GameManager* gm = self.get();
+        if (!gm) return closed();
+        IRewardedOffer* popup = gm->PromptOn(gm->_moneyBagPopup);
+        Collectible* c = ref.get();
+        if (!popup || !c) {
+            if (!popup) Log::Warning("[PICKUPS] No collectible prompt");
+            closed();
+            gm->OnCollectibleAnswer(ref, type, freeClaim, 0);
+            return;
+        }
+        popup->ShowPrompt(0, std::string(CollectibleTypeName(type)) + "_collectible_rewarded", c, freeClaim,
+                          [self, ref, type, freeClaim, closed](int result) {
+                              closed();
+                              if (GameManager* gm = self.get()) gm->OnCollectibleAnswer(ref, type, freeClaim, result);
+                          },
+                          true, std::nullopt);
+    });
 }
 
 void GameManager::OnCollectibleAnswer(Ref<Collectible> ref, CollectibleType type, bool freeClaim, int result) {

@@ -168,27 +168,35 @@ Routine NoMoneyDispatch(Ref<GameManager> self) {
     co_await WaitForSeconds(1.f);
 }
 
-// Seam: the welcome-back offer goes through the rewarded prompt on _welcomeBackPopup once one exists.
-void ShowWelcomeBackOffer(GameManager& gm, int reward) {
-    GameObject* popup = gm._welcomeBackPopup.get();
-    IRewardedOffer* offer = popup ? popup->GetComponent<IRewardedOffer>() : nullptr;
-    if (!offer) {
-        Log::Warning(Format::Compose("[PASSIVE] No welcome-back prompt to offer {0}", reward));
-        return;
+void OnWelcomeBackAnswer(GameManager* gm, int reward, bool granted) {
+    if (!gm) return;
+    const pelk::EventParameters params{{"amount", std::to_string(reward)}};
+    if (granted) {
+        Vec3 at = gm->Player() ? gm->Player()->transform().position() : Vec3{};
+        gm->EarnMoney(reward, EarningType::Offline, at + Vec3::up() * 2.f, 0.f);
+        Haptics::Instance().Success();
+        pelk::PelkCore::AnalyticsManager()->LogEvent(pelk::PelkAnalyticsEvent("IdleMoneyRewardCollected", params));
+    } else {
+        pelk::PelkCore::AnalyticsManager()->LogEvent(pelk::PelkAnalyticsEvent("IdleMoneyRewardRejected", params));
     }
+}
+
+// Seam: the welcome-back offer goes through the rewarded prompt on _welcomeBackPopup once one exists,
+// in its turn among the mall's prompts.
+void ShowWelcomeBackOffer(GameManager& gm, int reward) {
     Ref<GameManager> self(&gm);
-    offer->ShowOffer(reward, "welcome_back_rewarded", false, true, [self, reward](bool granted) {
-        GameManager* gm = self.get();
-        if (!gm) return;
-        const pelk::EventParameters params{{"amount", std::to_string(reward)}};
-        if (granted) {
-            Vec3 at = gm->Player() ? gm->Player()->transform().position() : Vec3{};
-            gm->EarnMoney(reward, EarningType::Offline, at + Vec3::up() * 2.f, 0.f);
-            Haptics::Instance().Success();
-            pelk::PelkCore::AnalyticsManager()->LogEvent(pelk::PelkAnalyticsEvent("IdleMoneyRewardCollected", params));
-        } else {
-            pelk::PelkCore::AnalyticsManager()->LogEvent(pelk::PelkAnalyticsEvent("IdleMoneyRewardRejected", params));
+    gm.MallPrompts().Enqueue([self, reward](std::function<void()> closed) {
+        GameObject* popup = self ? self->_welcomeBackPopup.get() : nullptr;
+        IRewardedOffer* offer = popup ? popup->GetComponent<IRewardedOffer>() : nullptr;
+        if (!offer) {
+            Log::Warning(Format::Compose("[PASSIVE] No welcome-back prompt to offer {0}", reward));
+            closed();
+            return;
         }
+        offer->ShowOffer(reward, "welcome_back_rewarded", false, true, [self, reward, closed](bool granted) {
+            closed();
+            OnWelcomeBackAnswer(self.get(), reward, granted);
+        });
     });
 }
 

@@ -89,8 +89,8 @@ void UpgradePopup::showClass(IUpgradable& owner) {
 }
 
 void UpgradePopup::hideClass() {
-    if (!Open()) return;  // nothing to close; nothing was held back for it
-    if (!_locked) {
+    // Closed already: no slide, but the interstitials are re-armed all the same.
+    if (!_locked && Open()) {
         _slide.Kill();
         RectTransform* panel = insideRect.get();
         Ref<UpgradePopup> self(this);

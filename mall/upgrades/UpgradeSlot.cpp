@@ -253,10 +253,12 @@ void UpgradeSlot::Purchase(IUpgradable& owner, int price, const char* eventSuffi
     }
     if (GameManager* gm = GameManager::Instance()) gm->ChangeCash(-price);
     UpgradeTally::Get().AddBought();
+    // Raised before the purchase is logged; the event's name and level were taken above, so a handler
+    // that rebinds the slot to another owner does not change what is logged.
+    UpgradeBought.Invoke();
     if (pelk::IAnalyticsManager* analytics = pelk::PelkCore::AnalyticsManager())
         analytics->LogEvent(pelk::PelkAnalyticsEvent(
         name + "_" + id + eventSuffix, 0,
         pelk::EventParameters{{"level", Format::ToText(after)},
                               {"time", Format::ToText(static_cast<int>(pelk::PelkCore::TotalSessionTime()))}}));
-    UpgradeBought.Invoke();
 }

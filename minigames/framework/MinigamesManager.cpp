@@ -54,6 +54,11 @@ std::function<void(AsyncOperation&)> ActivateWhenLoaded(Ref<MinigamesManager> se
     };
 }
 
+// The mall's reward prompts wait while a visit has the view; they open once the mall shows again.
+void HoldMallPrompts(bool held) {
+    if (GameManager* gm = GameManager::Instance()) gm->MallPrompts().SetHeld(held);
+}
+
 bool FirstFloorUp() {
     GameManager* gm = GameManager::Instance();
     return gm && gm->initialized() && gm->CurrentMall() != nullptr;
@@ -84,6 +89,7 @@ bool MinigamesManager::Play(const std::string& sceneName, const std::string& pre
     gameName = sceneName;
     OnEndCallback = std::move(onEndCallback);
     ++Visits;
+    HoldMallPrompts(true);
     self->StartGame(sceneName);
     WindowAds::Suspend(true);
     StartPanel::StartButtonClicked_.Remove(kStartKey);
@@ -112,6 +118,7 @@ void MinigamesManager::Stop() {
 }
 
 void MinigamesManager::ResetVisit() {
+    if (_state != VisitState::Idle) HoldMallPrompts(false);
     _state = VisitState::Idle;
     StartPanel::StartButtonClicked_.Remove(kStartKey);
     OnEndCallback = nullptr;
@@ -246,6 +253,7 @@ Routine MinigamesManager::EndCR() {
     co_await WaitForTween(FadeTo(0.f));
     ShowFade(false);
     _state = VisitState::Idle;
+    HoldMallPrompts(false);
     std::function<void()> done = std::move(OnEndCallback);
     OnEndCallback = nullptr;
     if (done) done();

@@ -57,6 +57,8 @@ void ConsentInitializer::ShowPopup(int count) {
     }
     PlayerPrefs::SetString(PrePopupShowDateKey, engine::DateTime::Now().ToString());
     PlayerPrefs::SetInt(PrePopupShowCountKey, engine::SaturatingIncrement(count));
+    // Committed now, not at the next periodic save: a game killed meanwhile must not show it again today.
+    PlayerPrefs::Save();
     // Under the module, so the popup survives the scene change that follows the boot.
     _prePermissionPopup = engine::Instantiate(*_prePopupTemplate, &transform());
     StartRoutine(OpenPopupAfterDelay());
@@ -75,6 +77,7 @@ engine::Routine ConsentInitializer::OpenPopupAfterDelay() {
 void ConsentInitializer::OnAnswerNo() {
     Log::Info("[CONSENT] OPT-OUT");
     PlayerPrefs::SetInt(PrePopupAcceptKey, 0);
+    PlayerPrefs::Save();
     Finish();
     engine::Time::setTimeScale(_savedTimeScale);
 }
@@ -83,6 +86,7 @@ void ConsentInitializer::OnAnswerYes() {
     engine::Time::setTimeScale(_savedTimeScale);
     Log::Info("[CONSENT] OPT-IN");
     PlayerPrefs::SetInt(PrePopupAcceptKey, 1);
+    PlayerPrefs::Save();  // an accepted answer never brings the popup back, even after a kill
     Finish();
 }
 

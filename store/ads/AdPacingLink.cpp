@@ -23,6 +23,7 @@ void AdPacingLink::Awake() {
 }
 
 void AdPacingLink::Update() { MyAdManager::ReleaseUnansweredRewarded(); }
+void AdPacingLink::OnApplicationPause(bool paused) { MyAdManager::OnApplicationPause(paused); }
 
 void AdPacingLink::SetAllowInterstitials(bool allow) { MyAdManager::setAllowInterstitials(allow); }
 void AdPacingLink::Initialize() { MyAdManager::Initialize(); }

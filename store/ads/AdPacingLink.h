@@ -9,6 +9,7 @@ class AdPacingLink : public engine::Component, public IManagedAdPacing {
 public:
     void Awake() override;
     void Update() override;
+    void OnApplicationPause(bool paused) override;
 
     void SetAllowInterstitials(bool allow) override;
     void Initialize() override;

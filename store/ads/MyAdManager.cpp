@@ -33,11 +33,19 @@ struct State {
     bool allow = true;
     Pending interstitial;
     Pending rewarded;
-    float rewardedAskedAt = 0;  // real time of the rewarded request in flight
+    // How the rewarded request in flight is being shown, and whether its ad has gone on screen. Only a
+    // request whose ad never opened is released by the answer timeout; one on screen waits for the
+    // service to report it hidden, failed or rewarded, however long the ad runs.
+    enum class Way { None, Video, Fallback } rewardedWay = Way::None;
+    bool rewardedOnScreen = false;
+    float rewardedAskedAt = 0;  // real time of the rewarded request in flight, time in the background left out
+    float pausedAt = -1;        // real time the game went to the background, -1 while in front
     uint64_t nextId = 1;
     engine::Connection closedHandler;
     engine::Connection rewardedHandler;
     engine::Connection fallbackHandler;
+    engine::Connection videoOpenedHandler;
+    engine::Connection interstitialOpenedHandler;
     int interstitialsShown = 0;
     int rewardedShown = 0;
 };
@@ -77,8 +85,27 @@ DateTime SecondsBeforeNow(float seconds) {
 }
 
 void FinishRewarded(uint64_t id, bool earned) {
-    Answer(S().rewarded, id, earned);
+    State& s = S();
+    if (s.rewarded.id == id) {
+        s.rewardedWay = State::Way::None;
+        s.rewardedOnScreen = false;
+    }
+    Answer(s.rewarded, id, earned);
     RewardVideoButton::restartAll();
+}
+
+// The service's report that a full-screen ad went on screen: the request it serves is kept from now on.
+void MarkOnScreen(State::Way way) {
+    State& s = S();
+    if (s.rewarded.id != 0 && s.rewardedWay == way) s.rewardedOnScreen = true;
+}
+
+void DisconnectHandlers(State& s) {
+    s.closedHandler.Disconnect();
+    s.rewardedHandler.Disconnect();
+    s.fallbackHandler.Disconnect();
+    s.videoOpenedHandler.Disconnect();
+    s.interstitialOpenedHandler.Disconnect();
 }
 
 // The fallback interstitial's close: the reward is earned whatever the closed flag says.
@@ -92,23 +119,26 @@ void onInterstitialClosed(uint64_t id) {
 
 void MyAdManager::Initialize() {
     State& s = S();
-    s.closedHandler.Disconnect();
-    s.rewardedHandler.Disconnect();
-    s.fallbackHandler.Disconnect();
+    DisconnectHandlers(s);
     // A request left from an earlier start would hold its slot for ever (its ad service is gone).
     Pending interstitial = std::exchange(s.interstitial, {});
     Pending rewarded = std::exchange(s.rewarded, {});
+    s.rewardedWay = State::Way::None;
+    s.rewardedOnScreen = false;
     pelk::IAdManager* ads = PelkCore::AdManager();
     s.closedHandler = ads->InterstitialClosed().Add([](bool shown) { OnInterstitialClosed(shown); });
-    s.rewardedHandler = ads->RewardedVideoRewarded().Add([](const std::string& p) { OnRewardedRewarded(p); });
+    s.rewardedHandler = ads->RewardedVideoRewarded().Add([](const std::string& p) {
+        OnRewardedRewarded(p);
+        // The reward is in: the request is answered now, whether or not the hidden report follows.
+        if (S().rewarded.id != 0 && S().rewardedWay == State::Way::Video) FinishRewarded(S().rewarded.id, true);
+    });
+    s.videoOpenedHandler = ads->RewardedVideoOpened().Add([] { MarkOnScreen(State::Way::Video); });
+    s.interstitialOpenedHandler = ads->InterstitialOpened().Add([] { MarkOnScreen(State::Way::Fallback); });
     if (interstitial.fn) interstitial.fn(false);
     if (rewarded.fn) rewarded.fn(false);
 }
 
-void MyAdManager::UnregisterFromEvents() {
-    S().closedHandler.Disconnect();
-    S().rewardedHandler.Disconnect();
-}
+void MyAdManager::UnregisterFromEvents() { DisconnectHandlers(S()); }
 
 bool MyAdManager::allowInterstitials() { return S().allow; }
 
@@ -181,10 +211,12 @@ bool MyAdManager::showInterstitial(bool logs, bool forced, const std::string& pl
     return true;
 }
 
-// A provider that never answers must not hold the slot for the rest of the session.
+// A provider that never shows the ad it was asked for must not hold the slot for the rest of the session.
+// An ad on screen is never cut short: it ends when the service reports it.
 void MyAdManager::ReleaseUnansweredRewarded() {
     State& s = S();
-    if (s.rewarded.id == 0 || engine::Time::realtimeSinceStartup() - s.rewardedAskedAt < RewardedAnswerTimeout) return;
+    if (s.rewarded.id == 0 || s.rewardedOnScreen || s.pausedAt >= 0) return;
+    if (engine::Time::realtimeSinceStartup() - s.rewardedAskedAt < RewardedAnswerTimeout) return;
     Log::Warning(Format::Compose("[REWARDED] No answer from the ad service in {0} s; the request counts as refused",
                                  RewardedAnswerTimeout));
     FinishRewarded(s.rewarded.id, false);
@@ -202,15 +234,18 @@ void MyAdManager::showRewarded(const std::string& placement, std::function<void(
     const uint64_t id = s.nextId++;
     s.rewarded = Pending{id, std::move(result)};
     s.rewardedAskedAt = engine::Time::realtimeSinceStartup();
+    s.rewardedOnScreen = false;
     pelk::IAdManager* ads = PelkCore::AdManager();
     // No interstitial is ever available in no-ads mode, where the service closes one at once: when
     // interstitials stand in for rewarded ads there, that path needs no availability.
     const bool interstitialsForNoAds = ads->NoAdsEnabled() && ShowIntOnRewardedForNoads();
     if (!interstitialsForNoAds && ads->IsRewardedAvailable()) {
         ++s.rewardedShown;
+        s.rewardedWay = State::Way::Video;
         ads->ShowRewardedVideo(placement, [id](bool earned) { FinishRewarded(id, earned); });
     } else if (interstitialsForNoAds || ads->IsInterstitialAvailable()) {
         ++s.rewardedShown;
+        s.rewardedWay = State::Way::Fallback;
         s.fallbackHandler.Disconnect();
         s.fallbackHandler = ads->InterstitialClosed().AddOnce([id](bool) { onInterstitialClosed(id); });
         ads->ShowInterstitial("rewarded", nullptr);
@@ -220,6 +255,21 @@ void MyAdManager::showRewarded(const std::string& placement, std::function<void(
 }
 
 bool MyAdManager::rewardedInFlight() { return S().rewarded.id != 0; }
+bool MyAdManager::rewardedOnScreen() { return S().rewardedOnScreen; }
+
+// Time in the background does not count toward the answer timeout: the service cannot show anything
+// meanwhile, and its reports may wait for the game to come back.
+void MyAdManager::OnApplicationPause(bool paused) {
+    State& s = S();
+    const float now = engine::Time::realtimeSinceStartup();
+    if (paused) {
+        if (s.pausedAt < 0) s.pausedAt = now;
+        return;
+    }
+    if (s.pausedAt < 0) return;
+    s.rewardedAskedAt += now - s.pausedAt;
+    s.pausedAt = -1;
+}
 
 bool MyAdManager::isRewardedReady() {
     pelk::IAdManager* ads = PelkCore::AdManager();
@@ -250,8 +300,6 @@ int MyAdManager::rewardedShown() { return S().rewardedShown; }
 
 void MyAdManager::Reset() {
     State& s = S();
-    s.closedHandler.Disconnect();
-    s.rewardedHandler.Disconnect();
-    s.fallbackHandler.Disconnect();
+    DisconnectHandlers(s);
     s = State{};
 }

@@ -42,11 +42,16 @@ public:
                                  std::function<void(bool)> result);
     // The result tells whether the reward was earned.
     static void showRewarded(const std::string& placement, std::function<void(bool)> result);
-    // Answers false to a rewarded request the ad service has left unanswered for RewardedAnswerTimeout.
+    // Answers false to a rewarded request whose ad the service has not put on screen within
+    // RewardedAnswerTimeout of the request (time in the background not counted). A request whose ad
+    // is on screen is kept until the service reports the ad hidden, failed or rewarded.
     static void ReleaseUnansweredRewarded();
     static constexpr float RewardedAnswerTimeout = 60.f;
-    // A rewarded request is waiting for its answer.
+    // The game going to the background (true) and coming back (false).
+    static void OnApplicationPause(bool paused);
+    // A rewarded request is waiting for its answer; its ad is on screen.
     static bool rewardedInFlight();
+    static bool rewardedOnScreen();
     static bool isRewardedReady();
 
     // Counts the last interstitial as shown half an interval ago.

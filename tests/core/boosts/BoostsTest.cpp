@@ -94,7 +94,9 @@ TEST_F(BoostsTest, ASecondBonusWaitsForTheOpenOneInsteadOfDismissingIt) {
     ASSERT_EQ(bonusPrompt->shown.size(), 1u) << "the VIP bonus must not replace the open rush bonus";
     EXPECT_EQ(analytics->Count("CustomerRushBonusRejected"), 0);
     bonusPrompt->Answer(1);
-    Run(0.1f);
+    Run(PromptQueue::Gap - 0.1f);
+    EXPECT_EQ(bonusPrompt->shown.size(), 1u) << "the next prompt waits a moment after the first has closed";
+    Run(0.2f);
     ASSERT_EQ(bonusPrompt->shown.size(), 2u);
     EXPECT_EQ(bonusPrompt->shown[1].placement, "vip_income_rewarded");
     bonusPrompt->Answer(1);
@@ -103,6 +105,22 @@ TEST_F(BoostsTest, ASecondBonusWaitsForTheOpenOneInsteadOfDismissingIt) {
     EXPECT_EQ(analytics->Count("CustomerRushBonusCollected"), 1);
     EXPECT_EQ(analytics->Count("VIPDayBonusCollected"), 1);
     EXPECT_EQ(gm->Cash(), 200);
+}
+
+// The manager going while a bonus prompt is open and another waits: the late answer pays nobody and the
+// waiting one never opens.
+TEST_F(BoostsTest, AnAnswerAfterTheManagerWentPaysNothing) {
+    Launch();
+    gm->ActivateCustomerRush(0.5f);
+    gm->ActivateVIPDay(0.6f);
+    Run(0.8f);
+    ASSERT_EQ(bonusPrompt->shown.size(), 1u);
+    Destroy(&gm->gameObject());
+    Step();
+    bonusPrompt->Answer(1);
+    Run(PromptQueue::Gap + 0.2f);
+    EXPECT_EQ(bonusPrompt->shown.size(), 1u);
+    EXPECT_EQ(analytics->Count("CustomerRushBonusCollected"), 0);
 }
 
 TEST_F(BoostsTest, BannerClickSpendsATicketOrAsksForAnAd) {

@@ -132,11 +132,40 @@ TEST_F(PickupsTest, ADismissedPromptLeavesTheBagToBeCollectedAgain) {
     bagPrompt->Answer(0);
     EXPECT_FALSE(bag->collected());
     bag->Collected.Invoke(*bag);
+    EXPECT_EQ(bagPrompt->shown.size(), 1u) << "a moment after the last prompt closed";
+    Run(PromptQueue::Gap + 0.1f);
     EXPECT_EQ(bagPrompt->shown.size(), 2u) << "listened to again";
     bagPrompt->Answer(1);
     EXPECT_EQ(PlayerPrefs::GetInt("MB_Free_Claim", 0), 1);
     EXPECT_EQ(analytics->Count("MoneyBagCollected_Free"), 1);
 }
+
+// A bag picked up while a bonus prompt shows waits for it; a bag that goes before its turn opens nothing.
+class BagUnderBonusTest : public PickupsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BagUnderBonusTest, ABagPickedUpUnderAnotherPromptWaitsItsTurn) {
+    const bool bagGoes = GetParam();
+    LaunchOn(false);
+    gm->ActivateCustomerRush(0.5f);
+    Run(0.6f);
+    ASSERT_TRUE(bonusPrompt->IsShowing());
+    gm->SpawnMoneyBag(Vec3{-5, 1, 0}, nullptr, nullptr, true);
+    MoneyBag* bag = Bags()[0];
+    bag->Collected.Invoke(*bag);
+    EXPECT_TRUE(bagPrompt->shown.empty()) << "opened over the bonus prompt";
+    if (bagGoes) Destroy(&bag->gameObject());
+    Run(0.1f);
+    bonusPrompt->Answer(-1);
+    Run(PromptQueue::Gap - 0.1f);
+    EXPECT_TRUE(bagPrompt->shown.empty()) << "opened straight after the bonus prompt";
+    Run(0.2f);
+    EXPECT_EQ(bagPrompt->shown.size(), bagGoes ? 0u : 1u);
+    EXPECT_EQ(gm->MallPrompts().showing(), !bagGoes);
+    if (!bagGoes) bagPrompt->Answer(1);
+    EXPECT_EQ(analytics->Count("MoneyBagCollected_Free"), bagGoes ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(BagStaysOrGoes, BagUnderBonusTest, ::testing::Bool());
 
 TEST_F(PickupsTest, AnExpiredCollectibleFreesItsVenue) {
     LaunchOn(false);

@@ -313,6 +313,11 @@ TEST_F(OfflineTest, OfflineRewardNeedsTheDelayAndMoreThanOneHundred) {
     };
     for (const OfflineCase& c : cases) {
         SCOPED_TRACE(c.minutesAway);
+        // The offer before is answered and gone: the next one opens a moment later.
+        if (offer->answer) {
+            std::exchange(offer->answer, nullptr)(false);
+            Run(PromptQueue::Gap + 0.1f);
+        }
         offer->offers.clear();
         remote->values["WelcomeBackCoefficient"] = std::to_string(c.coefficient);
         if (!c.lastSeen)
@@ -365,6 +370,11 @@ TEST_F(OfflineTest, AResumeOffersTheEarningsOfTheTimeSinceThePause) {
     };
     for (const Case& c : {Case{3, 0}, Case{60, 3000}}) {
         SCOPED_TRACE(c.minutesAway);
+        // The offer before is answered and gone: the next one opens a moment later.
+        if (offer->answer) {
+            std::exchange(offer->answer, nullptr)(false);
+            Run(PromptQueue::Gap + 0.1f);
+        }
         offer->offers.clear();
         world.SendApplicationPause(true);
         clock->Advance(TimeSpan::FromMinutes(c.minutesAway));  // a paused app runs no frames

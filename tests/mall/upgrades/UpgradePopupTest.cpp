@@ -60,13 +60,15 @@ TEST_F(PopupTest, ClosingHidesReleasesAndRaisesOnce) {
     EXPECT_FALSE(PlayerHeld());
     EXPECT_EQ(Panel(), rest);
     EXPECT_EQ(finished, 1);
-    int switches = 0;
-    WindowAds::observer = [&](bool, float) { ++switches; };
-    popup->hideClass();  // closed already: nothing more, interstitials not re-armed a second time
+    std::vector<std::pair<bool, float>> switches;
+    WindowAds::observer = [&](bool on, float delay) { switches.emplace_back(on, delay); };
+    remote->values["InterstitialToggleDelay"] = "4";
+    popup->hideClass();  // closed already: no second slide, but the interstitials are re-armed
     WindowAds::observer = nullptr;
     Run(0.5f);
     EXPECT_EQ(finished, 1);
-    EXPECT_EQ(switches, 0);
+    EXPECT_FALSE(popup->Open());
+    EXPECT_EQ(switches, (std::vector<std::pair<bool, float>>{{true, 4.f}}));
 }
 
 TEST_F(PopupTest, LockedPopupStaysOpenAndHidesItsCloseButton) {

@@ -77,17 +77,20 @@ TEST_F(UpgradeTest, CashClickBuysOneLevelAndChargesThePrice) {
     ASSERT_TRUE(popup->Open());
     UpgradeSlot& slot = *popup->GetSlotByType(UpgradeType::Speed);
     int bought = 0;
-    bool loggedFirst = false;
-    // Raised once the purchase is complete, logged included: a handler may close the popup or move on.
+    int loggedBefore = -1;
+    int cashThen = -1;
+    // Raised once the level is raised and paid for, before the purchase is logged.
     slot.UpgradeBought.Add([&] {
         ++bought;
-        loggedFirst = Bought("Player_Speed_Bought") == 1;
+        loggedBefore = Bought("Player_Speed_Bought");
+        cashThen = gm->Cash();
     });
     ClickCash(slot);
     EXPECT_EQ(gm->GetUpgradeLevel(UpgradeType::Speed), 1);
     EXPECT_EQ(gm->Cash(), 850);
     EXPECT_EQ(bought, 1);
-    EXPECT_TRUE(loggedFirst);
+    EXPECT_EQ(loggedBefore, 0);
+    EXPECT_EQ(cashThen, 850);
     EXPECT_EQ(CashText(slot), "400");
     EXPECT_EQ(Bought("Player_Speed_Bought"), 1);
     EXPECT_EQ(*analytics->events.back().Parameters->Find("level"), "1");
@@ -194,11 +197,14 @@ TEST_F(UpgradeTest, RewardedPurchaseUsesTheCategoryPlacementAndPaysOnSuccessOnly
     Run(0.05f);  // a finished request makes the button ask again
     slot._upgradeRewardedButton->Press();
     ASSERT_EQ(ads->rewarded.size(), 2u);
+    std::vector<int> loggedAtRaise;
+    slot.UpgradeBought.Add([&] { loggedAtRaise.push_back(Bought("Box_Speed_Bought_Ad")); });
     ads->rewarded[1].second(true);
     ads->rewarded[1].second(true);  // a second report of the same advertisement buys nothing more
     EXPECT_EQ(owner->levels[UpgradeType::Speed], 1);
     EXPECT_EQ(gm->Cash(), 1000 - 20);
     EXPECT_EQ(Bought("Box_Speed_Bought_Ad"), 1);
+    EXPECT_EQ(loggedAtRaise, std::vector<int>{0}) << "raised once, before the purchase is logged";
 }
 
 // The advertisement button waits for its advertisement: with none ready it takes no press, however much

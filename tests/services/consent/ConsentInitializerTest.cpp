@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "platform/input/Input.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/PlayerPrefs.h"
+#include "platform/runtime/SqlitePreferences.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/Screen.h"
 #include "platform/runtime/World.h"
@@ -171,6 +175,39 @@ TEST_F(ConsentTest, ThePopupShowsAtMostTwiceNeverTwiceOnOneDayOfTheMonthAndNever
             EXPECT_EQ(PlayerPrefs::GetInt(ConsentInitializer::PrePopupShowCountKey), s.countAfter) << where;
         }
     }
+}
+
+// The showing and the answer are on disk as soon as they happen: a game killed straight after (no
+// periodic save, no quit) comes back knowing both.
+TEST_F(ConsentTest, TheShowingAndTheAnswerSurviveAKill) {
+    struct Case {
+        const char* what;
+        Answer answer;      // given before the kill; None: killed while the popup is up
+        DateTime relaunch;  // local
+        int accepted;       // -1: never answered
+    };
+    const Case cases[] = {{"killed while the popup is up", Answer::None, kMarch10.AddMinutes(1), -1},
+                          {"killed straight after a yes", Answer::Yes, kMarch10.AddDays(1), 1}};
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("gorvenna-consent-kill-" + std::to_string(::getpid()) + ".sqlite");
+    for (const Case& c : cases) {
+        std::filesystem::remove(file);
+        PlayerPrefs::SetStore(std::make_shared<SqlitePreferences>(file));
+        ConsentInitializer* consent = Launch(kMarch10);
+        ASSERT_NE(consent->OpenPopup(), nullptr) << c.what;
+        if (c.answer != Answer::None) ASSERT_TRUE(AnswerPopup(*consent, c.answer)) << c.what;
+        // The kill: the store goes without a save, and the next launch reads what the file holds.
+        world.reset();
+        PlayerPrefs::SetStore(std::make_shared<SqlitePreferences>(file));
+        consent = Launch(c.relaunch);
+        EXPECT_EQ(consent->OpenPopup(), nullptr) << c.what;
+        EXPECT_EQ(PlayerPrefs::GetInt(ConsentInitializer::PrePopupShowCountKey), 1) << c.what;
+        EXPECT_EQ(PlayerPrefs::GetString(ConsentInitializer::PrePopupShowDateKey), "03/10/2024 18:30:00") << c.what;
+        EXPECT_EQ(PlayerPrefs::GetInt(ConsentInitializer::PrePopupAcceptKey, -1), c.accepted) << c.what;
+    }
+    world.reset();
+    PlayerPrefs::SetStore(nullptr);
+    std::filesystem::remove(file);
 }
 
 TEST_F(ConsentTest, ThePopupOpensAfterOneRealSecondWithTheGameFrozenAndRestoresTheTimeScale) {

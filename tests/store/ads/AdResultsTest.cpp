@@ -179,6 +179,57 @@ TEST_F(AdsStoreTest, ARewardedRequestLeftUnansweredIsReleasedWithFalseAfterAMinu
     EXPECT_EQ(first.results, std::vector<bool>{false}) << "the late answer pays nobody twice";
 }
 
+// A watched ad longer than the answer timeout still pays: only a request whose ad never went on screen
+// is released, whichever way the ad is shown.
+TEST_F(AdsStoreTest, AnAdOnScreenOutlastsTheTimeoutAndPaysOnceWhenItEnds) {
+    struct Case {
+        const char* name;
+        bool video;  // a rewarded video; otherwise the interstitial standing in for one
+        bool earned;
+    };
+    const Case cases[] = {{"video watched", true, true}, {"video closed early", true, false},
+                          {"interstitial in its place", false, true}};
+    Start();
+    for (const Case& c : cases) {
+        ads->rewardedReady = c.video;
+        Heard h;
+        MyAdManager::showRewarded("wheel_of_fortune_rewarded", h.Callback());
+        Run(1.f);
+        if (c.video) ads->rewardedOpened.Invoke();
+        else ads->interstitialOpened.Invoke();
+        EXPECT_TRUE(MyAdManager::rewardedOnScreen()) << c.name;
+        Run(MyAdManager::RewardedAnswerTimeout + 10.f);  // a 70 s ad
+        EXPECT_TRUE(h.results.empty()) << c.name;
+        EXPECT_TRUE(MyAdManager::rewardedInFlight()) << c.name;
+        EXPECT_FALSE(log.containsSubstring("No answer from the ad service")) << c.name;
+        if (c.video) ads->EndRewarded(c.earned);
+        else ads->EndInterstitial(true);
+        EXPECT_EQ(h.results, std::vector<bool>{c.earned}) << c.name;
+        EXPECT_FALSE(MyAdManager::rewardedOnScreen()) << c.name;
+    }
+}
+
+// The ad the service reports on screen is the one being waited for: an interstitial opening beside a
+// rewarded video does not keep the video's request, and seconds in the background do not count.
+TEST_F(AdsStoreTest, TheTimeoutCountsFromTheRequestWhileTheAdHasNotOpenedInFront) {
+    Start();
+    Heard h;
+    MyAdManager::showRewarded("rush_rewarded", h.Callback());
+    ads->interstitialOpened.Invoke();
+    EXPECT_FALSE(MyAdManager::rewardedOnScreen());
+    Run(10.f);
+    world.SendApplicationPause(true);
+    Run(120.f);
+    world.SendApplicationPause(false);
+    Run(MyAdManager::RewardedAnswerTimeout - 12.f);
+    EXPECT_TRUE(h.results.empty()) << "the minute is counted in front only";
+    Run(3.f);
+    EXPECT_EQ(h.results, std::vector<bool>{false});
+    EXPECT_TRUE(log.containsSubstring("No answer from the ad service in 60 s"));
+    ads->EndRewarded(true);  // the service answering after all pays nobody twice
+    EXPECT_EQ(h.results, std::vector<bool>{false});
+}
+
 // Without the pacing layer an unforced interstitial is not shown, and its caller hears so.
 TEST_F(AdsStoreTest, AnUnforcedInterstitialWithoutPacingAnswersFalse) {
     Start();
