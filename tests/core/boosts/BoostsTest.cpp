@@ -185,6 +185,27 @@ TEST_F(BoostsTest, APressDuringTheFreeEventStartsItsBoostForNothing) {
     EXPECT_FALSE(gm->IsCustomerRushFree() || gm->IsVIPDayFree());
 }
 
+// A ticket count stored below zero is damage: it starts at 0, with a warning naming its key, and a press
+// of its banner asks for an advertisement instead of spending from it.
+TEST_F(BoostsTest, ANegativeStoredTicketCountStartsAtZero) {
+    PlayerPrefs::SetInt("rushTicket", -3);
+    PlayerPrefs::SetInt("vipDayTicket", -1);
+    Launch();
+    config->_customerRushDuration = 60;
+    EXPECT_EQ(CurrentGame::rushTicket(), 0);
+    EXPECT_EQ(CurrentGame::vipDayTicket(), 0);
+    EXPECT_TRUE(HasLine("[BOOSTS] Stored rushTicket -3 is below zero; starting from 0"));
+    EXPECT_TRUE(HasLine("[BOOSTS] Stored vipDayTicket -1 is below zero; starting from 0"));
+    gm->OnCustomerRushClick();
+    EXPECT_EQ(ads->asked, std::vector<std::string>{"rush_rewarded"});
+    EXPECT_FALSE(gm->IsCustomerRushActive());
+    EXPECT_EQ(CurrentGame::rushTicket(), 0);
+    gm->OnPurchaseAttempt("Rush", {{"Rush", "item-customer-rush", 2}}, true);
+    EXPECT_EQ(CurrentGame::rushTicket(), 2) << "a grant counts from 0";
+    Relaunch();
+    EXPECT_TRUE(LinesStartingWith("[BOOSTS] Stored").size() == 2u) << "warned once, at the first launch";
+}
+
 struct GrantCase {
     const char* id;
     int amount;
