@@ -48,8 +48,10 @@ void StoreMoneyBags::Load() {
     int unreadable = 0;
     entries_ = FromText(PlayerPrefs::GetString(Key, ""), unreadable);
     for (Entry& e : entries_) e.id = nextId_++;
-    if (unreadable > 0)
+    if (unreadable > 0) {
         engine::Log::Warning("[STORE] " + std::to_string(unreadable) + " stored money bag entries cannot be read; dropped");
+        Write();
+    }
 }
 
 StoreMoneyBags::Entry StoreMoneyBags::Add(int floor, int reward) {

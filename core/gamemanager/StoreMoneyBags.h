@@ -23,7 +23,8 @@ public:
         bool placing = false;       // its spot search is on the way
     };
 
-    // Reads the stored list; entries that cannot be read are dropped with a warning.
+    // Reads the stored list; entries that cannot be read are dropped with a warning and struck from the
+    // key (committed by the next save), so the warning comes once.
     void Load();
     // Adds a bag owed on the floor and writes the key (committed by the caller's save).
     Entry Add(int floor, int reward);

@@ -206,6 +206,25 @@ TEST_F(BoostsTest, ANegativeStoredTicketCountStartsAtZero) {
     EXPECT_TRUE(LinesStartingWith("[BOOSTS] Stored").size() == 2u) << "warned once, at the first launch";
 }
 
+// Entries of the bought-bags key that cannot be read are dropped and struck from the key, so a later launch
+// reads it cleanly; the readable ones keep their order.
+TEST_F(BoostsTest, UnreadableBoughtBagEntriesAreStruckOnce) {
+    PlayerPrefs::SetString(StoreMoneyBags::Key, "0:900;junk;0:-5;;0:1000");
+    Launch();
+    EXPECT_TRUE(HasLine("[STORE] 3 stored money bag entries cannot be read; dropped"));
+    EXPECT_EQ(PlayerPrefs::GetString(StoreMoneyBags::Key), "0:900;0:1000");
+    Run(1.f);
+    EXPECT_EQ(gm->MoneyBagsOut(), 2);
+    for (MoneyBag* bag : world.FindObjectsOfType<MoneyBag>()) Destroy(&bag->gameObject());
+    Relaunch();
+    EXPECT_EQ(CountLines("[STORE] 3 stored money bag entries cannot be read; dropped"), 1);
+    EXPECT_EQ(PlayerPrefs::GetString(StoreMoneyBags::Key), "0:900;0:1000");
+
+    PlayerPrefs::SetString(StoreMoneyBags::Key, "x:1");  // nothing readable: the key goes
+    Relaunch();
+    EXPECT_FALSE(PlayerPrefs::HasKey(StoreMoneyBags::Key));
+}
+
 struct GrantCase {
     const char* id;
     int amount;
