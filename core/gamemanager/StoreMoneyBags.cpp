@@ -107,10 +107,15 @@ MoneyBag* StoreMoneyBags::Strike(uint64_t id) {
     return nullptr;
 }
 
-std::vector<StoreMoneyBags::Entry> StoreMoneyBags::Unplaced(int floor) const {
-    std::vector<Entry> out;
+std::vector<StoreMoneyBags::Entry> StoreMoneyBags::Unplaced(int floor, size_t most) const {
+    size_t placed = 0;
     for (const Entry& e : entries_)
+        if (e.bag || e.placing) ++placed;
+    std::vector<Entry> out;
+    for (const Entry& e : entries_) {
+        if (placed + out.size() >= most) break;
         if (e.floor == floor && !e.bag && !e.placing) out.push_back(e);
+    }
     return out;
 }
 

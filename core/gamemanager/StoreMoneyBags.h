@@ -36,8 +36,9 @@ public:
     // Collected, refused or expired: the entry goes and the key is written. The bag placed for it now,
     // if any (a bag placed again while an older one's prompt was open), or none.
     MoneyBag* Strike(uint64_t id);
-    // Entries of the floor with no bag in the world and none on the way.
-    std::vector<Entry> Unplaced(int floor) const;
+    // Entries of the floor with no bag in the world and none on the way, in stored order: as many as
+    // keep the entries out (in the world or on the way) at `most` at a time.
+    std::vector<Entry> Unplaced(int floor, size_t most) const;
     void MarkPlacing(uint64_t id);
 
     size_t Count() const { return entries_.size(); }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,60 @@ TEST_F(PickupsTest, ABagLandsOnFreeFloorNearThePointAndAVenueHoldsOneAtATime) {
     EXPECT_NEAR((Vec3{at.x, 0, at.z} - Vec3{7, 0, 0}).magnitude(), 2.25f, 0.3f);
     EXPECT_GE(at.x, 4.f) << "inside the venue it was asked in";
     EXPECT_LE(at.x, 10.f);
+}
+
+// Pickups placed in one frame each get a spot of their own: the search counts the spots already given to
+// pickups still hopping there, so they do not pile up on the first free one.
+TEST_F(PickupsTest, BagsPlacedTogetherLandApart) {
+    LaunchOn(false);
+    gm->OnPurchaseAttempt("Bags", {{"Bags", "item-small-money-bag", 6}}, true);
+    Run(1.5f);
+    const std::vector<MoneyBag*> bags = Bags();
+    ASSERT_EQ(bags.size(), 6u);
+    for (size_t i = 0; i < bags.size(); ++i)
+        for (size_t j = i + 1; j < bags.size(); ++j) {
+            Vec3 d = bags[i]->transform().position() - bags[j]->transform().position();
+            d.y = 0;
+            EXPECT_GE(d.magnitude(), 1.2f) << "bags " << i << " and " << j;
+        }
+}
+
+// A save owing more bought bags than the mall holds at once places a bounded number; the rest stay in the
+// key across a save and a restart and come one by one as the placed ones are taken.
+TEST_F(PickupsTest, BoughtBagsBeyondTheBoundWaitInTheSaveAndComeAsOthersAreTaken) {
+    constexpr size_t owed = GameManager::MaxStoreBagsOut + 15;
+    std::string stored;
+    for (size_t i = 0; i < owed; ++i) stored += (i ? ";0:" : "0:") + std::to_string(1000 + i);
+    LaunchOn(false);
+    PlayerPrefs::SetString(StoreMoneyBags::Key, stored);
+    Relaunch();  // with the templates in place, as the game scene has them
+    Run(1.5f);
+    EXPECT_EQ(Bags().size(), GameManager::MaxStoreBagsOut);
+    EXPECT_EQ(PlayerPrefs::GetString(StoreMoneyBags::Key), stored);
+
+    MoneyBag* first = Bags().front();
+    const int reward = first->PredefinedRewardAmount();
+    first->Collected.Invoke(*first);
+    bagPrompt->Answer(1);
+    Run(1.5f);
+    EXPECT_EQ(gm->Cash(), reward);
+    EXPECT_EQ(gm->MoneyBagsOut(), static_cast<int>(GameManager::MaxStoreBagsOut)) << "the next one came";
+    EXPECT_EQ(gm->StoreBags().Count(), owed - 1);
+
+    gm->SaveState();
+    for (MoneyBag* bag : Bags()) Destroy(&bag->gameObject());
+    Relaunch();
+    Run(1.5f);
+    EXPECT_EQ(gm->MoneyBagsOut(), static_cast<int>(GameManager::MaxStoreBagsOut));
+    EXPECT_EQ(gm->StoreBags().Count(), owed - 1);
+    const std::string kept = PlayerPrefs::GetString(StoreMoneyBags::Key);
+    EXPECT_EQ(static_cast<size_t>(std::count(kept.begin(), kept.end(), ':')), owed - 1);
+
+    // A grant while the mall is full waits too.
+    gm->OnPurchaseAttempt("Bags", {{"Bags", "item-small-money-bag", 3}}, true);
+    Run(1.f);
+    EXPECT_EQ(gm->MoneyBagsOut(), static_cast<int>(GameManager::MaxStoreBagsOut));
+    EXPECT_EQ(gm->StoreBags().Count(), owed + 2);
 }
 
 TEST_F(PickupsTest, AMallWithNoFreeSpotGivesUpAndPushesTheBagAway) {
