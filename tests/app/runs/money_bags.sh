@@ -33,3 +33,14 @@ left="$(value "$dir/b4.json" pickups.bags)"
 stored="$(pref "$dir/b" store_money_bags)"
 [ "$(tr ';' '\n' <<<"$stored" | grep -c ':')" = "$left" ] || fail "$left bags left but the list holds '$stored'"
 [ "$(value "$dir/b4.json" game.cash)" -ge 800 ] || fail "a collected bag paid nothing"
+
+# A save owing 400 bought bags places ten at a time and keeps the rest; entries that cannot be read are
+# struck from the list once.
+many="junk;$(awk 'BEGIN { for (i = 0; i < 400; i++) printf "%s0:%d", (i ? ";" : ""), 1000 + i }')"
+sqlite3 "$dir/b/preferences.sqlite" "UPDATE prefs SET sval='$many' WHERE key='store_money_bags'"
+"$exe" --seconds 5 --data-dir "$dir/b" --seed 4 --summary-json "$dir/b5.json" > /dev/null 2>&1 || fail "the run owing 400 bags failed"
+[ "$(value "$dir/b5.json" pickups.bags)" = 10 ] || fail "owing 400 bags, $(value "$dir/b5.json" pickups.bags) are placed, not 10"
+kept="$(pref "$dir/b" store_money_bags)"
+[ "$(tr ';' '\n' <<<"$kept" | grep -c '^0:')" = 400 ] || fail "of 400 owed bags $(tr ';' '\n' <<<"$kept" | grep -c '^0:') are kept"
+[ "$(tr ';' '\n' <<<"$kept" | grep -c 'junk')" = 0 ] || fail "the unreadable entry stays in the list"
+[ "$(grep -c 'stored money bag entries cannot be read' "$dir/b/gorvenna.log")" = 1 ] || fail "no single warning for the unreadable entry"
