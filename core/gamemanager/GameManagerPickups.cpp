@@ -13,6 +13,7 @@
 #include "core/wallet/IRewardedOffer.h"
 #include "core/wallet/ShopPayout.h"
 #include "items/MoneyBag.h"
+#include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/runtime/Format.h"
@@ -308,6 +309,9 @@ void GameManager::PlaceStoreBag(const StoreMoneyBags::Entry& entry) {
             return;
         }
         bag->SetPredefinedReward(reward, true, gm->_moneyBagMultiplier);
+        // It appears above the player, who collects it by walking to where it lands.
+        if (GameObject* player = gm->Player())
+            if (Collider* body = player->GetComponent<CharacterController>()) bag->WaitForFreshEntry(*body);
         gm->_storeBags.Attach(id, *bag, gm->_activeFloorIndex);
     }, true);
 }

@@ -24,9 +24,10 @@ printf '4 key_down F\n4.1 key_up F\n5 key_down F\n5.1 key_up F\n6 key_down F\n6.
 [ "$(value "$dir/b3.json" floors.active)" = 0 ] || fail "three switches should end on floor 0"
 [ "$(value "$dir/b3.json" pickups.bags)" = 3 ] || fail "after a floor round $(value "$dir/b3.json" pickups.bags) of 3 bags are back"
 
-# Collecting one (the player walks onto the bags and claims the free prompt) strikes it from the list.
-printf '1 joystick 1 0\n1.6 joystick 0 0\n3 pointer_down 540 740\n3.1 pointer_up 540 740\n' > "$dir/collect.txt"
-"$exe" --seconds 5 --data-dir "$dir/b" --seed 4 --script "$dir/collect.txt" --summary-json "$dir/b4.json" > /dev/null 2>&1 ||
+# Collecting one strikes it from the list. The bags appear above the player and open nothing there: the
+# player walks east onto the first one where it landed and claims the free prompt.
+printf '0.5 wait_for game.initialized True\n1 joystick 1 0\n1.6 joystick 0 0\n1.7 wait_for ui.prompt MoneyBagPopup\n3 pointer_down 540 740\n3.1 pointer_up 540 740\n' > "$dir/collect.txt"
+"$exe" --seconds 6 --data-dir "$dir/b" --seed 4 --script "$dir/collect.txt" --summary-json "$dir/b4.json" > /dev/null 2>&1 ||
   fail "the collecting run failed"
 left="$(value "$dir/b4.json" pickups.bags)"
 [ "$left" -lt 3 ] || fail "no bag was collected"

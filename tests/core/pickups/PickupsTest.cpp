@@ -7,7 +7,9 @@
 #include "core/boosts/BoostsFixture.h"
 #include "core/gamemanager/GlobalConfig.h"
 #include "items/MoneyBag.h"
+#include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
+#include "platform/runtime/Layers.h"
 
 using namespace engine;
 
@@ -134,6 +136,26 @@ TEST_F(PickupsTest, BoughtBagsBeyondTheBoundWaitInTheSaveAndComeAsOthersAreTaken
     Run(1.f);
     EXPECT_EQ(gm->MoneyBagsOut(), static_cast<int>(GameManager::MaxStoreBagsOut));
     EXPECT_EQ(gm->StoreBags().Count(), owed + 2);
+}
+
+// A bought bag appears above the player and hops to its spot: it opens its prompt when the player walks to
+// it, not the moment it appears over them (each bag taken brings the next one there).
+TEST_F(PickupsTest, ABoughtBagAppearingOverThePlayerWaitsForANewEntry) {
+    LaunchOn(false);
+    player->setLayer(LayerMask::NameToLayer("Player"));
+    player->transform().setPosition({-4, 0, -4});
+    auto* body = player->AddComponent<CharacterController>();  // as the game's player has it
+    body->setRadius(0.4f);
+    body->setHeight(1.8f);
+    body->setCenter({0, 0.9f, 0});
+    gm->OnPurchaseAttempt("Bag", {{"Bag", "item-small-money-bag", 1}}, true);
+    Run(1.5f);
+    ASSERT_EQ(Bags().size(), 1u);
+    EXPECT_TRUE(bagPrompt->shown.empty()) << "opened where it appeared";
+    player->transform().setPosition(Bags()[0]->transform().position());
+    Run(0.2f);
+    ASSERT_EQ(bagPrompt->shown.size(), 1u) << "walking to it opens it";
+    EXPECT_TRUE(bagPrompt->shown[0].freeClaim);
 }
 
 TEST_F(PickupsTest, AMallWithNoFreeSpotGivesUpAndPushesTheBagAway) {
