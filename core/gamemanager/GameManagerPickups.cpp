@@ -284,14 +284,11 @@ void GameManager::OnMoneyBagAnswer(Ref<MoneyBag> ref, uint64_t owed, int reward,
 }
 
 void GameManager::OnMoneyBagExpired(Collectible& bag) {
-    if (auto* moneyBag = dynamic_cast<MoneyBag*>(&bag)) {
-        const uint64_t owed = _storeBags.IdOf(*moneyBag);
-        _storeBags.Strike(owed);
-        ForgetOwner(&bag);
-        if (owed != 0) PlaceStoredBags();
-        return;
-    }
+    const auto* moneyBag = dynamic_cast<const MoneyBag*>(&bag);
+    const uint64_t owed = moneyBag ? _storeBags.IdOf(*moneyBag) : 0;
+    _storeBags.Strike(owed);
     ForgetOwner(&bag);
+    if (owed != 0) PlaceStoredBags();
 }
 
 // ---- bags bought in the store -------------------------------------------------------------------------
