@@ -5,6 +5,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Layers.h"
@@ -59,6 +60,40 @@ void Collectible::Update() {
     Ref<Collectible> self(this);
     Expired.Invoke(*this);
     if (self && _selfDestroy) Despawn();
+}
+
+std::vector<Collider*> Collectible::Triggers() const {
+    std::vector<Collider*> out;
+    for (Collider* c : gameObject().GetComponents<Collider>())
+        if (c->isTrigger()) out.push_back(c);
+    return out;
+}
+
+void Collectible::WaitForFreshEntry(Collider& player) {
+    for (Collider* trigger : Triggers()) Physics::IgnoreCollision(*trigger, player, true);
+    _waitingFor.reset(&player);
+    StopRoutine(_untilApart);
+    _untilApart = StartRoutine(UntilApart());
+}
+
+// A wait cut off by the object going inactive goes on when it is active again.
+void Collectible::OnEnable() {
+    if (_waitingFor && !_untilApart.running()) _untilApart = StartRoutine(UntilApart());
+}
+
+Routine Collectible::UntilApart() {
+    while (true) {
+        co_await NextFrame();
+        Collider* player = _waitingFor.get();
+        if (!player) co_return;
+        const Bounds body = player->bounds();
+        bool touching = false;
+        for (Collider* trigger : Triggers()) touching = touching || trigger->bounds().Intersects(body);
+        if (touching) continue;
+        for (Collider* trigger : Triggers()) Physics::IgnoreCollision(*trigger, *player, false);
+        _waitingFor.reset();
+        co_return;
+    }
 }
 
 void Collectible::OnTriggerEnter(Collider& other) {

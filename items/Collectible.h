@@ -4,6 +4,7 @@
 // otherwise. The game manager places it and answers its prompt.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/gamemanager/CollectibleType.h"
 #include "core/wallet/IPromptCollectible.h"
@@ -12,6 +13,7 @@
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Event.h"
 #include "platform/runtime/Object.h"
+#include "platform/runtime/Routine.h"
 
 namespace engine {
 class Animator;
@@ -61,12 +63,16 @@ public:
     void SpawnAnimation();
     // Shrinks away along the curve and destroys the object; a second call does nothing.
     void Despawn();
+    // For a pickup placed where the player stands: contact with `player` counts only once the two have
+    // been apart, so it opens on a new entry rather than the moment it appears.
+    void WaitForFreshEntry(engine::Collider& player);
 
     // The prompt's view.
     std::string CollectibleTitle() const override { return PopupTitle(); }
     int CollectibleImageIndex() const override { return PopupImgIndex(); }
     std::optional<int> MoneyBagIndex() const override { return std::nullopt; }
 
+    void OnEnable() override;
     void Update() override;
     void OnTriggerEnter(engine::Collider& other) override;
     void OnCollisionEnter(const engine::Collision& collision) override;
@@ -77,6 +83,11 @@ protected:
     virtual bool Ages() const { return true; }
 
 private:
+    engine::Routine UntilApart();
+    std::vector<engine::Collider*> Triggers() const;
+
+    engine::Ref<engine::Collider> _waitingFor;  // the player, while contact waits for a new entry
+    engine::RoutineHandle _untilApart;
     float _lifeTime = 0;
     bool _expired = false;
     bool _tick = true;

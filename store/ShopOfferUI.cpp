@@ -47,7 +47,7 @@ void ShopOfferUI::Setup(const ShopOfferConfig& offer) {
         const std::string sprite = ShopController::Icon(Config.SpriteName);
         if (!sprite.empty()) OfferIcon->sprite = sprite;
     }
-    if (OfferDurationText) OfferDurationText->text = TimeText(static_cast<int64_t>(Config.OfferDuration));
+    if (OfferDurationText) OfferDurationText->text = TimeText(engine::WholeSeconds(Config.OfferDuration));
     if (isActiveAndEnabled()) StartClock();
 }
 

@@ -1,5 +1,7 @@
 #include "core/gamemanager/CurrentGame.h"
 
+#include "platform/runtime/Format.h"
+#include "platform/runtime/Log.h"
 #include "platform/runtime/PlayerPrefs.h"
 #include "platform/vendors/Haptics.h"
 
@@ -21,5 +23,14 @@ int CurrentGame::vipDayTicket() { return PlayerPrefs::GetInt("vipDayTicket", 0);
 void CurrentGame::setVipDayTicket(int value) { PlayerPrefs::SetInt("vipDayTicket", value); }
 int CurrentGame::rushTicket() { return PlayerPrefs::GetInt("rushTicket", 0); }
 void CurrentGame::setRushTicket(int value) { PlayerPrefs::SetInt("rushTicket", value); }
+void CurrentGame::ResetNegativeTickets() {
+    for (const char* key : {"rushTicket", "vipDayTicket"}) {
+        const int count = PlayerPrefs::GetInt(key, 0);
+        if (count >= 0) continue;
+        engine::Log::Warning(engine::Format::Compose("[BOOSTS] Stored {0} {1} is below zero; starting from 0", key, count));
+        PlayerPrefs::SetInt(key, 0);
+    }
+}
+
 float CurrentGame::incomeMultiplier() { return PlayerPrefs::GetFloat("incomeMultiplier", 1.f); }
 void CurrentGame::setIncomeMultiplier(float value) { PlayerPrefs::SetFloat("incomeMultiplier", value); }

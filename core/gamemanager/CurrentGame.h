@@ -15,6 +15,9 @@ public:
     static void setVipDayTicket(int value);
     static int rushTicket();
     static void setRushTicket(int value);
+    // A ticket count stored below zero is damaged, not owed: each such key starts again at 0, with a
+    // warning naming it. Called once at start-up, before anything shows or spends the tickets.
+    static void ResetNegativeTickets();
     // "incomeMultiplier" (default 1); kept, though no rule of the game reads it.
     static float incomeMultiplier();
     static void setIncomeMultiplier(float value);

@@ -322,6 +322,7 @@ void GameManager::InitializeGame() {
         Log::Warning(Format::Compose("[WALLET] Stored cash {0} is below zero; starting from 0", _cash));
         _cash = 0;
     }
+    CurrentGame::ResetNegativeTickets();
     if (ShowTutorial() && !_skipTutorial)
         if (auto* tutorial = TutorialLink()) tutorial->StartTutorial(0.5f);
 

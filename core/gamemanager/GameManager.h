@@ -374,6 +374,9 @@ public:
     bool HasCollectibleOut(const MallShop* venue) const { return venue && _shopsWithCollectables.contains(venue); }
     // The spot search gives up (answers not found) after this many rings.
     static constexpr int MaxSpotSearchRings = 40;
+    // Bought bags lying in the mall (or on their way) at one time; the rest wait in the save and come as
+    // these are taken. Bags piled in one place cost the physics the square of their number.
+    static constexpr size_t MaxStoreBagsOut = 10;
 
     // ---- interstitial triggers, banner and reminders ----
     void ToggleInterstitials(float delay, bool on);
@@ -553,6 +556,13 @@ private:
     std::set<const MallShop*> _shopsWithCollectables;
     std::map<const Collectible*, PickupOwner> _moneyBagOwners;
     std::map<const Collectible*, PickupOwner> _collectableOwners;
+    // Spots given to pickups still hopping there: the search sees a pickup only once it has landed, so
+    // pickups placed together would otherwise all pick the same spot.
+    struct ClaimedSpot {
+        engine::Vec3 at;
+        float until;  // game time the hop is over by
+    };
+    std::vector<ClaimedSpot> _claimedSpots;
     // Ads.
     float _periodicInterstitialTimer = 0;
     engine::RoutineHandle _periodicInterstitialRoutine;

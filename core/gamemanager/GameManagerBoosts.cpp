@@ -345,11 +345,10 @@ void GameManager::GrantStoreItem(const std::string& offerName, const StoreGrantI
             count = kMaxBagsPerGrant;
         }
         // Each reward is owed from the moment of purchase: listed before its bag is placed, so the
-        // save that follows holds it even when the bag never lands.
-        for (int i = 0; i < count; ++i) {
-            const int reward = big ? Random::Range(18000, 22000) : Random::Range(800, 1200);
-            PlaceStoreBag(_storeBags.Add(_activeFloorIndex, reward));
-        }
+        // save that follows holds it even when the bag never lands (or waits for room in the mall).
+        for (int i = 0; i < count; ++i)
+            _storeBags.Add(_activeFloorIndex, big ? Random::Range(18000, 22000) : Random::Range(800, 1200));
+        PlaceStoredBags();
     } else if (id == "item-fill-shelves") {
         if (Mall* mall = CurrentMall()) mall->FillAllShelves(false);
     } else if (id == "item-no-ads") {

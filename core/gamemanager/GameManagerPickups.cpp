@@ -1,6 +1,7 @@
 // Money bags and collectibles placed by the game manager: where they land, which venue has one out,
 // the bag's reward and the answers to their prompts.
 #include <cmath>
+#include <vector>
 
 #include "core/audio/PelkAudioSource.h"
 #include "core/floors/Mall.h"
@@ -12,6 +13,7 @@
 #include "core/wallet/IRewardedOffer.h"
 #include "core/wallet/ShopPayout.h"
 #include "items/MoneyBag.h"
+#include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/runtime/Format.h"
@@ -95,8 +97,14 @@ Routine GameManager::FindSpot(Vec3 position, std::function<void(bool, Vec3)> cal
     for (int ring = 0; ring < MaxSpotSearchRings; ++ring) {
         // The floor changed under the search: its mall's spots mean nothing now.
         if (!searched || CurrentMall() != searched.get()) break;
+        const float now = Time::time();
+        std::erase_if(_claimedSpots, [now](const ClaimedSpot& c) { return c.until < now; });
+        std::vector<Vec3> claimed;
+        for (const ClaimedSpot& c : _claimedSpots) claimed.push_back(c.at);
         Vec3 found;
-        if (pickups::SearchRing(position, ring, tries, radius, venueBox, obstacles, found)) {
+        if (pickups::SearchRing(position, ring, tries, radius, venueBox, obstacles, claimed, found)) {
+            // Claimed at once: the pickup lands there only after its hop.
+            _claimedSpots.push_back({found, now + kHopDuration + 0.1f});
             callback(true, found);
             co_return;
         }
@@ -281,11 +289,16 @@ void GameManager::OnMoneyBagAnswer(Ref<MoneyBag> ref, uint64_t owed, int reward,
         ForgetOwner(bag);
         bag->Despawn();
     }
+    // A bought bag taken makes room for one still waiting.
+    if (owed != 0) PlaceStoredBags();
 }
 
 void GameManager::OnMoneyBagExpired(Collectible& bag) {
-    if (auto* moneyBag = dynamic_cast<MoneyBag*>(&bag)) _storeBags.Strike(_storeBags.IdOf(*moneyBag));
+    const auto* moneyBag = dynamic_cast<const MoneyBag*>(&bag);
+    const uint64_t owed = moneyBag ? _storeBags.IdOf(*moneyBag) : 0;
+    _storeBags.Strike(owed);
     ForgetOwner(&bag);
+    if (owed != 0) PlaceStoredBags();
 }
 
 // ---- bags bought in the store -------------------------------------------------------------------------
@@ -303,14 +316,18 @@ void GameManager::PlaceStoreBag(const StoreMoneyBags::Entry& entry) {
             return;
         }
         bag->SetPredefinedReward(reward, true, gm->_moneyBagMultiplier);
+        // It appears above the player, who collects it by walking to where it lands.
+        if (GameObject* player = gm->Player())
+            if (Collider* body = player->GetComponent<CharacterController>()) bag->WaitForFreshEntry(*body);
         gm->_storeBags.Attach(id, *bag, gm->_activeFloorIndex);
     }, true);
 }
 
-// Bought bags that are not in the world (their floor was unloaded, or the game restarted) are placed
-// again near the player once their floor is the active one.
+// Bought bags that are not in the world (just bought, their floor unloaded, or the game restarted) are
+// placed near the player once their floor is the active one, up to MaxStoreBagsOut at a time.
 void GameManager::PlaceStoredBags() {
-    for (const StoreMoneyBags::Entry& entry : _storeBags.Unplaced(_activeFloorIndex)) PlaceStoreBag(entry);
+    for (const StoreMoneyBags::Entry& entry : _storeBags.Unplaced(_activeFloorIndex, MaxStoreBagsOut))
+        PlaceStoreBag(entry);
 }
 
 // ---- collectibles -------------------------------------------------------------------------------------

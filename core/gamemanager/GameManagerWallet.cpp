@@ -325,7 +325,7 @@ void GameManager::CheckOfflineEarningsSince(const std::optional<std::string>& la
     Log::Info(Format::Compose("[PASSIVE] Passive Income Rate: {0}", rate));
     const double k = remote().GetFloat("WelcomeBackCoefficient", 1.f);
     const double raw = std::ceil(k * minutes * factor * rate);
-    const int reward = std::isfinite(raw) ? ClampToInt(static_cast<int64_t>(std::clamp(raw, -1e18, 1e18))) : 0;
+    const int reward = ClampToInt(raw);
     if (reward <= 100) return;
     ShowWelcomeBackOffer(*this, reward);
 }

@@ -48,8 +48,10 @@ void StoreMoneyBags::Load() {
     int unreadable = 0;
     entries_ = FromText(PlayerPrefs::GetString(Key, ""), unreadable);
     for (Entry& e : entries_) e.id = nextId_++;
-    if (unreadable > 0)
+    if (unreadable > 0) {
         engine::Log::Warning("[STORE] " + std::to_string(unreadable) + " stored money bag entries cannot be read; dropped");
+        Write();
+    }
 }
 
 StoreMoneyBags::Entry StoreMoneyBags::Add(int floor, int reward) {
@@ -105,10 +107,15 @@ MoneyBag* StoreMoneyBags::Strike(uint64_t id) {
     return nullptr;
 }
 
-std::vector<StoreMoneyBags::Entry> StoreMoneyBags::Unplaced(int floor) const {
-    std::vector<Entry> out;
+std::vector<StoreMoneyBags::Entry> StoreMoneyBags::Unplaced(int floor, size_t most) const {
+    size_t placed = 0;
     for (const Entry& e : entries_)
+        if (e.bag || e.placing) ++placed;
+    std::vector<Entry> out;
+    for (const Entry& e : entries_) {
+        if (placed + out.size() >= most) break;
         if (e.floor == floor && !e.bag && !e.placing) out.push_back(e);
+    }
     return out;
 }
 

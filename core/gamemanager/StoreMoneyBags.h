@@ -23,7 +23,8 @@ public:
         bool placing = false;       // its spot search is on the way
     };
 
-    // Reads the stored list; entries that cannot be read are dropped with a warning.
+    // Reads the stored list; entries that cannot be read are dropped with a warning and struck from the
+    // key (committed by the next save), so the warning comes once.
     void Load();
     // Adds a bag owed on the floor and writes the key (committed by the caller's save).
     Entry Add(int floor, int reward);
@@ -35,8 +36,9 @@ public:
     // Collected, refused or expired: the entry goes and the key is written. The bag placed for it now,
     // if any (a bag placed again while an older one's prompt was open), or none.
     MoneyBag* Strike(uint64_t id);
-    // Entries of the floor with no bag in the world and none on the way.
-    std::vector<Entry> Unplaced(int floor) const;
+    // Entries of the floor with no bag in the world and none on the way, in stored order: as many as
+    // keep the entries out (in the world or on the way) at `most` at a time.
+    std::vector<Entry> Unplaced(int floor, size_t most) const;
     void MarkPlacing(uint64_t id);
 
     size_t Count() const { return entries_.size(); }

@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <limits>
 
+#include "platform/runtime/Saturating.h"
+
 inline int ClampToInt(int64_t v) {
     return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 inline int ClampToInt(double v) {
     if (!std::isfinite(v)) return 0;
-    return static_cast<int>(std::clamp<double>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return engine::SaturatingCast<int>(v);
 }

@@ -4,13 +4,15 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/runtime/Saturating.h"
+
 namespace idle_fill {
 
 int Cap(float factor, int cap) {
     if (!std::isfinite(factor)) factor = 1.f;
     const double value = static_cast<double>(factor) * cap;
     if (!(value > 0)) return 0;
-    return value >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(value);
+    return engine::SaturatingCast<int>(value);
 }
 
 float InPlay(float accumulated, float dt, int cap) {
@@ -21,15 +23,22 @@ float Offline(float accumulated, double elapsedSeconds, float rate, int cap) {
     // A clock set back drains the box by the same rate; it may go below zero and then pays nothing.
     if (!std::isfinite(elapsedSeconds) || !(rate > 0)) return accumulated;
     const double filled = static_cast<double>(accumulated) + static_cast<double>(rate) * elapsedSeconds;
-    return static_cast<float>(std::min<double>(filled, cap));
+    // Kept within the float range: a drain past it would leave the box at minus infinity for good.
+    return static_cast<float>(std::clamp<double>(filled, std::numeric_limits<float>::lowest(), cap));
 }
 
 float Stored(float value) { return std::isfinite(value) ? value : 0.f; }
 
+int Amount(float accumulated) { return engine::SaturatingCast<int>(std::ceil(static_cast<double>(accumulated))); }
+
 int Collect(float& accumulated) {
-    if (!(accumulated > 0)) return 0;
     const double a = std::ceil(static_cast<double>(accumulated));
-    const int amount = a >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(a);
+    if (!(a > 0)) {
+        // A drained box is emptied to its fraction too, so it fills again from about zero.
+        accumulated = std::isfinite(a) ? static_cast<float>(static_cast<double>(accumulated) - a) : 0.f;
+        return 0;
+    }
+    const int amount = engine::SaturatingCast<int>(a);
     accumulated = static_cast<float>(static_cast<double>(accumulated) - amount);
     return amount;
 }

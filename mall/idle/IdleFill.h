@@ -1,6 +1,7 @@
 #pragma once
 // How an idle box's cash moves, as plain rules: filling in play and while closed, and emptying when the
-// player collects. A clock set back drains a box (below zero, too), and a box that holds nothing pays nothing.
+// player collects. A clock set back drains a box (below zero, too), and a box that holds nothing pays nothing
+// but is emptied all the same.
 #include <cstdint>
 
 #include "platform/vendors/Haptics.h"
@@ -18,8 +19,10 @@ float InPlay(float accumulated, float dt, int cap);
 float Offline(float accumulated, double elapsedSeconds, float rate, int cap);
 // A stored amount as the box takes it: one that is not finite reads as 0.
 float Stored(float value);
-// Empties the box: answers ceil(accumulated) and takes it out (a small negative remainder stays to be
-// made up by the next filling). A box at or below zero answers 0 and is left as it is.
+// What the box shows and pays: ceil(accumulated), saturated to the int range.
+int Amount(float accumulated);
+// Empties the box: takes ceil(accumulated) out (a small negative remainder stays to be made up by the
+// next filling) and answers it when it is above 0, else 0. A box drained below zero is thus left near 0.
 int Collect(float& accumulated);
 // The impulse a collected amount gives: below 150 light, 150 to 249 none, 250 to 499 medium, 500 up
 // success. False for none.

@@ -49,7 +49,7 @@ const bool idleShopRegistered = [] {
 
 }  // namespace
 
-int IdleShop::Amount() const { return static_cast<int>(std::ceil(_accumulated)); }
+int IdleShop::Amount() const { return idle_fill::Amount(_accumulated); }
 
 // ---- set-up and saving ----
 

@@ -1,7 +1,6 @@
 #include "mall/upgrades/UpgradePrice.h"
 
 #include <cmath>
-#include <limits>
 
 #include "core/floors/MallParts.h"
 #include "core/floors/PriceConfig.h"
@@ -9,6 +8,7 @@
 #include "core/upgrades/IUpgradable.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/GameObject.h"
+#include "platform/runtime/Saturating.h"
 #include "services/contracts/IRemoteConfigManager.h"
 #include "services/core/PelkCore.h"
 
@@ -17,8 +17,7 @@ namespace upgrade_price {
 namespace {
 int Saturate(double value) {
     if (!(value > 0)) return 0;  // negative, zero and NaN
-    constexpr double top = std::numeric_limits<int>::max();
-    return value >= top ? std::numeric_limits<int>::max() : static_cast<int>(value);
+    return engine::SaturatingCast<int>(value);
 }
 }  // namespace
 

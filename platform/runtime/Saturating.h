@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 
 namespace engine {
 
@@ -22,12 +23,21 @@ inline int64_t SaturatingSub(int64_t a, int64_t b) {
 // A stored counter raised by one; at the top it stays there.
 inline int SaturatingIncrement(int count) { return count == std::numeric_limits<int>::max() ? count : count + 1; }
 
-// Whole seconds of a float duration; NaN gives 0, and beyond the 64-bit range an end.
-inline int64_t WholeSeconds(double seconds) {
-    if (std::isnan(seconds)) return 0;
-    if (seconds >= 9.2e18) return std::numeric_limits<int64_t>::max();
-    if (seconds <= -9.2e18) return std::numeric_limits<int64_t>::min();
-    return static_cast<int64_t>(seconds);
+// A float read from a save or a remote setting, as an integer type: truncated toward zero, NaN gives 0,
+// and anything beyond the type's range (infinities too) its nearest end. A plain cast of such a value is
+// undefined behaviour, so every float that reaches an integer from outside goes through here.
+template <class Int>
+Int SaturatingCast(double value) {
+    static_assert(std::is_integral_v<Int>, "an integer type");
+    using Limits = std::numeric_limits<Int>;
+    if (std::isnan(value)) return 0;
+    // max + 1 and min - 1 are exact or round outward, so everything strictly between truncates safely.
+    if (value >= static_cast<double>(Limits::max()) + 1.0) return Limits::max();
+    if (value <= static_cast<double>(Limits::min()) - 1.0) return Limits::min();
+    return static_cast<Int>(value);
 }
+
+// Whole seconds of a float duration; NaN gives 0, and beyond the 64-bit range an end.
+inline int64_t WholeSeconds(double seconds) { return SaturatingCast<int64_t>(seconds); }
 
 }  // namespace engine

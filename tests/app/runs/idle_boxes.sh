@@ -8,3 +8,13 @@ source "$(dirname "$0")/../headless_lib.sh" "$@"
 "$exe" --seconds 5 --data-dir "$dir/io" --now 2024-05-01T12:00:00 --summary-json "$dir/io.json" > /dev/null 2>&1
 grep -q 'Candy shop started with: 300 dollars\.' "$dir/io/gorvenna.log" || fail "the Lobby box was not filled offline"
 grep -q '"idle.Lobby.gold": "300"' "$dir/io.json" || fail "the Lobby box does not hold its cap after two hours"
+
+# A clock set back an hour drains the full box to about -6900; the player's visit pays nothing but empties
+# it, so it fills again from about zero instead of staying below zero for most of an hour.
+printf '0.5 follow_tutorial 1\n0.5 walk_to 2 -8.2\n' > "$dir/visit.txt"
+"$exe" --seconds 5 --data-dir "$dir/io" --now 2024-05-01T11:00:00 --script "$dir/visit.txt" \
+  --summary-json "$dir/back.json" > /dev/null 2>&1
+grep -q 'Candy shop started with: -6[0-9]*\.[0-9]* dollars\.' "$dir/io/gorvenna.log" || fail "the clock set back did not drain the box"
+gold="$(value "$dir/back.json" idle.Lobby.gold)"
+awk -v g="$gold" 'BEGIN { exit !(g > -1 && g < 10) }' || fail "the drained box holds $gold after the player's visit, not about 0"
+[ "$(value "$dir/back.json" idle.collected)" = 0 ] || fail "the drained box paid $(value "$dir/back.json" idle.collected)"

@@ -24,12 +24,24 @@ printf '4 key_down F\n4.1 key_up F\n5 key_down F\n5.1 key_up F\n6 key_down F\n6.
 [ "$(value "$dir/b3.json" floors.active)" = 0 ] || fail "three switches should end on floor 0"
 [ "$(value "$dir/b3.json" pickups.bags)" = 3 ] || fail "after a floor round $(value "$dir/b3.json" pickups.bags) of 3 bags are back"
 
-# Collecting one (the player walks onto the bags and claims the free prompt) strikes it from the list.
-printf '1 joystick 1 0\n1.6 joystick 0 0\n3 pointer_down 540 740\n3.1 pointer_up 540 740\n' > "$dir/collect.txt"
-"$exe" --seconds 5 --data-dir "$dir/b" --seed 4 --script "$dir/collect.txt" --summary-json "$dir/b4.json" > /dev/null 2>&1 ||
+# Collecting one strikes it from the list. The bags appear above the player and open nothing there: the
+# player walks east onto the first one where it landed and claims the free prompt.
+printf '0.5 wait_for game.initialized True\n1 joystick 1 0\n1.6 joystick 0 0\n1.7 wait_for ui.prompt MoneyBagPopup\n3 pointer_down 540 740\n3.1 pointer_up 540 740\n' > "$dir/collect.txt"
+"$exe" --seconds 6 --data-dir "$dir/b" --seed 4 --script "$dir/collect.txt" --summary-json "$dir/b4.json" > /dev/null 2>&1 ||
   fail "the collecting run failed"
 left="$(value "$dir/b4.json" pickups.bags)"
 [ "$left" -lt 3 ] || fail "no bag was collected"
 stored="$(pref "$dir/b" store_money_bags)"
 [ "$(tr ';' '\n' <<<"$stored" | grep -c ':')" = "$left" ] || fail "$left bags left but the list holds '$stored'"
 [ "$(value "$dir/b4.json" game.cash)" -ge 800 ] || fail "a collected bag paid nothing"
+
+# A save owing 400 bought bags places ten at a time and keeps the rest; entries that cannot be read are
+# struck from the list once.
+many="junk;$(awk 'BEGIN { for (i = 0; i < 400; i++) printf "%s0:%d", (i ? ";" : ""), 1000 + i }')"
+sqlite3 "$dir/b/preferences.sqlite" "UPDATE prefs SET sval='$many' WHERE key='store_money_bags'"
+"$exe" --seconds 5 --data-dir "$dir/b" --seed 4 --summary-json "$dir/b5.json" > /dev/null 2>&1 || fail "the run owing 400 bags failed"
+[ "$(value "$dir/b5.json" pickups.bags)" = 10 ] || fail "owing 400 bags, $(value "$dir/b5.json" pickups.bags) are placed, not 10"
+kept="$(pref "$dir/b" store_money_bags)"
+[ "$(tr ';' '\n' <<<"$kept" | grep -c '^0:')" = 400 ] || fail "of 400 owed bags $(tr ';' '\n' <<<"$kept" | grep -c '^0:') are kept"
+[ "$(tr ';' '\n' <<<"$kept" | grep -c 'junk')" = 0 ] || fail "the unreadable entry stays in the list"
+[ "$(grep -c 'stored money bag entries cannot be read' "$dir/b/gorvenna.log")" = 1 ] || fail "no single warning for the unreadable entry"

@@ -13,3 +13,12 @@ grep -q 'Rush Pack Purchased' "$dir/g/gorvenna.log" || fail "no purchase line fo
 "$exe" --seconds 5 --data-dir "$dir/g" --seed 4 --summary-json "$dir/g2.json" > /dev/null 2>&1
 [ "$(value "$dir/g2.json" game.cash)" = 250 ] || fail "after a restart the granted cash changed: $(value "$dir/g2.json" game.cash)"
 [ "$(pref "$dir/g" rushTicket)" = 3 ] || fail "after a restart rushTicket changed"
+
+# Ticket counts stored below zero are damage: each starts at 0 with a warning naming its key.
+sqlite3 "$dir/g/preferences.sqlite" "UPDATE prefs SET ival=-3 WHERE key='rushTicket'; UPDATE prefs SET ival=-2 WHERE key='vipDayTicket'"
+"$exe" --seconds 3 --data-dir "$dir/g" --seed 4 --summary-json "$dir/g3.json" > /dev/null 2>&1
+[ "$(value "$dir/g3.json" boosts.rushTickets)" = 0 ] || fail "a stored rushTicket -3 shows as $(value "$dir/g3.json" boosts.rushTickets)"
+[ "$(value "$dir/g3.json" boosts.vipTickets)" = 0 ] || fail "a stored vipDayTicket -2 shows as $(value "$dir/g3.json" boosts.vipTickets)"
+grep -q 'Stored rushTicket -3 is below zero; starting from 0' "$dir/g/gorvenna.log" || fail "no warning naming rushTicket"
+grep -q 'Stored vipDayTicket -2 is below zero; starting from 0' "$dir/g/gorvenna.log" || fail "no warning naming vipDayTicket"
+[ "$(pref "$dir/g" rushTicket)" = 0 ] || fail "rushTicket was not saved as 0: $(pref "$dir/g" rushTicket)"

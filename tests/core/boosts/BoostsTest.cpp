@@ -203,6 +203,46 @@ TEST_F(BoostsTest, APressDuringTheFreeEventStartsItsBoostForNothing) {
     EXPECT_FALSE(gm->IsCustomerRushFree() || gm->IsVIPDayFree());
 }
 
+// A ticket count stored below zero is damage: it starts at 0, with a warning naming its key, and a press
+// of its banner asks for an advertisement instead of spending from it.
+TEST_F(BoostsTest, ANegativeStoredTicketCountStartsAtZero) {
+    PlayerPrefs::SetInt("rushTicket", -3);
+    PlayerPrefs::SetInt("vipDayTicket", -1);
+    Launch();
+    config->_customerRushDuration = 60;
+    EXPECT_EQ(CurrentGame::rushTicket(), 0);
+    EXPECT_EQ(CurrentGame::vipDayTicket(), 0);
+    EXPECT_TRUE(HasLine("[BOOSTS] Stored rushTicket -3 is below zero; starting from 0"));
+    EXPECT_TRUE(HasLine("[BOOSTS] Stored vipDayTicket -1 is below zero; starting from 0"));
+    gm->OnCustomerRushClick();
+    EXPECT_EQ(ads->asked, std::vector<std::string>{"rush_rewarded"});
+    EXPECT_FALSE(gm->IsCustomerRushActive());
+    EXPECT_EQ(CurrentGame::rushTicket(), 0);
+    gm->OnPurchaseAttempt("Rush", {{"Rush", "item-customer-rush", 2}}, true);
+    EXPECT_EQ(CurrentGame::rushTicket(), 2) << "a grant counts from 0";
+    Relaunch();
+    EXPECT_TRUE(LinesStartingWith("[BOOSTS] Stored").size() == 2u) << "warned once, at the first launch";
+}
+
+// Entries of the bought-bags key that cannot be read are dropped and struck from the key, so a later launch
+// reads it cleanly; the readable ones keep their order.
+TEST_F(BoostsTest, UnreadableBoughtBagEntriesAreStruckOnce) {
+    PlayerPrefs::SetString(StoreMoneyBags::Key, "0:900;junk;0:-5;;0:1000");
+    Launch();
+    EXPECT_TRUE(HasLine("[STORE] 3 stored money bag entries cannot be read; dropped"));
+    EXPECT_EQ(PlayerPrefs::GetString(StoreMoneyBags::Key), "0:900;0:1000");
+    Run(1.f);
+    EXPECT_EQ(gm->MoneyBagsOut(), 2);
+    for (MoneyBag* bag : world.FindObjectsOfType<MoneyBag>()) Destroy(&bag->gameObject());
+    Relaunch();
+    EXPECT_EQ(CountLines("[STORE] 3 stored money bag entries cannot be read; dropped"), 1);
+    EXPECT_EQ(PlayerPrefs::GetString(StoreMoneyBags::Key), "0:900;0:1000");
+
+    PlayerPrefs::SetString(StoreMoneyBags::Key, "x:1");  // nothing readable: the key goes
+    Relaunch();
+    EXPECT_FALSE(PlayerPrefs::HasKey(StoreMoneyBags::Key));
+}
+
 struct GrantCase {
     const char* id;
     int amount;

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "core/boosts/BoostsFixture.h"
 #include "core/gamemanager/GlobalConfig.h"
 #include "items/MoneyBag.h"
+#include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
+#include "platform/runtime/Layers.h"
 
 using namespace engine;
 
@@ -79,6 +82,80 @@ TEST_F(PickupsTest, ABagLandsOnFreeFloorNearThePointAndAVenueHoldsOneAtATime) {
     EXPECT_NEAR((Vec3{at.x, 0, at.z} - Vec3{7, 0, 0}).magnitude(), 2.25f, 0.3f);
     EXPECT_GE(at.x, 4.f) << "inside the venue it was asked in";
     EXPECT_LE(at.x, 10.f);
+}
+
+// Pickups placed in one frame each get a spot of their own: the search counts the spots already given to
+// pickups still hopping there, so they do not pile up on the first free one.
+TEST_F(PickupsTest, BagsPlacedTogetherLandApart) {
+    LaunchOn(false);
+    gm->OnPurchaseAttempt("Bags", {{"Bags", "item-small-money-bag", 6}}, true);
+    Run(1.5f);
+    const std::vector<MoneyBag*> bags = Bags();
+    ASSERT_EQ(bags.size(), 6u);
+    for (size_t i = 0; i < bags.size(); ++i)
+        for (size_t j = i + 1; j < bags.size(); ++j) {
+            Vec3 d = bags[i]->transform().position() - bags[j]->transform().position();
+            d.y = 0;
+            EXPECT_GE(d.magnitude(), 1.2f) << "bags " << i << " and " << j;
+        }
+}
+
+// A save owing more bought bags than the mall holds at once places a bounded number; the rest stay in the
+// key across a save and a restart and come one by one as the placed ones are taken.
+TEST_F(PickupsTest, BoughtBagsBeyondTheBoundWaitInTheSaveAndComeAsOthersAreTaken) {
+    constexpr size_t owed = GameManager::MaxStoreBagsOut + 15;
+    std::string stored;
+    for (size_t i = 0; i < owed; ++i) stored += (i ? ";0:" : "0:") + std::to_string(1000 + i);
+    LaunchOn(false);
+    PlayerPrefs::SetString(StoreMoneyBags::Key, stored);
+    Relaunch();  // with the templates in place, as the game scene has them
+    Run(1.5f);
+    EXPECT_EQ(Bags().size(), GameManager::MaxStoreBagsOut);
+    EXPECT_EQ(PlayerPrefs::GetString(StoreMoneyBags::Key), stored);
+
+    MoneyBag* first = Bags().front();
+    const int reward = first->PredefinedRewardAmount();
+    first->Collected.Invoke(*first);
+    bagPrompt->Answer(1);
+    Run(1.5f);
+    EXPECT_EQ(gm->Cash(), reward);
+    EXPECT_EQ(gm->MoneyBagsOut(), static_cast<int>(GameManager::MaxStoreBagsOut)) << "the next one came";
+    EXPECT_EQ(gm->StoreBags().Count(), owed - 1);
+
+    gm->SaveState();
+    for (MoneyBag* bag : Bags()) Destroy(&bag->gameObject());
+    Relaunch();
+    Run(1.5f);
+    EXPECT_EQ(gm->MoneyBagsOut(), static_cast<int>(GameManager::MaxStoreBagsOut));
+    EXPECT_EQ(gm->StoreBags().Count(), owed - 1);
+    const std::string kept = PlayerPrefs::GetString(StoreMoneyBags::Key);
+    EXPECT_EQ(static_cast<size_t>(std::count(kept.begin(), kept.end(), ':')), owed - 1);
+
+    // A grant while the mall is full waits too.
+    gm->OnPurchaseAttempt("Bags", {{"Bags", "item-small-money-bag", 3}}, true);
+    Run(1.f);
+    EXPECT_EQ(gm->MoneyBagsOut(), static_cast<int>(GameManager::MaxStoreBagsOut));
+    EXPECT_EQ(gm->StoreBags().Count(), owed + 2);
+}
+
+// A bought bag appears above the player and hops to its spot: it opens its prompt when the player walks to
+// it, not the moment it appears over them (each bag taken brings the next one there).
+TEST_F(PickupsTest, ABoughtBagAppearingOverThePlayerWaitsForANewEntry) {
+    LaunchOn(false);
+    player->setLayer(LayerMask::NameToLayer("Player"));
+    player->transform().setPosition({-4, 0, -4});
+    auto* body = player->AddComponent<CharacterController>();  // as the game's player has it
+    body->setRadius(0.4f);
+    body->setHeight(1.8f);
+    body->setCenter({0, 0.9f, 0});
+    gm->OnPurchaseAttempt("Bag", {{"Bag", "item-small-money-bag", 1}}, true);
+    Run(1.5f);
+    ASSERT_EQ(Bags().size(), 1u);
+    EXPECT_TRUE(bagPrompt->shown.empty()) << "opened where it appeared";
+    player->transform().setPosition(Bags()[0]->transform().position());
+    Run(0.2f);
+    ASSERT_EQ(bagPrompt->shown.size(), 1u) << "walking to it opens it";
+    EXPECT_TRUE(bagPrompt->shown[0].freeClaim);
 }
 
 TEST_F(PickupsTest, AMallWithNoFreeSpotGivesUpAndPushesTheBagAway) {

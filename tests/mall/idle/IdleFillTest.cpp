@@ -16,6 +16,8 @@ TEST(IdleFill, Offline) {
         {100, -20, 2, 300, 60},    // clock set back: drained by rate × difference
         {100, -500, 2, 300, -900}, // ... below zero
         {100, nan, 2, 300, 100},   {100, 100, -2, 300, 100}, {0, 1e12, 2, 300, 300},
+        {0, -1.8e9, 2, 300, -3.6e9f},                            // a clock back at 1970
+        {0, -1e300, 2, 300, std::numeric_limits<float>::lowest()}, // stops at the float range, not at -inf
     };
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(idle_fill::Offline(c.held, c.elapsed, c.rate, c.cap), c.expected)
@@ -31,15 +33,28 @@ TEST(IdleFill, InPlayFillsToTheCapIn120Seconds) {
     EXPECT_FLOAT_EQ(idle_fill::InPlay(450, 1, 300), 300);  // the cap came down
 }
 
-TEST(IdleFill, CollectPaysTheCeilingOnlyWhenPositive) {
+// Whatever the box holds, ceil of it is taken out; only a positive amount is paid. A drained box is
+// thereby left with a fraction at most below zero.
+TEST(IdleFill, CollectTakesTheCeilingAndPaysItOnlyWhenPositive) {
+    const float nan = std::nanf("");
     struct Case { float held; int paid; float left; } cases[] = {
-        {10.2f, 11, 10.2f - 11}, {149, 149, 0}, {0, 0, 0}, {-0.8f, 0, -0.8f}, {-500, 0, -500},
+        {10.2f, 11, 10.2f - 11}, {149, 149, 0},     {0, 0, 0},       {-0.8f, 0, -0.8f}, {-500, 0, 0},
+        {-7199.033f, 0, -7199.033f + 7199}, {-3.4e38f, 0, 0}, {nan, 0, 0},
+        {3e9f, std::numeric_limits<int>::max(), 3e9f - 2147483647.f},  // above the int range: pays its top
     };
     for (const Case& c : cases) {
         float box = c.held;
         EXPECT_EQ(idle_fill::Collect(box), c.paid) << c.held;
         EXPECT_NEAR(box, c.left, 1e-4f) << c.held;
     }
+}
+
+TEST(IdleFill, AmountIsTheCeilingSaturated) {
+    struct Case { float held; int amount; } cases[] = {
+        {10.2f, 11}, {-0.8f, 0}, {-7199.033f, -7199}, {-3.4e38f, std::numeric_limits<int>::min()},
+        {3.4e38f, std::numeric_limits<int>::max()}, {std::nanf(""), 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(idle_fill::Amount(c.held), c.amount) << c.held;
 }
 
 TEST(IdleFill, CapAndStoredValues) {

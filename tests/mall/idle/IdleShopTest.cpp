@@ -69,6 +69,39 @@ TEST_F(IdleTest, FillsWhileClosedFromTheSavedDate) {
     EXPECT_EQ(gm->Cash(), 0);
 }
 
+// A box drained below zero (a clock set back, a phone that boots at 1970, a damaged stored amount) pays
+// nothing on the player's visit but is emptied by it, so it fills again from about zero.
+TEST_F(IdleTest, AVisitEmptiesADrainedBoxAndItFillsAgain) {
+    struct Case { const char* what; float gold; double clockBack; float drained; } cases[] = {
+        {"saved at 12:00, launched at 11:00", 0, 3600, -7200},
+        {"a clock at 1970", 50, (DateTime(2026, 3, 1) - DateTime(1970, 1, 1)).TotalSeconds(), -3.5e9f},
+        {"a stored -3.4e38", -3.4e38f, 0, -3.4e38f},
+    };
+    for (const Case& c : cases) {
+        PlayerPrefs::DeleteAll();
+        IdleShop* box = MakeBox();
+        box->_accumulated = c.gold;
+        box->SaveState();
+        Destroy(&box->gameObject());
+        clock->Advance(TimeSpan::FromSeconds(-c.clockBack));
+        IdleShop* again = MakeBox();
+        again->Setup();
+        EXPECT_LT(again->_accumulated, c.drained * 0.99f) << c.what;
+        EXPECT_LE(again->Amount(), 0) << c.what;
+        const int cash = gm->Cash();
+        Enter(*again);
+        EXPECT_EQ(gm->Cash(), cash) << c.what;
+        EXPECT_NEAR(again->_accumulated, 0, 1.f) << c.what << ": emptied by the visit";
+        EXPECT_EQ(analytics->Count("Idle_Lobby_Collected"), 0) << c.what;
+        Run(1.f);
+        EXPECT_NEAR(again->_accumulated, 2.5f, 1.f) << c.what << ": filling again";
+        Exit(*again);
+        Destroy(&again->gameObject());
+        Run(0.02f);
+        clock->Advance(TimeSpan::FromSeconds(c.clockBack));
+    }
+}
+
 TEST_F(IdleTest, BrokenStoredValuesLoadSafely) {
     PlayerPrefs::SetFloat("Idle_Lobby_Gold", std::nanf(""));
     PlayerPrefs::SetString("Idle_Lobby_SaveDate", "yesterday");

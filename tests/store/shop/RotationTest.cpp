@@ -1,5 +1,9 @@
 // The section rotation: what a rotating section shows, for how long, and its size.
+#include <cstdint>
+#include <limits>
 #include <set>
+#include <string>
+#include <utility>
 
 #include "store/ShopTimeText.h"
 #include "tests/store/shop/ShopFixture.h"
@@ -142,6 +146,29 @@ TEST_F(RotationTest, ItemsBeyondTheSlotsAreNotShown) {
     ShopOfferUI* tile = Section(0)->allOffers.at(0).get();
     ASSERT_EQ(tile->ItemNameTexts.size(), 2u);
     EXPECT_EQ(tile->ItemNameTexts[1]->text, "item-vip-rush");
+}
+
+// A tile shows its offer's duration in whole seconds; one beyond the 64-bit range (a remote catalogue's 1e20)
+// shows the longest time text rather than whatever an unguarded conversion makes of it.
+TEST_F(RotationTest, ATileShowsItsDurationSaturated) {
+    const std::pair<float, std::string> cases[] = {
+        {90.7f, "00:01:30"},
+        {1e20f, TimeText(std::numeric_limits<int64_t>::max())},
+        {-1e20f, TimeText(std::numeric_limits<int64_t>::min())},
+    };
+    for (const auto& [duration, text] : cases) {
+        // Inactive: only the set-up writes the text, no countdown over it.
+        engine::GameObject* go = world.CreateObject("Tile");
+        go->SetActive(false);
+        auto* tile = go->AddComponent<ShopOfferUI>();
+        tile->OfferDurationText.reset(world.CreateObject("Duration", &go->transform())->AddComponent<engine::Text>());
+        ShopOfferConfig offer;
+        offer.OfferID = "long";
+        offer.OfferDuration = duration;
+        tile->Setup(offer);
+        EXPECT_EQ(tile->OfferDurationText->text, text) << duration;
+        engine::Destroy(go);
+    }
 }
 
 TEST(ShopTimeText, FormatsWholeSeconds) {
