@@ -44,7 +44,7 @@ void Ring(benchmark::State& state, bool refused) {
     const std::optional<Bounds> noVenue;
     for (auto _ : state) {
         Vec3 found;
-        benchmark::DoNotOptimize(pickups::SearchRing(Vec3{0, 1, 0}, 0, 50, 0.65f, noVenue, mask, found));
+        benchmark::DoNotOptimize(pickups::SearchRing(Vec3{0, 1, 0}, 0, 50, 0.65f, noVenue, mask, {}, found));
     }
 }
 
