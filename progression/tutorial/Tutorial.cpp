@@ -51,6 +51,15 @@ void Tutorial::Awake() {
         const Vec3 p = arrow->position();
         return Format::FormatFixed(p.x, 2) + "," + Format::FormatFixed(p.y, 2) + "," + Format::FormatFixed(p.z, 2);
     });
+    // The player's ground distance to the arrow while it is shown, else empty.
+    w.SetSummaryValue("tutorial.distance", [] {
+        GameManager* gm = GameManager::Instance();
+        Transform* arrow = gm && ActiveTutorial() ? gm->_tutorialArrow.get() : nullptr;
+        GameObject* player = gm ? gm->Player() : nullptr;
+        if (!arrow || !arrow->gameObject().activeSelf() || !player) return std::string();
+        const Vec3 a = arrow->position(), p = player->transform().position();
+        return Format::FormatFixed(std::hypot(a.x - p.x, a.z - p.z), 2);
+    });
     w.SetSummaryValue("tutorial.finished", [] {
         Tutorial* t = ActiveTutorial();
         return t ? std::to_string(t->FinishedCount()) : std::string("0");

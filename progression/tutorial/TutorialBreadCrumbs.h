@@ -21,6 +21,8 @@ public:
     // More dots than this on one trail are not placed (a very long trail or a tiny node distance).
     static constexpr int MaxDots = 300;
     static constexpr float FallbackNodeDistance = 0.2f;
+    // The height above the player's feet at which the trail asks which venue holds a point.
+    static constexpr float GroundProbeHeight = 0.5f;
 
     engine::Vec3 Target{};
     float _nodeDistance = 0.2f;

@@ -49,6 +49,11 @@ TEST_F(BreadCrumbsTest, TheFarEndIsTheTargetOrTheDoorOfTheVenueToLeaveOrEnter) {
         {"both outside", {0, 0.5f, 20}, {3, 0.5f, 30}, {0, 0.5f, 20}},
         {"target in A, player in B: out of B", {-7, 0.5f, 2}, {3, 0.5f, 1}, {5, 0, -6}},
         {"target in A, player outside: to A's door", {-7, 0.5f, 2}, {0, 0.5f, 20}, {-5, 0, -6}},
+        // Points as the steps give them, the player on the floor: venues are told apart on the ground.
+        {"a pickup resting below the floor of A, player in A", {-7, -0.14f, 2}, {-3, 0, 1}, {-7, -0.14f, 2}},
+        {"a pickup at floor level in A, player in A", {-7, -0.001f, 2}, {-3, 0, 1}, {-7, -0.001f, 2}},
+        {"a raised label in A, player in A", {-7, 2.6f, 2}, {-3, 0, 1}, {-7, 2.6f, 2}},
+        {"a pickup resting below the floor of A, player in B", {-7, -0.14f, 2}, {3, 0, 1}, {5, 0, -6}},
     };
     for (const EndCase& c : cases) {
         SCOPED_TRACE(c.name);
