@@ -9,16 +9,18 @@ printf '{"ShowTutorial": true}' > "$dir/rc.json"
 t=0
 now() { printf '%d.%02d' $((t / 100)) $((t % 100)); }
 line() { t=$((t + 5)); printf '%s %s\n' "$(now)" "$*"; }
-# look STEP [DISTANCE]: once the player stands by the step's arrow (within 1.5 m, or DISTANCE), the
-# summary of that moment (same script time).
+# look STEP [DISTANCE [NAME]]: once the player stands by the step's arrow (within 1.5 m, or DISTANCE),
+# the summary of that moment (same script time) as NAME (the step's name).
 look() {
   line "wait_for tutorial.step $1"
   line "wait_for tutorial.distance <=${2:-1.5}"
-  printf '%s summary %s\n' "$(now)" "$dir/$variant-$1.json"
+  printf '%s summary %s\n' "$(now)" "$dir/$variant-${3:-$1}.json"
 }
 # press X Y: a tap a second on (windows and prompts open with an animation).
 press() { t=$((t + 100)); line "pointer_down $1 $2"; line "pointer_up $1 $2"; }
 walk() {
+  # The first arrow, seen from the spawn point in the restaurant's door, before the player moves.
+  look ForcedServe 30 Start
   line "follow_tutorial 1"
   look ForcedServe
   look CollectMoneyBag
@@ -38,7 +40,7 @@ walk() {
   line "wait_for ui.prompt BonusEventMoneyPopup"; press 540 740
   line "wait_for tutorial.step VisitStore"; press 990 1840
 }
-steps0="ForcedServe CollectMoneyBag BuildTable5 ServeTwoTables BuildMarket SupplyApples StockApples CollectRush"
+steps0="Start ForcedServe CollectMoneyBag BuildTable5 ServeTwoTables BuildMarket SupplyApples StockApples CollectRush"
 for variant in 0 1; do
   mkdir -p "$dir/d$variant"
   "$exe" --seconds 1 --data-dir "$dir/d$variant" > /dev/null 2>&1
@@ -59,14 +61,14 @@ wait_runs
 for variant in 0 1; do
   steps="$steps0"
   [ "$variant" = 1 ] && steps="$steps BuildGameCenter"
-  [ "$(value "$dir/out$variant.json" tutorial.complete)" = True ] ||
-    fail "variant $variant: the walk did not end the tutorial (at: $(value "$dir/out$variant.json" tutorial.step))"
+  stuck="$(value "$dir/out$variant.json" tutorial.step)"
   for step in $steps; do
     snap="$dir/$variant-$step.json"
-    [ -s "$snap" ] || fail "variant $variant: no look at $step"
+    [ -s "$snap" ] || fail "variant $variant: the walk never stood by the arrow of $step (stuck at $stuck, player at $(value "$dir/out$variant.json" player.position), trail to $(value "$dir/out$variant.json" tutorial.trail))"
     target="$(value "$snap" tutorial.target)" trail="$(value "$snap" tutorial.trail)"
     [ -n "$target" ] && [ "$trail" = "$target" ] ||
       fail "variant $variant, $step: by the arrow at $target the trail leads to $trail (player at $(value "$snap" player.position))"
   done
+  [ "$(value "$dir/out$variant.json" tutorial.complete)" = True ] || fail "variant $variant: the walk did not end the tutorial (at: $stuck)"
 done
 echo "tutorial trail run: ok"
