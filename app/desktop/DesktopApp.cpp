@@ -105,6 +105,10 @@ int RunDesktop(const DesktopOptions& o) {
             return 2;
         }
     }
+    // The window plays as the live game would: without remote values of its own (named, or in the data
+    // directory) it serves the live values shipped with its assets, the tutorial among them.
+    const std::string assets = o.common.launch.assetsDir.empty() ? Resources::BuiltInAssetsDir() : o.common.launch.assetsDir;
+    opts.common.vendors.liveRemoteConfigFile = (std::filesystem::path(assets) / LiveRemoteConfigFileName).string();
     if (auto err = PrepareProcess(opts.common)) {
         std::fprintf(stderr, "gorvenna: %s\n", err->c_str());
         return 2;

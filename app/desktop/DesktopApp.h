@@ -15,5 +15,8 @@ struct DesktopOptions {
     bool fixedStep() const { return !script.empty() || !screenshot.empty() || frames > 0; }
 };
 
+// The live game's remote values, in the assets folder.
+inline constexpr const char* LiveRemoteConfigFileName = "remote-config-live.json";
+
 // Returns the process exit code.
 int RunDesktop(const DesktopOptions& options);

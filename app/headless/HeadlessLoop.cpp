@@ -77,6 +77,10 @@ void HeadlessLoop::dispatch(const ScriptCommand& c, HeadlessResult& r) {
         if (!followTutorial_) InputFeed::Joystick({0, 0});
     } else if (c.name == "walk_to") {
         autopilot_.WalkTo(Vec3{c.number(0), 0, c.number(1)});
+    } else if (c.name == "summary") {
+        // The summary as it stands now, for checks on the middle of a run.
+        std::string error;
+        if (!WriteSummaryJsonTo(c.args.at(0), r, error)) Log::Warning("[HEADLESS] " + error);
     } else if (c.name == "wait_for") {
         waitFor_ = std::make_pair(c.args.at(0), c.args.at(1));
         Log::Info("[HEADLESS] waiting for " + c.args[0] + " = " + c.args[1]);
@@ -89,11 +93,14 @@ bool HeadlessLoop::ScriptHeld() {
     if (!waitFor_) return false;
     const std::string now = world_.SummaryValue(waitFor_->first);
     const std::string& want = waitFor_->second;
-    // ">=N" waits for a number at least N ("game.cash >=20"); anything else for that exact text.
-    if (want.rfind(">=", 0) == 0) {
+    // ">=N" waits for a number at least N ("game.cash >=20"), "<=N" for one at most N; anything else
+    // for that exact text.
+    const bool atLeast = want.rfind(">=", 0) == 0, atMost = want.rfind("<=", 0) == 0;
+    if (atLeast || atMost) {
         char* end = nullptr;
         const double value = std::strtod(now.c_str(), &end);
-        if (now.empty() || end == now.c_str() || value < std::strtod(want.c_str() + 2, nullptr)) return true;
+        const double bound = std::strtod(want.c_str() + 2, nullptr);
+        if (now.empty() || end == now.c_str() || (atLeast ? value < bound : value > bound)) return true;
     } else if (now != want) {
         return true;
     }
@@ -117,6 +124,10 @@ std::string HeadlessLoop::SummaryText(const HeadlessResult& r) const {
 
 bool HeadlessLoop::WriteSummaryJson(const HeadlessResult& r, std::string& error) const {
     if (options_.summaryJson.empty()) return true;
+    return WriteSummaryJsonTo(options_.summaryJson, r, error);
+}
+
+bool HeadlessLoop::WriteSummaryJsonTo(const std::string& path, const HeadlessResult& r, std::string& error) const {
     nlohmann::ordered_json j;
     j["frames"] = r.frames;
     j["simulatedSeconds"] = r.simulatedSeconds;
@@ -124,9 +135,9 @@ bool HeadlessLoop::WriteSummaryJson(const HeadlessResult& r, std::string& error)
     nlohmann::ordered_json values = nlohmann::ordered_json::object();
     for (auto& [k, v] : world_.SummaryValues()) values[k] = v;
     j["values"] = values;
-    std::ofstream f(options_.summaryJson);
+    std::ofstream f(path);
     if (!f) {
-        error = options_.summaryJson + ": cannot be written";
+        error = path + ": cannot be written";
         return false;
     }
     f << j.dump(2) << "\n";

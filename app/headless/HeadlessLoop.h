@@ -41,6 +41,7 @@ public:
     // Plain-text summary for stdout, and the JSON file when asked for.
     std::string SummaryText(const HeadlessResult& r) const;
     bool WriteSummaryJson(const HeadlessResult& r, std::string& error) const;
+    bool WriteSummaryJsonTo(const std::string& path, const HeadlessResult& r, std::string& error) const;
 
 private:
     void dispatch(const engine::ScriptCommand& c, HeadlessResult& r);

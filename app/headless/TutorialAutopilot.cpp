@@ -41,15 +41,8 @@ Vec2 TutorialAutopilot::Direction() {
         _waypoint.reset();
     }
     if (!trail || !trail->Running()) return {};
-    Vec3 goal = trail->FindCorners(at).second;
-    if (GroundDistance(goal, trail->Target) > 0.01f) {
-        // The trail leads to a door: once there, go on to the target itself.
-        if (_passedDoor && GroundDistance(goal, *_passedDoor) < 0.01f) goal = trail->Target;
-        else if (GroundDistance(goal, at) < DoorDistance) {
-            _passedDoor = goal;
-            goal = trail->Target;
-        }
-    }
+    // Only the trail, as a new player sees it: a run that gets stuck at a door shows a trail that does.
+    const Vec3 goal = trail->FindCorners(at).second;
     if (GroundDistance(goal, at) < ArriveDistance) return {};
     return StickToward(at, goal);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // A scripted run's hands on the tutorial: steers the joystick along the tutorial's trail (toward the
-// door of a venue to leave or enter, then the target) and stands still once there, so a run follows
+// door of a venue to leave or enter, then the target, as the trail leads) and stands still once there, so a run follows
 // the steps wherever the floor puts their targets instead of replaying fixed timings.
 #include <optional>
 
@@ -10,8 +10,6 @@ class TutorialAutopilot {
 public:
     // Within this ground distance of the target the player stands still.
     static constexpr float ArriveDistance = 0.3f;
-    // Within this distance of a venue's door the player is through it.
-    static constexpr float DoorDistance = 1.f;
 
     // The joystick direction for this frame: toward the waypoint while there is one, else along the
     // trail; zero with no trail shown or once arrived.
@@ -21,7 +19,4 @@ public:
 
 private:
     std::optional<engine::Vec3> _waypoint;
-    // The door last walked through: the trail may still lead to it while the player stands just
-    // outside the venue, and going back to it would walk to and fro.
-    std::optional<engine::Vec3> _passedDoor;
 };

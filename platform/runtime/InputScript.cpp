@@ -18,7 +18,7 @@ const std::map<std::string, int>& commandTable() {
         {"key_down", -1}, {"key_up", -1},
         {"pause", 0}, {"resume", 0}, {"focus_lost", 0}, {"focus_gained", 0}, {"quit", 0},
         {"screenshot", -2},
-        {"follow_tutorial", 1}, {"walk_to", 2}, {"wait_for", -3},
+        {"follow_tutorial", 1}, {"walk_to", 2}, {"wait_for", -3}, {"summary", -2},
     };
     return t;
 }

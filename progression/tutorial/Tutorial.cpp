@@ -51,6 +51,15 @@ void Tutorial::Awake() {
         const Vec3 p = arrow->position();
         return Format::FormatFixed(p.x, 2) + "," + Format::FormatFixed(p.y, 2) + "," + Format::FormatFixed(p.z, 2);
     });
+    // The player's ground distance to the arrow while it is shown, else empty.
+    w.SetSummaryValue("tutorial.distance", [] {
+        GameManager* gm = GameManager::Instance();
+        Transform* arrow = gm && ActiveTutorial() ? gm->_tutorialArrow.get() : nullptr;
+        GameObject* player = gm ? gm->Player() : nullptr;
+        if (!arrow || !arrow->gameObject().activeSelf() || !player) return std::string();
+        const Vec3 a = arrow->position(), p = player->transform().position();
+        return Format::FormatFixed(std::hypot(a.x - p.x, a.z - p.z), 2);
+    });
     w.SetSummaryValue("tutorial.finished", [] {
         Tutorial* t = ActiveTutorial();
         return t ? std::to_string(t->FinishedCount()) : std::string("0");
@@ -151,36 +160,46 @@ Routine Tutorial::Run(float delay) {
             Log::Info("Skipped " + name);
             continue;
         }
-        // The steps find their targets on floor 0: wait until its mall is there and set up.
-        while (step && !TutorialStep::ReadyInitialMall()) {
+        // The steps find their targets on floor 0: wait until it is the active floor and its mall is set up.
+        while (step && !TutorialStep::ActiveInitialMall()) {
             if (GameManager* gm = GameManager::Instance()) gm->ToggleTutorialArrows(false);
             auto frame = NextFrame();
             co_await frame;
         }
         if (!step) continue;
-        step->_completed = false;
+        step->ResetOutcome();
         step->StartStep();
         const double startedAt = Time::realtimeSinceStartup();
-        bool floorAway = false;
+        // Set when floor 0 went away or the step's targets were destroyed: the step starts again once
+        // floor 0 is the active floor and what the step looks up is there.
+        bool restartDue = false;
+        bool arrowsHidden = false;
         while (step && !step->Completed()) {
-            if (!TutorialStep::ReadyInitialMall()) {
-                if (!floorAway)
-                    if (GameManager* gm = GameManager::Instance()) gm->ToggleTutorialArrows(false);
-                floorAway = true;
-            } else if (floorAway || step->TargetsLost()) {
-                // Floor 0 is back (or the step's venue was rebuilt): start the step over on what is there now.
-                floorAway = false;
+            const bool floorZero = TutorialStep::ActiveInitialMall() != nullptr;
+            if (!restartDue && (!floorZero || step->TargetsLost())) restartDue = true;
+            if (!restartDue) {
+                step->UpdateStep();
+            } else if (floorZero && step->TargetsThere()) {
+                restartDue = false;
+                arrowsHidden = false;
                 Log::Info("[TUTORIAL] Restart " + name);
                 step->ResetStep();
                 step->StartStep();
-            } else {
-                step->UpdateStep();
+            } else if (!arrowsHidden) {
+                if (GameManager* gm = GameManager::Instance()) gm->ToggleTutorialArrows(false);
+                arrowsHidden = true;
             }
             if (step && step->Completed()) break;
             auto frame = NextFrame();
             co_await frame;
         }
-        if (step) FinishStep(*step, i, startedAt);
+        if (!step) continue;
+        if (step->Failed()) {
+            // Not reached, so not finished: nothing is stored, reported or raised for it.
+            step->ExitStep();
+            continue;
+        }
+        FinishStep(*step, i, startedAt);
     }
     Log::Info("Tutorial complete");
     _reminderConnection.Disconnect();

@@ -6,6 +6,7 @@
 #include "core/floors/Mall.h"
 #include "core/gamemanager/GameManager.h"
 #include "mall/venues/Shop.h"
+#include "platform/runtime/Format.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Serialize.h"
@@ -41,6 +42,14 @@ void TutorialBreadCrumbs::Start() {
     world().SetSummaryValue("tutorial.crumbs", [self = Ref<TutorialBreadCrumbs>(this)] {
         return std::to_string(self ? self->VisibleDots() : 0);
     });
+    // Where the trail leads from where the player stands now ("x,y,z": the target, or a door on the
+    // way) while it shows, else empty.
+    world().SetSummaryValue("tutorial.trail", [self = Ref<TutorialBreadCrumbs>(this)] {
+        GameObject* player = PlayerObject();
+        if (!self || !self->_running || !player) return std::string();
+        const Vec3 p = self->FindCorners(player->transform().position()).second;
+        return Format::FormatFixed(p.x, 2) + "," + Format::FormatFixed(p.y, 2) + "," + Format::FormatFixed(p.z, 2);
+    });
 }
 
 GameObject* TutorialBreadCrumbs::MakeParent() {
@@ -58,26 +67,48 @@ void TutorialBreadCrumbs::Toggle(bool on) {
         StopRoutine(_breadcrumbUpdateRoutine);
         StopRoutine(_pulseRoutine);
         _corners.reset();
+        _passedDoor.reset();
+        _passedFor.reset();
         _cursor = 0;
         for (const Ref<GameObject>& dot : _breadCrumbs)
             if (dot) dot->SetActive(false);
     }
 }
 
-std::pair<Vec3, Vec3> TutorialBreadCrumbs::FindCorners(Vec3 player) const {
+std::optional<Vec3> TutorialBreadCrumbs::DoorOnTheWay(Vec3 player) const {
     GameManager* gm = GameManager::Instance();
     Mall* mall = gm ? gm->CurrentMall() : nullptr;
-    MallShop* targetShop = mall ? mall->GetShopByPosition(Target) : nullptr;
-    MallShop* playerShop = mall ? mall->GetShopByPosition(player) : nullptr;
-    if (targetShop == playerShop) return {player, Target};
+    // Venues are told apart on the ground plane, both points at one height above the player's feet: a
+    // pickup resting a little below the floor, or a site's raised label, lies in the venue it stands in.
+    const float probe = player.y + GroundProbeHeight;
+    MallShop* targetShop = mall ? mall->GetShopByPosition(Vec3{Target.x, probe, Target.z}) : nullptr;
+    MallShop* playerShop = mall ? mall->GetShopByPosition(Vec3{player.x, probe, player.z}) : nullptr;
+    if (targetShop == playerShop) return std::nullopt;
     // Lead a player inside the wrong venue out of it, and one outside to the target venue's door.
     auto* door = dynamic_cast<Shop*>(playerShop ? playerShop : targetShop);
-    return {player, door ? door->ExitPoint() : Target};
+    if (!door) return std::nullopt;
+    return door->ExitPoint();
+}
+
+std::pair<Vec3, Vec3> TutorialBreadCrumbs::FindCorners(Vec3 player) const {
+    const std::optional<Vec3> door = DoorOnTheWay(player);
+    // A door the player stands in or has been through is behind him: the trail goes on to the target
+    // (a venue's door may lie outside its box, or inside it, so the player's venue alone cannot tell).
+    if (!door || GroundDistance(*door, player) < DoorReach || (_passedDoor && GroundDistance(*_passedDoor, *door) < 0.01f))
+        return {player, Target};
+    return {player, *door};
 }
 
 void TutorialBreadCrumbs::UpdateCorners() {
     if (GameObject* player = PlayerObject()) {
-        auto [near, far] = FindCorners(player->transform().position());
+        const Vec3 at = player->transform().position();
+        // A new target starts the way to it afresh.
+        if (!_passedFor || GroundDistance(*_passedFor, Target) > 0.01f) {
+            _passedDoor.reset();
+            _passedFor = Target;
+        }
+        if (const std::optional<Vec3> door = DoorOnTheWay(at); door && GroundDistance(*door, at) < DoorReach) _passedDoor = door;
+        auto [near, far] = FindCorners(at);
         SetCorners(near, far);
     }
 }

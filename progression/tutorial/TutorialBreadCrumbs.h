@@ -21,6 +21,10 @@ public:
     // More dots than this on one trail are not placed (a very long trail or a tiny node distance).
     static constexpr int MaxDots = 300;
     static constexpr float FallbackNodeDistance = 0.2f;
+    // The height above the player's feet at which the trail asks which venue holds a point.
+    static constexpr float GroundProbeHeight = 0.5f;
+    // Within this ground distance of a door on the way the player is through it.
+    static constexpr float DoorReach = 1.f;
 
     engine::Vec3 Target{};
     float _nodeDistance = 0.2f;
@@ -36,7 +40,8 @@ public:
     void SetTarget(engine::Vec3 worldPosition) override { Target = worldPosition; }
     void Toggle(bool on) override;
 
-    // The trail's two ends for a player position: the target, or the exit of the venue to leave or enter.
+    // The trail's two ends for a player position: the target, or the exit of the venue to leave or enter
+    // until the player has reached it.
     std::pair<engine::Vec3, engine::Vec3> FindCorners(engine::Vec3 player) const;
     // Sets the ends directly (what the trail routine does every 0.2 s).
     void SetCorners(engine::Vec3 player, engine::Vec3 far) { _corners = std::make_pair(player, far); }
@@ -56,11 +61,15 @@ private:
     engine::Routine TrailRoutine();
     engine::Routine PulseRoutine();
     void UpdateCorners();
+    // The exit of the venue to leave or enter on the way to the target, if there is one.
+    std::optional<engine::Vec3> DoorOnTheWay(engine::Vec3 player) const;
     void PlaceDot(engine::Vec3 point, engine::Vec3 player);
     float NodeDistance();
     engine::GameObject* MakeParent();
 
     std::optional<std::pair<engine::Vec3, engine::Vec3>> _corners;
+    // The door the player has reached on the way to the target `_passedFor`.
+    std::optional<engine::Vec3> _passedDoor, _passedFor;
     std::vector<engine::Ref<engine::GameObject>> _breadCrumbs;
     std::vector<engine::Vec3> _baseScales;
     engine::Ref<engine::GameObject> _parent;

@@ -35,6 +35,12 @@ Mall* TutorialStep::ReadyInitialMall() {
     return mall && mall->IsSetUp() ? mall : nullptr;
 }
 
+Mall* TutorialStep::ActiveInitialMall() {
+    GameManager* gm = GameManager::Instance();
+    Mall* mall = ReadyInitialMall();
+    return mall && gm->CurrentMall() == mall ? mall : nullptr;
+}
+
 Mall* TutorialStep::ReadyCurrentMall() {
     GameManager* gm = GameManager::Instance();
     Mall* mall = gm ? gm->CurrentMall() : nullptr;
@@ -63,6 +69,7 @@ void TutorialStep::ReleaseMovement() {
 void TutorialStep::FailStep(const std::string& what) {
     Log::Error("[TUTORIAL] " + gameObject().name() + ": " + what + "; the step is skipped");
     ToggleArrows(false);
+    _failed = true;
     _completed = true;
 }
 

@@ -23,11 +23,25 @@ public:
     // The venues, sites or popups the step started with have been destroyed (a floor switch, a
     // mini-game visit); the runner then starts the step again once floor 0 is back.
     virtual bool TargetsLost() const { return false; }
+    // Whether what the step looks up when it starts (its venue, site or popup) is there now: a step
+    // started again after a floor's return waits for it rather than fail on a floor still on its way.
+    virtual bool TargetsThere() const { return true; }
+    // The step found nothing to point at and ended without reaching its goal; the runner goes on
+    // without storing it as finished, so a later launch tries it again.
+    bool Failed() const { return _failed; }
+    // Clears the outcome of an earlier start.
+    void ResetOutcome() {
+        _completed = false;
+        _failed = false;
+    }
     // Drops what a started step holds before it starts again.
     virtual void ResetStep() { ReleaseMovement(); }
 
     // Floor 0's mall, once it is loaded and set up; the steps resolve their targets there.
     static Mall* ReadyInitialMall();
+    // Floor 0's mall while floor 0 is also the active floor: during a switch back to floor 0 its mall is
+    // set up a few frames before the floor being left has gone and floor 0 becomes the current one.
+    static Mall* ActiveInitialMall();
     static Mall* ReadyCurrentMall();
 
     bool _completed = false;
@@ -46,9 +60,12 @@ protected:
     void BlockMovement();
     void ReleaseMovement();
     bool MovementBlocked() const { return _movementBlocked; }
-    // Logs the missing target and completes the step, so the tutorial goes on.
+    // Logs the missing target and ends the step as failed, so the tutorial goes on.
     void FailStep(const std::string& what);
+    // Whether a venue by path is in floor 0's mall (or the current one) now.
+    static bool VenueThere(const std::string& path, bool currentMall = false) { return FindShop(path, currentMall) != nullptr; }
 
 private:
     bool _movementBlocked = false;
+    bool _failed = false;
 };

@@ -36,18 +36,23 @@ prefs() {
   sqlite3 "$work/$name/preferences.sqlite" "$sql"
 }
 
-# Floor 0 as a new player first sees it.
-shot floor0 '5 screenshot @floor0-fresh.png\n5.1 quit\n' &
+# The window serves the live remote values, the tutorial among them, to a run without values of its
+# own: the shots of other screens give it none, so the tutorial does not steer them.
+none="$work/none.json"
+echo '{}' > "$none"
+# Floor 0 as a new player first sees it, the tutorial's first step with it, and that step's trail once
+# the camera is back from the customer.
+shot floor0 '5 screenshot @floor0-fresh.png\n8 screenshot @floor0-tutorial.png\n8.1 quit\n' &
 # Table5's site (50) with 25 paid: its label and radial fill; the player walks up to it.
 prefs site-half "Restaurant_Table5_remaining 25" "Restaurant_Table5_dirty 1"
-shot site-half '4.2 joystick -0.625 0.781\n5.6 joystick 0 0\n6.5 screenshot @site-half-paid.png\n6.6 quit\n' &
+shot site-half '4.2 joystick -0.625 0.781\n5.6 joystick 0 0\n6.5 screenshot @site-half-paid.png\n6.6 quit\n' --remote-config "$none" &
 # The store and the quests window, from the HUD.
-shot store '5 pointer_down 980 1480\n5.1 pointer_up 980 1480\n6 screenshot @store.png\n6.1 quit\n' &
-shot quests '5 pointer_down 980 1660\n5.1 pointer_up 980 1660\n6 screenshot @quests.png\n6.1 quit\n' &
+shot store '5 pointer_down 980 1480\n5.1 pointer_up 980 1480\n6 screenshot @store.png\n6.1 quit\n' --remote-config "$none" &
+shot quests '5 pointer_down 980 1660\n5.1 pointer_up 980 1660\n6 screenshot @quests.png\n6.1 quit\n' --remote-config "$none" &
 # The info desk's upgrade popup (walked to as in the headless runs), with its ad buttons.
-shot desk-upgrades '4.2 joystick -0.873 -0.489\n5.65 joystick 0 0\n7.5 screenshot @desk-upgrades.png\n7.6 quit\n' &
+shot desk-upgrades '4.2 joystick -0.873 -0.489\n5.65 joystick 0 0\n7.5 screenshot @desk-upgrades.png\n7.6 quit\n' --remote-config "$none" &
 # The prize wheel: walked to from spawn 1, open, then after a spin.
-shot wheel '4 joystick 0.868 -0.496\n6.1 joystick 0 0\n7.5 screenshot @wheel-open.png\n8 pointer_down 540 400\n8.1 pointer_up 540 400\n19 screenshot @wheel-after-spin.png\n19.1 quit\n' &
+shot wheel '4 joystick 0.868 -0.496\n6.1 joystick 0 0\n7.5 screenshot @wheel-open.png\n8 pointer_down 540 400\n8.1 pointer_up 540 400\n19 screenshot @wheel-after-spin.png\n19.1 quit\n' --remote-config "$none" &
 wait
 # Each mini-game's start panel, then a run with the least play that ends it, and its end offer.
 swipes() {  # from, to, every, x0 y0 y1: upward swipes
@@ -73,7 +78,7 @@ while read -r game ends; do
   # with its payout needle (shown when the visit won something).
   q="$((t + 3))"
   script="$script$(taps "$((t + 1))" "$((t + 2))" 540 575)\n$q screenshot @$game-quit-needle.png\n"
-  shot "$game" "$script$q.1 quit\n" --debug-keys --minigame "$game" &
+  shot "$game" "$script$q.1 quit\n" --debug-keys --minigame "$game" --remote-config "$none" &
 done <<'GAMES'
 Moto 25 40
 Hoop 45

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <unistd.h>
 #include <string>
@@ -62,6 +64,13 @@ public:
         return img.px ? "" : "no screenshot at " + png;
     }
 
+    const std::filesystem::path& dir() const { return dir_; }
+    // What the last run printed.
+    std::string Output() const {
+        std::ifstream in(dir_ / "out.txt");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
 private:
     std::filesystem::path dir_;
 };
@@ -100,6 +109,31 @@ TEST(DesktopScreenshot, ShowsTheHudOverFloorZero) {
     EXPECT_GT(store[2], 180) << "the store button is not at its screen point";
     const unsigned char* cash = at(700, 1800);  // the dark cash panel, near its right end
     EXPECT_LT(cash[0] + cash[1] + cash[2], 300) << "no cash panel at the top";
+}
+
+// A new player in the window meets the tutorial: without remote values of its own the window serves the
+// live ones, which switch it on; an empty set of values given on the command line leaves it off.
+TEST(DesktopRemoteValues, ANewPlayerMeetsTheTutorialUnlessValuesAreGiven) {
+    if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    struct Case {
+        const char* name;
+        bool ownValues;
+        bool tutorial;
+    };
+    for (const Case& c : {Case{"live-values", false, true}, Case{"own-values", true, false}}) {
+        SCOPED_TRACE(c.name);
+        WindowRun run(c.name);
+        std::string extra;
+        if (c.ownValues) {
+            const std::filesystem::path none = run.dir() / "none.json";
+            std::ofstream(none) << "{}";
+            extra = "--remote-config " + none.string();
+        }
+        Image img;
+        ASSERT_EQ(run.Shoot(img, 300, extra), "");
+        const std::string out = run.Output();
+        EXPECT_EQ(out.find("TUTSTEP:") != std::string::npos, c.tutorial) << out.substr(0, 2000);
+    }
 }
 
 // The low graphics setting draws the world at a quarter of the resolution and stretches it (every aligned

@@ -28,6 +28,7 @@ public:
     void UpdateStep() override;
     void Reminder() override;
     void ResetStep() override;
+    bool TargetsThere() const override { return _shopPath.empty() || VenueThere(_shopPath); }
 
     Collectible* Item() const { return _collectible.get(); }
     int SpawnRequests() const { return _requests; }

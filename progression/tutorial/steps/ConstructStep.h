@@ -25,6 +25,7 @@ public:
     void Reminder() override;
     bool TargetsLost() const override { return _hadTargets && (!_shop || !_mainSite); }
     void ResetStep() override;
+    bool TargetsThere() const override { return VenueThere(_shopPath, true); }
 
     ContructionSite* MainSite() const { return _mainSite.get(); }
 

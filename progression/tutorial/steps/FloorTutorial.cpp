@@ -22,9 +22,7 @@ void FloorTutorial::StartStep() {
     GameManager* gm = GameManager::Instance();
     FloorConfig* floors = gm ? gm->floors() : nullptr;
     if (!gm || !floors || _floorIndex < 0 || _floorIndex >= floors->Count()) {
-        Log::Error(Format::Compose("[TUTORIAL] {0}: floor {1} is not in the floor list; the step is skipped",
-                                   gameObject().name(), _floorIndex));
-        _completed = true;
+        FailStep(Format::Compose("floor {0} is not in the floor list", _floorIndex));
         return;
     }
     _waitingForUnlock = false;

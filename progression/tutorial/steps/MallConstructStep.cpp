@@ -55,6 +55,11 @@ void MallConstructStep::Reminder() {
     gm->CameraCheckout(at, 0, 1.f);
 }
 
+bool MallConstructStep::TargetsThere() const {
+    Mall* mall = ReadyInitialMall();
+    return mall && mall->GetConstructionSiteById(_siteID);
+}
+
 void MallConstructStep::ResetStep() {
     TutorialStep::ResetStep();
     _built.Disconnect();

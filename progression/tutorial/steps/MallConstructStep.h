@@ -19,6 +19,7 @@ public:
     void Reminder() override;
     bool TargetsLost() const override { return _hadSite && !_site; }
     void ResetStep() override;
+    bool TargetsThere() const override;
 
 private:
     engine::Ref<ContructionSite> _site;

@@ -27,6 +27,7 @@ public:
     void ExitStep() override;
     bool TargetsLost() const override;
     void ResetStep() override;
+    bool TargetsThere() const override { return VenueThere(_shopPath); }
 
     int Served() const { return _served; }
     DropZone* PickedZone() const { return _pick.get(); }

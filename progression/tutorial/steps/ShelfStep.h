@@ -19,6 +19,7 @@ public:
     void StartStep() override;
     bool TargetsLost() const override { return _hadShelf && !_shelf; }
     void ResetStep() override;
+    bool TargetsThere() const override { return VenueThere(_shopPath); }
 
 private:
     void OnResourceAdded(InventoryBase* source, const ResourceConfigPtr& type);

@@ -24,6 +24,7 @@ public:
     void Reminder() override;
     bool TargetsLost() const override { return _hadSupply && !_supply; }
     void ResetStep() override;
+    bool TargetsThere() const override { return VenueThere(_shopPath); }
 
     int TotalDeployed() const { return _totalDeployed; }
 

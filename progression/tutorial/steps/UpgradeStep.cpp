@@ -131,6 +131,11 @@ void UpgradeStep::Disconnect() {
     _closed.Disconnect();
 }
 
+bool UpgradeStep::TargetsThere() const {
+    Mall* mall = ReadyInitialMall();
+    return mall && mall->GetUpgradableByPath(_shopPath);
+}
+
 void UpgradeStep::ResetStep() {
     TutorialStep::ResetStep();
     StopRoutine(_opening);

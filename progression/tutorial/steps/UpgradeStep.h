@@ -28,6 +28,7 @@ public:
     void StartStep() override;
     bool TargetsLost() const override { return _hadPopup && !_popup; }
     void ResetStep() override;
+    bool TargetsThere() const override;
 
     UpgradePopup* Popup() const { return _popup.get(); }
     bool Frozen() const { return MovementBlocked(); }

@@ -39,11 +39,12 @@ protected:
         fs::remove_all(dir, ec);
     }
     void Write(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::trunc) << text; }
-    int ErrorsContaining(const std::string& part) const {
+    int LinesContaining(LogLevel level, const std::string& part) const {
         int n = 0;
-        for (const auto& l : log.lines()) n += l.level == LogLevel::Error && l.text.find(part) != std::string::npos;
+        for (const auto& l : log.lines()) n += l.level == level && l.text.find(part) != std::string::npos;
         return n;
     }
+    int ErrorsContaining(const std::string& part) const { return LinesContaining(LogLevel::Error, part); }
 
     fs::path dir;
     LogCapture log;
@@ -73,6 +74,56 @@ TEST_F(VendorSettingsTest, ABrokenRemoteConfigFileStopsTheRunOnlyWhenItWasAskedF
         EXPECT_TRUE(RemoteConfigBackend::DefaultSettings().remoteValues.empty()) << "no remote values";
         fs::remove(file);
     }
+}
+
+// The window serves the live values only where a run has none of its own; a run without live values
+// (the headless build) serves what it always did.
+TEST_F(VendorSettingsTest, TheLiveValuesAreServedOnlyWithoutAFileNamedOrInTheDataDirectory) {
+    Write(dir / "live.json", R"({"ShowTutorial": true})");
+    Write(dir / "mine.json", R"({"Mine": 1})");
+    struct Case {
+        const char* name;
+        bool named, ownFile, live;
+        const char* source;  // file name in the test folder, or "" for none
+        const char* key;     // the value served, or "" for none
+    };
+    const Case cases[] = {
+        {"nothing of the run's own", false, false, true, "live.json", "ShowTutorial"},
+        {"a file named", true, true, true, "mine.json", "Mine"},
+        {"the data directory's file", false, true, true, RemoteConfigBackend::DataFileName, "Own"},
+        {"no live values", false, false, false, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path own = dir / RemoteConfigBackend::DataFileName;
+        if (c.ownFile) Write(own, R"({"Own": 1})");
+        else fs::remove(own);
+        VendorSettings settings;
+        settings.journal = false;
+        if (c.named) settings.remoteConfigFile = (dir / "mine.json").string();
+        if (c.live) settings.liveRemoteConfigFile = (dir / "live.json").string();
+
+        EXPECT_EQ(settings.RemoteConfigSource(), *c.source ? (dir / c.source).string() : std::string());
+        EXPECT_EQ(settings.Apply(), std::nullopt);
+        const auto& served = RemoteConfigBackend::DefaultSettings().remoteValues;
+        EXPECT_EQ(served.size(), *c.key ? 1u : 0u);
+        if (*c.key) {
+            EXPECT_TRUE(served.contains(c.key));
+        }
+    }
+}
+
+TEST_F(VendorSettingsTest, BrokenLiveValuesStopTheRunAndMissingOnesAreWarned) {
+    VendorSettings settings;
+    settings.journal = false;
+    settings.liveRemoteConfigFile = (dir / "live.json").string();
+    EXPECT_EQ(settings.Apply(), std::nullopt) << "an assets folder without them (a test's) still runs";
+    EXPECT_TRUE(RemoteConfigBackend::DefaultSettings().remoteValues.empty());
+    EXPECT_EQ(LinesContaining(LogLevel::Warning, "No live remote values at"), 1);
+    Write(dir / "live.json", R"({"ShowTutorial": tr)");
+    const std::optional<std::string> problem = settings.Apply();
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_EQ(problem->rfind("live remote values: ", 0), 0u) << *problem;
 }
 
 TEST_F(VendorSettingsTest, AJournalThatCannotBeOpenedIsLoggedOnceAndTheRunGoesOn) {

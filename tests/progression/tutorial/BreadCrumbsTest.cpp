@@ -49,6 +49,13 @@ TEST_F(BreadCrumbsTest, TheFarEndIsTheTargetOrTheDoorOfTheVenueToLeaveOrEnter) {
         {"both outside", {0, 0.5f, 20}, {3, 0.5f, 30}, {0, 0.5f, 20}},
         {"target in A, player in B: out of B", {-7, 0.5f, 2}, {3, 0.5f, 1}, {5, 0, -6}},
         {"target in A, player outside: to A's door", {-7, 0.5f, 2}, {0, 0.5f, 20}, {-5, 0, -6}},
+        // Points as the steps give them, the player on the floor: venues are told apart on the ground.
+        {"a pickup resting below the floor of A, player in A", {-7, -0.14f, 2}, {-3, 0, 1}, {-7, -0.14f, 2}},
+        {"a pickup at floor level in A, player in A", {-7, -0.001f, 2}, {-3, 0, 1}, {-7, -0.001f, 2}},
+        {"a raised label in A, player in A", {-7, 2.6f, 2}, {-3, 0, 1}, {-7, 2.6f, 2}},
+        {"a pickup resting below the floor of A, player in B", {-7, -0.14f, 2}, {3, 0, 1}, {5, 0, -6}},
+        // A player in the door (a new player at the spawn point, say) is led on to the target.
+        {"target in A, player in A's door", {-7, 0, 2}, {-5, 0, -5.4f}, {-7, 0, 2}},
     };
     for (const EndCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -57,6 +64,23 @@ TEST_F(BreadCrumbsTest, TheFarEndIsTheTargetOrTheDoorOfTheVenueToLeaveOrEnter) {
         EXPECT_EQ(near, c.player);
         EXPECT_EQ(far, c.far);
     }
+}
+
+TEST_F(BreadCrumbsTest, ADoorReachedStaysBehindThePlayerUntilTheTargetMoves) {
+    Start();
+    player->transform().setPosition(Vec3{-5, 0, -5.4f});  // in A's door
+    Crumbs().SetTarget(Vec3{-7, 0, 2});
+    Crumbs().Toggle(true);
+    Run(0.25f);
+    // Along the outside of A, past its door's reach: the trail does not call the player back to it.
+    player->transform().setPosition(Vec3{-7, 0, -7.5f});
+    Run(0.25f);
+    EXPECT_EQ(Crumbs().FindCorners(player->transform().position()).second, Vec3(-7, 0, 2));
+    // The next target is a way of its own: its door counts again.
+    Crumbs().SetTarget(Vec3{-3, 0, 3});
+    Run(0.25f);
+    EXPECT_EQ(Crumbs().FindCorners(player->transform().position()).second, Vec3(-5, 0, -6));
+    Crumbs().Toggle(false);
 }
 
 TEST_F(BreadCrumbsTest, DotsRunFromTheFarEndToThePlayerAtTheNodeDistance) {

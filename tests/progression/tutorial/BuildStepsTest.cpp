@@ -1,8 +1,13 @@
 // The two build steps on the venue tests' small restaurant: a venue's sites and a mall-level site, each
 // pointed at by the arrow, completed by its own construction only, and safe when its site is destroyed.
 #include "mall/sites/ContructionSite.h"
+#include "progression/tutorial/steps/CollectStep.h"
 #include "progression/tutorial/steps/ConstructStep.h"
 #include "progression/tutorial/steps/MallConstructStep.h"
+#include "progression/tutorial/steps/ServeTutorialForced.h"
+#include "progression/tutorial/steps/ShelfStep.h"
+#include "progression/tutorial/steps/SupplyStep.h"
+#include "progression/tutorial/steps/UpgradeStep.h"
 #include "tests/mall/venues/VenueFixture.h"
 #include "tests/progression/tutorial/StepStage.h"
 
@@ -137,6 +142,44 @@ TEST_F(TutorialBuildStepsTest, TheFloorUnloadedMidStepLeavesBothStepsLostAndHarm
     mallStep->ResetStep();
     EXPECT_FALSE(venueStep->Completed());
     EXPECT_FALSE(mallStep->Completed());
+}
+
+// A step started again after a floor's return waits until what it looks up is there: every kind that
+// looks up a venue, a site or an upgrade owner answers for it, and answers no once the floor is gone.
+TEST_F(TutorialBuildStepsTest, EveryKindThatLooksSomethingUpSaysWhetherItIsThere) {
+    struct Case {
+        const char* kind;
+        std::function<TutorialStep*(const std::string& path)> make;
+        const char* there;
+    };
+    auto make = [this]<class T>(const std::string& path, T*) {
+        auto* s = world.CreateObject("Step")->AddComponent<T>();
+        if constexpr (requires { s->_shopPath; }) s->_shopPath = path;
+        else s->_siteID = path;
+        return static_cast<TutorialStep*>(s);
+    };
+    const Case cases[] = {
+        {"CollectStep", [&](const std::string& p) { return make(p, static_cast<CollectStep*>(nullptr)); }, "Restaurant"},
+        {"ConstructStep", [&](const std::string& p) { return make(p, static_cast<ConstructStep*>(nullptr)); }, "Restaurant"},
+        {"MallConstructStep", [&](const std::string& p) { return make(p, static_cast<MallConstructStep*>(nullptr)); }, "Corridor_1"},
+        {"ShelfStep", [&](const std::string& p) { return make(p, static_cast<ShelfStep*>(nullptr)); }, "Restaurant"},
+        {"SupplyStep", [&](const std::string& p) { return make(p, static_cast<SupplyStep*>(nullptr)); }, "Restaurant"},
+        {"ServeTutorial", [&](const std::string& p) { return make(p, static_cast<ServeTutorial*>(nullptr)); }, "Restaurant"},
+        {"ServeTutorialForced", [&](const std::string& p) { return make(p, static_cast<ServeTutorialForced*>(nullptr)); }, "Restaurant"},
+        {"UpgradeStep", [&](const std::string& p) { return make(p, static_cast<UpgradeStep*>(nullptr)); }, "Restaurant"},
+    };
+    std::vector<std::pair<const char*, TutorialStep*>> present;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        EXPECT_FALSE(c.make("Nowhere")->TargetsThere());
+        TutorialStep* step = c.make(c.there);
+        EXPECT_TRUE(step->TargetsThere());
+        present.emplace_back(c.kind, step);
+    }
+    gm->floors()->floors[0]._mall.reset();
+    Destroy(mallObject);
+    Step(venues_test::kDt);
+    for (auto [kind, step] : present) EXPECT_FALSE(step->TargetsThere()) << kind << " with its floor gone";
 }
 
 TEST_F(TutorialBuildStepsTest, AStepDestroyedMidwayIsNotCalledByItsSite) {

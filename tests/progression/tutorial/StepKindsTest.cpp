@@ -147,11 +147,13 @@ TEST_F(FloorStepTest, ALockedTargetFloorWaitsWithTheWindowClosedUntilItUnlocks) 
 
 class FloorIndexOutside : public FloorStepTest, public ::testing::WithParamInterface<int> {};
 
-TEST_P(FloorIndexOutside, IsAnErrorAndCompletes) {
+TEST_P(FloorIndexOutside, IsAnErrorThatEndsTheStepUnfinished) {
     LaunchFloor(GetParam(), true);
     EXPECT_TRUE(HasLine("[TUTORIAL] Upstairs: floor " + std::to_string(GetParam()) +
                         " is not in the floor list; the step is skipped"));
-    EXPECT_TRUE(HasLine("Completed tutorial: Upstairs"));
+    EXPECT_TRUE(HasLine("Tutorial complete")) << "the tutorial goes on past it";
+    EXPECT_FALSE(HasLine("Completed tutorial: Upstairs"));
+    EXPECT_FALSE(tutorial->IsTutorialStepFinished("Upstairs"));
     EXPECT_FALSE(HasLine("[TUTORIAL] Force LOCK! True")) << "no window for a floor that is not there";
 }
 

@@ -13,14 +13,26 @@
 
 namespace tutorial_test {
 
-// Counts the runner's calls; completes when told, or inside its start.
+// Counts the runner's calls; completes when told, or inside its start. Given a venue, it looks it up in
+// the current mall when it starts, as a build step does, and fails when it finds none.
 struct ScriptedStep : TutorialStep {
     int starts = 0, updates = 0, reminders = 0, exits = 0, resets = 0;
     bool completeOnStart = false;
     bool lost = false;
+    std::string venue;
+    engine::Ref<MallShop> found;
 
+    static MallShop* Lookup(const std::string& path) {
+        GameManager* gm = GameManager::Instance();
+        Mall* mall = gm ? gm->CurrentMall() : nullptr;
+        return mall ? mall->GetShopByPath(path) : nullptr;
+    }
     void StartStep() override {
         ++starts;
+        if (!venue.empty()) {
+            found.reset(Lookup(venue));
+            if (!found) FailStep("no venue " + venue);
+        }
         if (completeOnStart) _completed = true;
     }
     void UpdateStep() override { ++updates; }
@@ -29,10 +41,12 @@ struct ScriptedStep : TutorialStep {
         ++exits;
         TutorialStep::ExitStep();
     }
-    bool TargetsLost() const override { return lost; }
+    bool TargetsLost() const override { return lost || (!venue.empty() && !found); }
+    bool TargetsThere() const override { return venue.empty() || Lookup(venue); }
     void ResetStep() override {
         ++resets;
         lost = false;
+        found.reset();
         TutorialStep::ResetStep();
     }
     void Finish() { _completed = true; }

@@ -174,6 +174,50 @@ TEST_F(TutorialTest, AStepWhoseTargetsAreDestroyedStartsAgain) {
     EXPECT_EQ(steps[0]->starts, 2);
 }
 
+TEST_F(TutorialTest, AFloorRoundTripRestartsTheStepOnlyOnceFloorZeroIsActiveAgain) {
+    // Up to floor 1, on to floor 2 and back: floor 0's mall is set up a few frames before floor 2 has
+    // gone; a step started again then would look for its venue on floor 2.
+    Launch({"BuildTable", "Next"});
+    steps[0]->venue = "Cafe";
+    Run(1);
+    ASSERT_EQ(steps[0]->starts, 1);
+    ASSERT_NE(steps[0]->found, nullptr);
+    for (int floor : {1, 2, 0}) {
+        ASSERT_TRUE(gm->SwitchFloor(floor, 0, {})) << floor;
+        Run(1);
+    }
+    ASSERT_EQ(gm->activeFloorIndex(), 0);
+    EXPECT_FALSE(HasLine("[TUTORIAL] BuildTable: no venue Cafe; the step is skipped"));
+    EXPECT_FALSE(tutorial->IsTutorialStepFinished("BuildTable"));
+    EXPECT_EQ(PlayerPrefs::GetString("fnshd_tuts"), "");
+    EXPECT_EQ(tutorial->CurrentStep(), steps[0]);
+    EXPECT_EQ(steps[0]->starts, 2) << "started again once, on floor 0";
+    EXPECT_NE(steps[0]->found, nullptr) << "the venue of floor 0";
+    EXPECT_EQ(steps[1]->starts, 0);
+    steps[0]->Finish();
+    Run(0.1f);
+    EXPECT_EQ(PlayerPrefs::GetString("fnshd_tuts"), "BuildTable;");
+}
+
+TEST_F(TutorialTest, AStepThatFindsNothingIsNotStoredAndTheNextRuns) {
+    PlayerPrefs::SetString("fnshd_tuts", "Intro;");
+    Launch({"Intro", "BuildTable", "Next"});
+    steps[1]->venue = "Nowhere";
+    std::vector<std::string> raised;
+    tutorial->TutorialStepCompleted().Add([&](std::string name) { raised.push_back(name); });
+    Run(1);
+    EXPECT_TRUE(HasLine("[TUTORIAL] BuildTable: no venue Nowhere; the step is skipped"));
+    EXPECT_EQ(steps[1]->exits, 1) << "exited, so its arrows are hidden";
+    EXPECT_EQ(steps[2]->starts, 1);
+    EXPECT_FALSE(tutorial->IsTutorialStepFinished("BuildTable"));
+    EXPECT_TRUE(raised.empty());
+    EXPECT_TRUE(TutorialEvents().empty());
+    steps[2]->Finish();
+    Run(0.1f);
+    EXPECT_EQ(PlayerPrefs::GetString("fnshd_tuts"), "Intro;Next;");
+    EXPECT_EQ(TutorialEvents(), std::vector<std::string>{"TutorialStep2"});
+}
+
 TEST_F(TutorialTest, TheFirstStepWaitsForFloorZerosMall) {
     // Floor 0 away before the start delay ends: the step starts only once its mall is back and set up.
     Launch({"Only"});
