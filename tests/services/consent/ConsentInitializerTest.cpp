@@ -195,7 +195,9 @@ TEST_F(ConsentTest, TheShowingAndTheAnswerSurviveAKill) {
         PlayerPrefs::SetStore(std::make_shared<SqlitePreferences>(file));
         ConsentInitializer* consent = Launch(kMarch10);
         ASSERT_NE(consent->OpenPopup(), nullptr) << c.what;
-        if (c.answer != Answer::None) ASSERT_TRUE(AnswerPopup(*consent, c.answer)) << c.what;
+        if (c.answer != Answer::None) {
+            ASSERT_TRUE(AnswerPopup(*consent, c.answer)) << c.what;
+        }
         // The kill: the store goes without a save, and the next launch reads what the file holds.
         world.reset();
         PlayerPrefs::SetStore(std::make_shared<SqlitePreferences>(file));
