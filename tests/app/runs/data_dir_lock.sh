@@ -16,7 +16,7 @@ wait_for_holder() {
   fail "the game on $d never took the lock"
 }
 
-"$exe" --seconds 3000 --data-dir "$d" --summary-json "$dir/first.json" > /dev/null 2>&1 &
+"$exe" --seconds 1500 --data-dir "$d" --summary-json "$dir/first.json" > /dev/null 2>&1 &
 first=$!
 wait_for_holder "$first"
 status=0
