@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/runtime/JsonDepth.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/PlayerPrefs.h"
 
@@ -29,8 +30,8 @@ std::string ShopData::ToJson(const TransactionsContainer& container) {
 }
 
 bool ShopData::FromJson(const std::string& text, TransactionsContainer& out, std::string& error) {
-    const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
-    if (root.is_discarded()) { error = "not valid JSON"; return false; }
+    const nlohmann::json root = engine::ParseOutsideJson(text, &error);
+    if (root.is_discarded()) return false;
     if (!root.is_object()) { error = "expected a JSON object"; return false; }
     TransactionsContainer read;
     auto list = root.find("allTransactions");

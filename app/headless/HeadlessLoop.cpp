@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -135,11 +137,19 @@ bool HeadlessLoop::WriteSummaryJsonTo(const std::string& path, const HeadlessRes
     nlohmann::ordered_json values = nlohmann::ordered_json::object();
     for (auto& [k, v] : world_.SummaryValues()) values[k] = v;
     j["values"] = values;
-    std::ofstream f(path);
-    if (!f) {
-        error = path + ": cannot be written";
+    // Each step can fail on its own: a full disk often shows only at the flush or the close.
+    const std::string text = j.dump(2) + "\n";
+    auto failed = [&](const char* step) {
+        error = "the summary \"" + path + "\" " + step + ": " + std::strerror(errno);
         return false;
+    };
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) return failed("cannot be opened");
+    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0;
+    const int writeErrno = errno;
+    if (std::fclose(f) != 0 || !written) {
+        if (!written) errno = writeErrno;
+        return failed("cannot be written");
     }
-    f << j.dump(2) << "\n";
-    return static_cast<bool>(f);
+    return true;
 }

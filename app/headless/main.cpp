@@ -4,8 +4,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "../common/CommonOptions.h"
-#include "HeadlessLoop.h"
+#include "HeadlessCommandLine.h"
 #include "platform/runtime/Launcher.h"
 #include "platform/runtime/World.h"
 
@@ -13,15 +12,12 @@ using namespace engine;
 
 int main(int argc, char** argv) {
     CLI::App app{"Gorvenna, headless: the game at a fixed step, driven by a timed input script"};
-    CommonOptions common;
-    HeadlessOptions run;
-    std::string script;
-    AddCommonOptions(app, common);
-    app.add_option("--seconds", run.seconds, "simulated seconds to run")->check(CLI::PositiveNumber);
-    app.add_option("--fps", run.fps, "fixed frames per simulated second")->check(CLI::Range(1.0, 1000.0));
-    app.add_option("--script", script, "timed input script")->check(CLI::ExistingFile);
-    app.add_option("--summary-json", run.summaryJson, "write the summary as JSON to this file");
+    HeadlessCommandLine line;
+    AddHeadlessOptions(app, line);
     CLI11_PARSE(app, argc, argv);
+    CommonOptions& common = line.common;
+    HeadlessOptions& run = line.run;
+    const std::string& script = line.script;
 
     common.launch.simulatedClock = true;
     if (!common.launch.seed) common.launch.seed = 0;  // headless runs repeat themselves unless told otherwise

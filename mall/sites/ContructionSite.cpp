@@ -182,6 +182,9 @@ void ContructionSite::LoadState() {
     const int stored = PlayerPrefs::GetInt(key + "_remaining", -1);
     // A site never paid into shows the current price; a paid-into one keeps its remainder; 0 is built.
     // A negative remainder is never written, so it reads as none.
+    if (stored < 0 && PlayerPrefs::HasKey(key + "_remaining"))
+        Log::Warning("[SITES] Stored \"" + key + "_remaining\" is " + std::to_string(stored) +
+                     ", below zero: the site reads as not built");
     if (stored < 0 || (!_dirty && stored > 0)) _remainingCashAmount = _requiredCash;
     else _remainingCashAmount = stored;
 }

@@ -1,7 +1,11 @@
 #include "platform/runtime/Launcher.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/DataDirectory.h"
+#include "platform/runtime/DataDirectoryLock.h"
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/LayerTable.h"
 #include "platform/runtime/Log.h"
@@ -31,7 +35,14 @@ std::optional<std::string> Launcher::Prepare(const LaunchOptions& o) {
     auto dir = DataDirectory::Get();
     if (!dir) return "no usable data directory (see the log line above)";
     dataDir = *dir;
-    Log::SetFile((dataDir / "gorvenna.log").string());
+    // Before anything in the directory is opened: a second game on it stops here and touches nothing.
+    if (auto e = DataDirectoryLock::Acquire(dataDir)) return e;
+    const std::filesystem::path logFile = dataDir / "gorvenna.log";
+    if (!Log::SetFile(logFile.string())) {
+        const int err = errno;
+        Log::Error("[DATA] Cannot open the log file \"" + logFile.string() + "\" (" + std::strerror(err) +
+                   "); this session logs to stderr only");
+    }
 
     if (!o.now.empty() || o.simulatedClock) {
         DateTime start = DateTime::UtcNow();

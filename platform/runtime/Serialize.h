@@ -33,6 +33,7 @@
 #include "platform/runtime/AssetError.h"
 #include "platform/runtime/Clone.h"
 #include "platform/runtime/Component.h"
+#include "platform/runtime/JsonDepth.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Object.h"
 #include "platform/runtime/TypeInfo.h"
@@ -481,8 +482,9 @@ template <class T>
 T FromJson(const std::string& text, const std::string& what = "json") {
     LoadContext ctx;
     ctx.file = what;
-    json j = json::parse(text, nullptr, false);
-    if (j.is_discarded()) ctx.fail("not valid JSON");
+    std::string problem;
+    json j = ParseOutsideJson(text, &problem);
+    if (j.is_discarded()) ctx.fail(problem);
     T v{};
     WithAssetErrors(ctx, [&] {
         FieldTraits<T>::read(v, j, ctx);
@@ -495,8 +497,8 @@ T FromJson(const std::string& text, const std::string& what = "json") {
 // saying why, when the text is not valid JSON, not an object, or has a bad field.
 template <class T>
 std::shared_ptr<T> AssetFromJsonText(const std::string& text, const std::string& what, std::string& error) {
-    json j = json::parse(text, nullptr, false);
-    if (j.is_discarded()) { error = "not valid JSON"; return nullptr; }
+    json j = ParseOutsideJson(text, &error);
+    if (j.is_discarded()) return nullptr;
     if (!j.is_object()) { error = "expected a JSON object"; return nullptr; }
     const TypeInfo* info = TypeRegistry::Find(std::type_index(typeid(T)));
     if (!info) { error = "type is not registered"; return nullptr; }

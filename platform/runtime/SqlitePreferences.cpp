@@ -6,6 +6,8 @@
 #include <bit>
 #include <chrono>
 #include <climits>
+#include <cmath>
+#include <limits>
 #include <ctime>
 #include <set>
 #include <type_traits>
@@ -67,6 +69,17 @@ int query(sqlite3* db, const char* sql, std::vector<std::string>* firstColumn = 
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+// What a value column holds, for a row that holds the wrong thing.
+std::string columnKind(sqlite3_stmt* st, int column) {
+    switch (sqlite3_column_type(st, column)) {
+        case SQLITE_NULL: return "NULL";
+        case SQLITE_BLOB: return "a blob";
+        case SQLITE_TEXT: return "a text";
+        case SQLITE_FLOAT: return "a real number";
+        default: return "a whole number";
+    }
+}
+
 std::string describe(sqlite3* db, int rc) {
     std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     return msg + " (code " + std::to_string(rc) + ")";
@@ -82,7 +95,11 @@ void SqlitePreferences::open() {
     std::error_code ec;
     const bool existed = fs::exists(fs::symlink_status(path_, ec));
     std::string reason;
-    OpenResult result = tryOpen(reason);
+    // SQLite takes a zero-length file for a new database, but the game's own file always holds its table
+    // once opened: an empty one was emptied by something else, and the player's progress went with it.
+    const bool emptied = existed && fs::is_regular_file(path_, ec) && fs::file_size(path_, ec) == 0 && !ec;
+    OpenResult result = emptied ? OpenResult::Unusable : tryOpen(reason);
+    if (emptied) reason = "the file is empty";
     if (result == OpenResult::Ok) return;
     close();
     if (result == OpenResult::Busy) {
@@ -201,15 +218,23 @@ bool SqlitePreferences::loadRows(std::string& reason) {
         reason = describe(db_, rc);
         return false;
     }
+    // A row the game did not write is left out, so the key reads as never saved, with a line naming it.
+    auto skip = [this](const std::string& key, const std::string& why) {
+        Log::Warning("[PREFS] Skipping key \"" + key + "\" in " + quoted(path_) + ": " + why);
+    };
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         const char* keyText = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
         std::string key(keyText ? keyText : "", static_cast<std::size_t>(sqlite3_column_bytes(st, 0)));
         const int type = sqlite3_column_int(st, 1);
         switch (type) {
             case kTypeInt: {
+                if (sqlite3_column_type(st, 2) != SQLITE_INTEGER) {
+                    skip(key, "its int is " + columnKind(st, 2));
+                    continue;
+                }
                 sqlite3_int64 v = sqlite3_column_int64(st, 2);
                 if (v < INT_MIN || v > INT_MAX) {
-                    Log::Warning("[PREFS] Skipping key \"" + key + "\" in " + quoted(path_) + ": int out of range");
+                    skip(key, "int out of range");
                     continue;
                 }
                 table_.set(key, static_cast<int>(v));
@@ -218,20 +243,34 @@ bool SqlitePreferences::loadRows(std::string& reason) {
             case kTypeFloat: {
                 // The exact bits are in ival (REAL cannot hold NaN and drops the sign of zero);
                 // fval is there for people reading the file, and the fallback when ival is empty.
-                float f = sqlite3_column_type(st, 2) == SQLITE_INTEGER
+                const int bitsType = sqlite3_column_type(st, 2), valueType = sqlite3_column_type(st, 3);
+                if (bitsType != SQLITE_INTEGER && valueType != SQLITE_FLOAT && valueType != SQLITE_INTEGER) {
+                    skip(key, "its float is " + columnKind(st, 3));
+                    continue;
+                }
+                const double written = sqlite3_column_double(st, 3);
+                if (bitsType != SQLITE_INTEGER && std::isfinite(written) &&
+                    std::fabs(written) > std::numeric_limits<float>::max()) {
+                    skip(key, "float out of range");
+                    continue;
+                }
+                float f = bitsType == SQLITE_INTEGER
                               ? std::bit_cast<float>(static_cast<std::uint32_t>(sqlite3_column_int64(st, 2)))
-                              : static_cast<float>(sqlite3_column_double(st, 3));
+                              : static_cast<float>(written);
                 table_.set(key, f);
                 break;
             }
             case kTypeString: {
+                if (sqlite3_column_type(st, 4) != SQLITE_TEXT) {
+                    skip(key, "its text is " + columnKind(st, 4));
+                    continue;
+                }
                 const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 4));
                 table_.set(key, std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(st, 4))));
                 break;
             }
             default:
-                Log::Warning("[PREFS] Skipping key \"" + key + "\" in " + quoted(path_) + ": unknown type " +
-                             std::to_string(type));
+                skip(key, "unknown type " + std::to_string(type));
         }
     }
     if (rc != SQLITE_DONE) reason = describe(db_, rc);

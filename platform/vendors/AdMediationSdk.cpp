@@ -69,13 +69,13 @@ std::string AdMediationSdk::Configure(std::string_view options) {
             if (!ParseVendorNumber(o.value, d) || d < 0 || d > 1) return "ad mediation: fill needs a number from 0 to 1";
             s.fillRate = d;
         } else if (o.key == "latency") {
-            if (!ParseVendorNumber(o.value, d) || d < 0) return "ad mediation: latency needs seconds (0 or more)";
+            if (!ParseVendorSeconds(o.value, d)) return "ad mediation: latency needs seconds from 0 to 86400";
             s.loadLatency = d;
         } else if (o.key == "init-frames") {
             if (!ParseVendorInt(o.value, i) || i < 0) return "ad mediation: init-frames needs a whole number of frames";
             s.initFrames = i;
         } else if (o.key == "duration") {
-            if (!ParseVendorNumber(o.value, d) || d < 0) return "ad mediation: duration needs seconds (0 or more)";
+            if (!ParseVendorSeconds(o.value, d)) return "ad mediation: duration needs seconds from 0 to 86400";
             s.adDuration = d;
         } else if (o.key == "outcome") {
             if (!ParseAdOutcome(o.value, s.outcome)) return "ad mediation: outcome is complete, close-early or display-fail";

@@ -15,13 +15,14 @@ namespace engine {
 namespace {
 const bool billboardAdSdkRegistered = RegisterComponent<BillboardAdTexture, Component>("BillboardAdTexture");
 
-// "1.6x0.9": two positive numbers.
+// "1.6x0.9": two numbers from 0.01 to 100 (the texture's shape; held in floats).
 bool ParseAspect(const std::string& text, Vec2& out) {
     const size_t x = text.find('x');
     if (x == std::string::npos) return false;
     double w = 0, h = 0;
     if (!ParseVendorNumber(text.substr(0, x), w) || !ParseVendorNumber(text.substr(x + 1), h)) return false;
-    if (!(w > 0) || !(h > 0)) return false;
+    auto inRange = [](double v) { return v >= 0.01 && v <= 100; };
+    if (!inRange(w) || !inRange(h)) return false;
     out = {static_cast<float>(w), static_cast<float>(h)};
     return true;
 }
@@ -36,11 +37,11 @@ std::string BillboardAdSdk::Configure(std::string_view options) {
     Settings s = DefaultSettings();
     for (const auto& o : ParseVendorOptions(options)) {
         if (o.key == "playback-after") {
-            if (!ParseVendorNumber(o.value, s.playbackAfter) || s.playbackAfter < 0)
-                return "billboard sdk: playback-after needs seconds, 0 or more";
+            if (!ParseVendorSeconds(o.value, s.playbackAfter))
+                return "billboard sdk: playback-after needs seconds from 0 to 86400";
             s.noFill = false;
         } else if (o.key == "aspect") {
-            if (!ParseAspect(o.value, s.aspect)) return "billboard sdk: aspect is WIDTHxHEIGHT, e.g. 1.6x0.9";
+            if (!ParseAspect(o.value, s.aspect)) return "billboard sdk: aspect is WIDTHxHEIGHT, each from 0.01 to 100, e.g. 1.6x0.9";
         } else if (o.key == "no-fill") {
             s.noFill = true;
         } else {

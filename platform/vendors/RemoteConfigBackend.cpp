@@ -10,8 +10,10 @@
 
 #include "platform/runtime/DataDirectory.h"
 #include "platform/runtime/Format.h"
+#include "platform/runtime/JsonDepth.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/World.h"
+#include "platform/vendors/VendorSupport.h"
 
 namespace engine {
 
@@ -120,11 +122,8 @@ std::string RemoteConfigBackend::Configure(std::string_view options) {
         } else if (key == "activate-error" && hasValue) {
             s.activateError = value;
         } else if (key == "latency" && hasValue) {
-            double v = 0;
-            auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
-            if (ec != std::errc() || end != value.data() + value.size() || v < 0)
-                return "latency: expected seconds, got '" + value + "'";
-            s.latencySeconds = v;
+            if (!ParseVendorSeconds(value, s.latencySeconds))
+                return "latency: expected seconds from 0 to 86400, got '" + value + "'";
         } else if (key == "earlier-fetch" && !hasValue) {
             earlierFetch = true;
         } else {
@@ -143,9 +142,10 @@ std::string RemoteConfigBackend::Configure(std::string_view options) {
 std::string RemoteConfigBackend::ConfigureFromJson(std::string_view text, const std::string& what) {
     std::map<std::string, std::string> values;
     std::string problem;
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    std::string why;
+    nlohmann::json j = ParseOutsideJson(text, &why);
     if (j.is_discarded()) {
-        problem = what + " is not valid JSON";
+        problem = what + " is " + why;
     } else if (!j.is_object()) {
         problem = what + " must be a JSON object of keys and values";
     } else {

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/runtime/JsonDepth.h"
 #include "platform/runtime/Log.h"
 
 namespace engine {
@@ -42,7 +43,7 @@ void readFile() {
     std::ifstream in(*path, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
-    auto j = nlohmann::json::parse(ss.str(), nullptr, false);
+    auto j = ParseOutsideJson(ss.str());
     if (j.is_discarded() || !j.is_object()) {
         // The message names the file only: its text may hold secrets.
         Log::Error("[SECRETS] The settings file \"" + path->string() + "\" is not a JSON object of texts");

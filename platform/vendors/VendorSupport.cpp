@@ -66,6 +66,13 @@ bool ParseVendorNumber(const std::string& text, double& out) {
     return r.ec == std::errc() && r.ptr == e && std::isfinite(out);
 }
 
+bool ParseVendorSeconds(const std::string& text, double& out) {
+    double v = 0;
+    if (!ParseVendorNumber(text, v) || v < 0 || v > kVendorMaxSeconds) return false;
+    out = v;
+    return true;
+}
+
 bool ParseVendorInt(const std::string& text, int& out) {
     if (text.empty()) return false;
     const char* b = text.data();

@@ -45,6 +45,10 @@ struct VendorOption {
 std::vector<VendorOption> ParseVendorOptions(std::string_view options);
 // Strict number and switch readers for option values; false when the text is not one.
 bool ParseVendorNumber(const std::string& text, double& out);
+// A stand-in's delay or duration: from 0 to a day. Longer means nothing to a test, and the stand-ins count
+// such times in single floats (an ad's countdown), which a larger number would overflow.
+inline constexpr double kVendorMaxSeconds = 86400;
+bool ParseVendorSeconds(const std::string& text, double& out);
 bool ParseVendorInt(const std::string& text, int& out);
 bool ParseVendorBool(const std::string& text, bool& out);
 

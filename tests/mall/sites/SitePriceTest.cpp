@@ -162,6 +162,27 @@ INSTANTIATE_TEST_SUITE_P(Stored, SiteLoadTest,
                                            LoadCase{"NeverPaidZeroIsBuilt", -1, 0, 0, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The game never writes a negative remainder: one found in the save reads as not built, and says so.
+class SiteNegativeRemainderTest : public SiteTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SiteNegativeRemainderTest, ReadsAsNotBuiltWithALineNamingTheKey) {
+    const int stored = GetParam();  // -99: not stored
+    PlayerPrefs::SetInt("Restaurant_Table1_dirty", 1);
+    if (stored != -99) PlayerPrefs::SetInt("Restaurant_Table1_remaining", stored);
+    StartGame();
+    ContructionSite* site = MakeSite("Table1", 120);
+    site->Initialize("Restaurant");
+    EXPECT_FALSE(site->Constructed());
+    EXPECT_EQ(site->GetRemainingAmount(), 120);
+    EXPECT_EQ(LinesStartingWith("[SITES] Stored \"Restaurant_Table1_remaining\" is " + std::to_string(stored) +
+                                ", below zero: the site reads as not built").size(),
+              stored == -99 ? 0u : 1u);
+    EXPECT_EQ(LinesStartingWith("[SITES] Stored").size(), stored == -99 ? 0u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stored, SiteNegativeRemainderTest, ::testing::Values(-500, -1, -99),
+                         [](const auto& info) { return info.param == -99 ? std::string("NotStored") : "Minus" + std::to_string(-info.param); });
+
 TEST_F(SiteTest, InstantUnlockBuildsQuietly) {
     StartGame();
     gm->_instantUnlockSites = {"Gate"};

@@ -120,8 +120,7 @@ TEST_F(SqlitePreferencesTest, WriteCutShortByACrashIsUndoneAtOpen) {
     for (int i = 0; i < 300; ++i) ASSERT_EQ(p.GetString("key" + std::to_string(i), ""), std::string(200, 'o')) << i;
 }
 
-TEST_F(SqlitePreferencesTest, EmptyFileIsTakenAsNew) {
-    writeBytes(file_, "");  // what a crash right after creating the file leaves
+TEST_F(SqlitePreferencesTest, AMissingFileIsSimplyNew) {
     LogCapture log;
     {
         SqlitePreferences p(file_);
@@ -159,6 +158,10 @@ void writeDamaged(const fs::path& p) {
     writeBytes(p, bytes);
 }
 
+// SQLite would take it for a new database; the game's own file is never empty once opened, so the
+// player's progress was emptied by something else.
+void writeZeroLength(const fs::path& p) { writeBytes(p, ""); }
+
 void writeOtherSchema(const fs::path& p) {
     RawDb raw(p);
     ASSERT_TRUE(raw.exec("CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('x', 1)"));
@@ -175,6 +178,7 @@ class UnusableFileTest : public SqlitePreferencesTest, public ::testing::WithPar
 
 INSTANTIATE_TEST_SUITE_P(Files, UnusableFileTest,
                          ::testing::Values(BadFile{"Garbage", writeGarbage}, BadFile{"Damaged", writeDamaged},
+                                           BadFile{"ZeroLength", writeZeroLength},
                                            BadFile{"OtherSchema", writeOtherSchema},
                                            BadFile{"PrefsTableWithoutOurColumns", writePrefsTableWithoutOurColumns}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -319,24 +323,54 @@ TEST_F(SqlitePreferencesTest, SaveFailsWhenTheDirectoryIsGone) {
     EXPECT_EQ(p.pendingChanges(), 2u);
 }
 
-TEST_F(SqlitePreferencesTest, RowsOfUnknownTypeAreSkippedWithAWarning) {
+TEST_F(SqlitePreferencesTest, RowsTheGameDidNotWriteAreSkippedWithAWarningNamingTheKey) {
     {
         SqlitePreferences p(file_);
         p.SetInt("good", 1);
+        p.SetFloat("speed", 2.5f);
+        p.SetString("name", "x");
         ASSERT_TRUE(p.Save());
     }
+    struct Row {
+        const char* key;
+        const char* values;  // type, ival, fval, sval
+        const char* why;
+    };
+    const std::vector<Row> rows = {
+        {"future", "9, 1, NULL, NULL", "unknown type 9"},
+        {"wide", "0, 5000000000, NULL, NULL", "int out of range"},
+        {"money", "0, NULL, NULL, NULL", "its int is NULL"},
+        {"blobMoney", "0, x'00ff', NULL, NULL", "its int is a blob"},
+        {"halfMoney", "0, 1.5, NULL, NULL", "its int is a real number"},
+        {"wordMoney", "0, 'lots', NULL, NULL", "its int is a text"},
+        {"noFloat", "1, NULL, NULL, NULL", "its float is NULL"},
+        {"blobFloat", "1, NULL, x'01', NULL", "its float is a blob"},
+        {"hugeFloat", "1, NULL, 1e300, NULL", "float out of range"},
+        {"noText", "2, NULL, NULL, NULL", "its text is NULL"},
+        {"blobText", "2, NULL, NULL, x'41'", "its text is a blob"},
+    };
     {
         RawDb raw(file_);
-        ASSERT_TRUE(raw.exec("INSERT INTO prefs(key, type, ival) VALUES('future', 9, 1), ('wide', 0, 5000000000)"));
+        for (const Row& r : rows)
+            ASSERT_TRUE(raw.exec(std::string("INSERT INTO prefs(key, type, ival, fval, sval) VALUES('") + r.key + "', " +
+                                 r.values + ")"))
+                << r.key;
+        // A float written by hand, without its exact bits, is still read from its number.
+        ASSERT_TRUE(raw.exec("INSERT INTO prefs(key, type, ival, fval, sval) VALUES('handFloat', 1, NULL, 0.25, NULL)"));
     }
     LogCapture log;
     SqlitePreferences p(file_);
     EXPECT_TRUE(p.movedAsideTo().empty());
     EXPECT_EQ(p.GetInt("good", 0), 1);
-    EXPECT_FALSE(p.HasKey("future"));
-    EXPECT_FALSE(p.HasKey("wide"));
-    EXPECT_TRUE(log.containsSubstring("\"future\""));
-    EXPECT_TRUE(log.containsSubstring("\"wide\""));
+    EXPECT_EQ(p.GetFloat("speed", 0), 2.5f);
+    EXPECT_EQ(p.GetString("name", ""), "x");
+    EXPECT_EQ(p.GetFloat("handFloat", 0), 0.25f);
+    for (const Row& r : rows) {
+        EXPECT_FALSE(p.HasKey(r.key)) << r.key;
+        EXPECT_EQ(log.count("[PREFS] Skipping key \"" + std::string(r.key) + "\" in \"" + file_.string() + "\": " + r.why), 1)
+            << r.key << ": " << ::testing::PrintToString(log.texts());
+    }
+    EXPECT_EQ(log.lines().size(), rows.size());
 }
 
 }  // namespace

@@ -12,8 +12,14 @@
 
 #include "platform/runtime/DataDirectory.h"
 #include "platform/runtime/Log.h"
+#include "platform/vendors/AdMediationSdk.h"
 #include "platform/vendors/AnalyticsBackend.h"
+#include "platform/vendors/AttributionSdk.h"
+#include "platform/vendors/BillboardAdSdk.h"
+#include "platform/vendors/GameAnalyticsSdk.h"
 #include "platform/vendors/RemoteConfigBackend.h"
+#include "platform/vendors/ReviewService.h"
+#include "platform/vendors/SocialSdk.h"
 #include "platform/vendors/VendorSettings.h"
 
 using namespace engine;
@@ -134,6 +140,52 @@ TEST_F(VendorSettingsTest, AJournalThatCannotBeOpenedIsLoggedOnceAndTheRunGoesOn
     EXPECT_FALSE(AnalyticsJournal::IsOpen());
     AnalyticsJournal::Append("firebase", "AfterAll", std::nullopt, std::nullopt);
     EXPECT_EQ(ErrorsContaining("analytics journal"), 1) << "events go nowhere without more errors";
+}
+
+// Each stand-in's numbers from the command line: NaN, infinities and values past what the stand-in can
+// hold are refused by flag and name; the sound value beside each is taken.
+TEST_F(VendorSettingsTest, StandInNumbersOutOfRangeAreRefusedWithTheirFlag) {
+    struct Case {
+        std::string VendorSettings::*field;
+        const char* flag;
+        const char* good;
+        std::vector<const char*> bad;
+    };
+    const std::vector<Case> cases = {
+        {&VendorSettings::remoteConfig, "--remote-config-backend", "latency=2",
+         {"latency=nan", "latency=inf", "latency=-1", "latency=1e18"}},
+        {&VendorSettings::ads, "--ads", "fill=0.5,latency=1,duration=30,revenue=0.01,init-frames=3",
+         {"fill=nan", "fill=1.5", "latency=nan", "duration=1e300", "duration=inf", "revenue=inf", "init-frames=1e3",
+          "init-frames=99999999999", "seed=nan"}},
+        {&VendorSettings::analytics, "--analytics", "ready-frames=30", {"ready-frames=nan", "ready-frames=-1", "ready-frames=1e18"}},
+        {&VendorSettings::social, "--social", "ready-frames=2", {"ready-frames=inf"}},
+        {&VendorSettings::gameAnalytics, "--game-analytics", "ready-frames=2", {"ready-frames=2.5"}},
+        {&VendorSettings::attribution, "--attribution", "enabled-frames=60", {"enabled-frames=nan", "enabled-frames=4294967296"}},
+        {&VendorSettings::billboards, "--billboards", "playback-after=2,aspect=1.6x0.9",
+         {"playback-after=nan", "playback-after=1e300", "aspect=1e300x1", "aspect=nanx1", "aspect=1x0"}},
+        {&VendorSettings::review, "--review", "latency-frames=30", {"latency-frames=nan", "latency-frames=0"}},
+    };
+    auto apply = [](std::string VendorSettings::*field, const char* value) {
+        VendorSettings settings;
+        settings.journal = false;
+        settings.*field = value;
+        return settings.Apply();
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(apply(c.field, c.good), std::nullopt) << c.flag << " " << c.good;
+        for (const char* bad : c.bad) {
+            const std::optional<std::string> problem = apply(c.field, bad);
+            ASSERT_TRUE(problem.has_value()) << c.flag << " " << bad << " was accepted";
+            EXPECT_EQ(problem->rfind(std::string(c.flag) + ": ", 0), 0u) << *problem;
+        }
+    }
+    AdMediationSdk::DefaultSettings() = {};
+    AnalyticsBackend::DefaultSettings() = {};
+    AttributionSdk::DefaultSettings() = {};
+    BillboardAdSdk::DefaultSettings() = {};
+    GameAnalyticsSdk::DefaultSettings() = {};
+    SocialSdk::DefaultSettings() = {};
+    ReviewService::Instance().Reset();
 }
 
 }  // namespace

@@ -46,6 +46,24 @@ TEST_F(RemoteConfigBackendTest, ValuesComeFromAJsonFileAndAMissingFileMeansNoKey
     EXPECT_TRUE(RemoteConfigBackend::DefaultSettings().remoteValues.empty());
 }
 
+TEST_F(RemoteConfigBackendTest, AValueNestedTooDeepIsABrokenFileNotAStackOverflow) {
+    services_test::TempResources dir;
+    const std::string file = (dir.path() / "remote-config.json").string();
+    auto nested = [](int depth) { return std::string(depth, '[') + "1" + std::string(depth, ']'); };
+    // The object itself is the first level.
+    std::ofstream(file) << R"({"Deep": )" << nested(63) << R"(, "ShowTutorial": true})";
+    EXPECT_EQ(RemoteConfigBackend::ConfigureFromFile(file), "");
+    EXPECT_EQ(RemoteConfigBackend::DefaultSettings().remoteValues.at("Deep"), nested(63));
+
+    // Dumping this value recursed once per level and overflowed the stack at start-up.
+    std::ofstream(file, std::ios::trunc) << R"({"ShowTutorial": true, "Deep": )" << nested(100000) << "}";
+    LogCapture log;
+    EXPECT_EQ(RemoteConfigBackend::ConfigureFromFile(file), "\"" + file + "\" is not valid JSON: nested deeper than 64 levels");
+    EXPECT_TRUE(log.contains("[VENDORS] \"" + file + "\" is not valid JSON: nested deeper than 64 levels; the fetch finds no remote keys."))
+        << ::testing::PrintToString(log.texts());
+    EXPECT_TRUE(RemoteConfigBackend::DefaultSettings().remoteValues.empty());
+}
+
 TEST_F(RemoteConfigBackendTest, OptionTextSetsOutcomesAndLatencyAndRejectsUnknownItems) {
     EXPECT_EQ(RemoteConfigBackend::Configure("fetch=fail, activate=fail ,latency=1.5,fetch-error=no net,unconfigured"), "");
     const auto& s = RemoteConfigBackend::DefaultSettings();
@@ -55,7 +73,9 @@ TEST_F(RemoteConfigBackendTest, OptionTextSetsOutcomesAndLatencyAndRejectsUnknow
     EXPECT_EQ(s.fetchError, "no net");
     EXPECT_FALSE(s.configured);
     EXPECT_NE(RemoteConfigBackend::Configure("fetch=maybe"), "");
-    EXPECT_NE(RemoteConfigBackend::Configure("latency=-1"), "");
+    for (const char* latency : {"latency=-1", "latency=nan", "latency=inf", "latency=1e18", "latency=", "latency=2s"})
+        EXPECT_EQ(RemoteConfigBackend::Configure(latency).rfind("latency: expected seconds from 0 to 86400", 0), 0u) << latency;
+    EXPECT_DOUBLE_EQ(RemoteConfigBackend::DefaultSettings().latencySeconds, 1.5) << "a refused value changes nothing";
     EXPECT_NE(RemoteConfigBackend::Configure("speed=3"), "");
     World w;
     EXPECT_EQ(RemoteConfigBackend::DefaultInstance(), nullptr);
