@@ -1,6 +1,7 @@
 // The game scene's HUD as authored, laid out at the window sizes players use (the desktop window shows
 // the game in a 9:16 viewport, so a 1280 x 720 window lays out at 405 x 720): toasts stay clear of the
-// HUD's counters and buttons and of the store's title, and every text lies inside the screen.
+// HUD's counters and buttons and of the store's title, and every text of the HUD and of the reward prompts
+// lies inside the screen.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -72,8 +73,8 @@ protected:
         const nlohmann::json game = nlohmann::json::parse(ReadShipped("scenes/Game.json"));
         nlohmann::json scene = {{"objects", nlohmann::json::array()}};
         for (const auto& o : game["objects"])
-            if (o.value("id", "") == "hudCanvas") scene["objects"].push_back(WithoutClickBindings(o));
-        ASSERT_EQ(scene["objects"].size(), 1u);
+            if (o.value("id", "") == "hudCanvas" || o.value("id", "") == "promptCanvas") scene["objects"].push_back(WithoutClickBindings(o));
+        ASSERT_EQ(scene["objects"].size(), 2u);
         resources.WriteScene("Hud", scene.dump());
         world.scenes().SetBuildList({"Boot", "Game", "Hud"});
         world.scenes().LoadSceneNow("Hud");
@@ -142,16 +143,22 @@ TEST_P(HudLayoutTest, ToastsStayClearOfTheHudAndTheStoresTitle) {
     }
 }
 
-// No text of the HUD runs off the screen, whatever the window.
-TEST_P(HudLayoutTest, EveryHudTextLiesInsideTheScreen) {
+// No text of the HUD or of the reward prompts runs off the screen, whatever the window.
+TEST_P(HudLayoutTest, EveryHudAndPromptTextLiesInsideTheScreen) {
+    GameObject* prompts = world.Find("Canvas");
+    ASSERT_NE(prompts, nullptr);
+    ShowAll(*prompts);
+    Run(1.f);  // the prompts' panels slide in
+    std::vector<Text*> all = hud->GetComponentsInChildren<Text>();
+    for (Text* text : prompts->GetComponentsInChildren<Text>()) all.push_back(text);
     int texts = 0;
-    for (Text* text : hud->GetComponentsInChildren<Text>()) {
+    for (Text* text : all) {
         ++texts;
         const Rect r = text->rectTransform().screenRect();
         EXPECT_TRUE(Inside(r, ScreenRect()))
             << text->gameObject().name() << " \"" << text->text << "\" " << Describe(r);
     }
-    EXPECT_GT(texts, 10);
+    EXPECT_GT(texts, 30);
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, HudLayoutTest,
