@@ -1,5 +1,6 @@
 // Every image the game shows points at a sprite of the atlases the game loads, and that sprite draws
 // something: an image that names no sprite, or one that no atlas knows, draws as a blank rectangle.
+// Also what those images frame: the collectible prompt's pictures and the site sign's price.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,6 +21,8 @@
 #include "platform/runtime/Transform.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/SpriteAtlas.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/RectTransform.h"
 #include "store/ads/RewardedPopup.h"
 #include "store/ads/UIImageRenderer.h"
 #include "support/ProjectLayers.h"
@@ -153,6 +156,31 @@ TEST_F(AuthoredImagesTest, EveryCollectibleHasItsPictureOnTheCollectiblePrompt) 
         EXPECT_TRUE(SpriteProblem(image->sprite).empty()) << picture->name();
     }
     EXPECT_EQ(collectibles, 5);
+}
+
+// A site's price shrinks to fit inside the sign's background, however long it gets.
+TEST_F(AuthoredImagesTest, LongPricesFitTheSiteSign) {
+    GameObject* site = Resources::LoadTemplate("Sites/ConstructionSite");
+    ASSERT_NE(site, nullptr);
+    auto* sign = site->GetComponent<ContructionSite>();
+    ASSERT_NE(sign, nullptr);
+    Text* price = sign->inventoryAmountText.get();
+    Image* background = sign->_bg.get();
+    ASSERT_NE(price, nullptr);
+    ASSERT_NE(background, nullptr);
+    const std::string shown = price->text;
+    for (const char* text : {"50", "12000", "250,000", "1,250,000"}) {
+        price->text = text;
+        const Rect box = price->rectTransform().rect();
+        const Vec2 at = price->rectTransform().anchoredPosition();
+        const Rect inner = background->rectTransform().rect();
+        const Vec2 drawn = Text::Measure(price->text, price->effectiveFontSize(), price->lineSpacing, 0);
+        EXPECT_LE(drawn.x, box.width + 0.01f) << text;
+        EXPECT_LE(drawn.y, box.height + 0.01f) << text;
+        EXPECT_LE(drawn.x, inner.width) << text << ": wider than the sign";
+        EXPECT_GE(at.y - drawn.y * 0.5f, inner.yMin()) << text;
+    }
+    price->text = shown;
 }
 
 }  // namespace
