@@ -7,6 +7,7 @@
 #include "platform/ui/PersistentCall.h"
 #include "store/ShopController.h"
 #include "store/ShopTimeText.h"
+#include "store/ShopTitles.h"
 
 namespace shop {
 
@@ -33,7 +34,7 @@ void ShopOfferUI::Setup(const ShopOfferConfig& offer) {
     }
     for (size_t i = 0; i < Config.AllItems.size(); ++i) {
         const ShopItemConfig& item = Config.AllItems[i];
-        if (i < ItemNameTexts.size() && ItemNameTexts[i]) ItemNameTexts[i]->text = item.ItemName;
+        if (i < ItemNameTexts.size() && ItemNameTexts[i]) ItemNameTexts[i]->text = ShopTitles::Shown(item.ItemName);
         if (i < ItemIcons.size() && ItemIcons[i]) {
             const std::string sprite = ShopController::Icon(item.SpriteName);
             if (!sprite.empty()) ItemIcons[i]->sprite = sprite;
@@ -42,7 +43,7 @@ void ShopOfferUI::Setup(const ShopOfferConfig& offer) {
     // Slots past the offer's items stay empty rather than showing a blank icon.
     for (size_t i = Config.AllItems.size(); i < ItemIcons.size(); ++i)
         if (ItemIcons[i]) ItemIcons[i]->gameObject().SetActive(false);
-    if (OfferNameText) OfferNameText->text = Config.OfferName;
+    if (OfferNameText) OfferNameText->text = ShopTitles::Shown(Config.OfferName);
     if (OfferIcon) {
         const std::string sprite = ShopController::Icon(Config.SpriteName);
         if (!sprite.empty()) OfferIcon->sprite = sprite;

@@ -12,6 +12,7 @@
 #include "store/ShopController.h"
 #include "store/ShopOfferUI.h"
 #include "store/ShopTimeText.h"
+#include "store/ShopTitles.h"
 
 namespace shop {
 
@@ -24,7 +25,7 @@ void ShopSectionUI::Setup(const ShopPageSectionConfig& section) {
     _hasRecord = true;
     Available = true;
     allOffers.clear();
-    if (TitleText) TitleText->text = SectionConfig.SectionName;
+    if (TitleText) TitleText->text = ShopTitles::Shown(SectionConfig.SectionName);
 
     std::vector<const ShopOfferConfig*> candidates;
     for (const ShopOfferConfig& offer : SectionConfig.AllOffers)

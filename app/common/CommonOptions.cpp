@@ -4,6 +4,7 @@
 
 #include "core/floors/FloorDebugKeys.h"
 #include "platform/audio/AudioClips.h"
+#include "platform/ui/SpriteAtlas.h"
 #include "store/debug/AdDebugKeys.h"
 #include "minigames/framework/MinigamesManager.h"
 
@@ -37,6 +38,9 @@ void AddCommonOptions(CLI::App& app, CommonOptions& o) {
 
 std::optional<std::string> PrepareProcess(CommonOptions& o) {
     if (auto e = Launcher::Prepare(o.launch)) return e;
+    // Every scene may name these sprites, the mini-games and the items demo included, not only the
+    // scenes whose components bring an atlas of their own.
+    SpriteLibrary::LoadFolder("SpriteAtlases");
     // Ready before the splash is over, when the game scene starts its music.
     AudioClips::GenerateMusicInBackground();
     return o.vendors.Apply();

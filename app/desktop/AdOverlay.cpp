@@ -27,7 +27,10 @@ void AdOverlay::Draw(ImDrawList* list, ImFont* font, float x, float y, float w, 
     if (const auto* banner = AdMediationSdk::Get().visibleBanner()) {
         float bh = h * 0.06f;
         float top = banner->position == BannerPosition::TopCenter ? y : y + h - bh;
-        list->AddRectFilled(ImVec2(x, top), ImVec2(x + w, top + bh), IM_COL32(250, 250, 250, 240));
+        // Opaque: the world seen through a pale strip read as a grey button cut off by the screen's edge.
+        list->AddRectFilled(ImVec2(x, top), ImVec2(x + w, top + bh), IM_COL32(250, 250, 250, 255));
+        const float edge = banner->position == BannerPosition::TopCenter ? top + bh : top;
+        list->AddLine(ImVec2(x, edge), ImVec2(x + w, edge), IM_COL32(190, 190, 190, 255), 2.f);
         list->AddText(font, bh * 0.5f, ImVec2(x + 12, top + bh * 0.25f), IM_COL32(40, 40, 40, 255), "Banner ad");
     }
     if (world_.time().realtimeSinceStartup < reviewUntil_) {

@@ -1,5 +1,7 @@
 #include "core/wallet/FloatingMoney.h"
 
+#include <algorithm>
+
 #include "platform/camera/Camera.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/GameObject.h"
@@ -28,6 +30,7 @@ const bool floatingMoneyRegistered = RegisterComponent<FloatingMoney, Component>
     t.field("_scaleCurve", &FloatingMoney::_scaleCurve);
     t.field("_alphaCurve", &FloatingMoney::_alphaCurve);
     t.field("_floatCurve", &FloatingMoney::_floatCurve);
+    t.field("_topMargin", &FloatingMoney::_topMargin);
 });
 }  // namespace
 
@@ -62,6 +65,14 @@ void FloatingMoney::StartFloating(const std::string& message, Color color, Vec3 
     _floatingRoutine = StartRoutine(Float());
 }
 
+// The HUD's top bar (cash and customer counters) draws over the overlay canvas: a text rising from a
+// point high on the screen stops under the bar, where it can still be read.
+Vec2 FloatingMoney::BelowTopBar(Vec2 anchored) const {
+    if (_topMargin <= 0 || !_rectTransform) return anchored;
+    const float highest = _canvasReference.y * 0.5f - _topMargin - _rectTransform->rect().height * 0.5f;
+    return {anchored.x, std::min(anchored.y, highest)};
+}
+
 Routine FloatingMoney::Float() {
     const Vec3 target = _position + Vec3::up() * _floatDistance;
     _elapsed = 0;
@@ -73,8 +84,8 @@ Routine FloatingMoney::Float() {
         const Vec3 point = _position + (target - _position) * Mathf::Clamp01(_floatCurve.Evaluate(t));
         if (Camera* camera = _camera.get(); camera && _rectTransform) {
             const Vec3 vp = camera->WorldToViewportPoint(point);
-            _rectTransform->setAnchoredPosition(
-                Vec2{(vp.x - 0.5f) * _canvasReference.x, (vp.y - 0.5f) * _canvasReference.y});
+            _rectTransform->setAnchoredPosition(BelowTopBar(
+                Vec2{(vp.x - 0.5f) * _canvasReference.x, (vp.y - 0.5f) * _canvasReference.y}));
         }
         _elapsed += Time::deltaTime();
         if (_elapsed >= _animDuration) {

@@ -34,6 +34,8 @@ public:
     engine::AnimationCurve _scaleCurve;  // over normalized time 0..1
     engine::AnimationCurve _alphaCurve;
     engine::AnimationCurve _floatCurve;
+    // Canvas units from the canvas's top edge that the text stays below; 0 lets it rise anywhere.
+    float _topMargin = 0;
 
     void StartFloating(int amount, engine::Vec3 position, engine::Camera* camera, engine::Canvas* canvas);
     void StartFloating(const std::string& message, engine::Color color, engine::Vec3 position, engine::Camera* camera,
@@ -48,6 +50,7 @@ public:
 private:
     void SetUp(engine::Vec3 position, engine::Camera* camera, engine::Canvas* canvas);
     engine::Routine Float();
+    engine::Vec2 BelowTopBar(engine::Vec2 anchored) const;
 
     engine::Ref<engine::Camera> _camera;
     engine::Vec3 _position{};

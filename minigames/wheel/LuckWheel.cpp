@@ -129,7 +129,7 @@ std::string LuckWheel::PrizeName(const Reward& reward) {
 std::string LuckWheel::PrizeCaption(const Reward& reward) {
     // The boosts by the names their HUD banners carry.
     switch (reward.type) {
-        case RewardType::MONEY: return PrizeName(reward);
+        case RewardType::MONEY: return "¥" + Format::ToText(reward.amount);
         case RewardType::SALE_DAY: return "潮流";
         case RewardType::VIP_RUSH: return "VIP";
     }

@@ -7,6 +7,7 @@
 #include "platform/tween/Tweens.h"
 #include "platform/ui/PersistentCall.h"
 #include "store/ShopController.h"
+#include "store/ShopTitles.h"
 
 using namespace engine;
 
@@ -61,10 +62,10 @@ void PromotionPopup::SetCloseControlsActive(bool on) {
 void PromotionPopup::ShowOffer() {
     const shop::ShopOfferConfig* offer = shop::ShopController::GetOffer(offerId);
     if (!offer) Log::Warning(Format::Compose("[PROMOTIONS] {0}: the store has no offer \"{1}\"", gameObject().name(), offerId));
-    if (Text* title = OfferTitleText(); title && offer) title->text = offer->OfferName;
+    if (Text* title = OfferTitleText(); title && offer) title->text = shop::ShopTitles::Shown(offer->OfferName);
     if (Text* content = OfferContentText(); content && offer) {
         std::string lines;
-        for (const shop::ShopItemConfig& item : offer->AllItems) lines += (lines.empty() ? "" : "\n") + item.ItemName;
+        for (const shop::ShopItemConfig& item : offer->AllItems) lines += (lines.empty() ? "" : "\n") + shop::ShopTitles::Shown(item.ItemName);
         content->text = lines;
     }
     if (Button* buy = buyButton.get()) buy->interactable = offer && shop::ShopController::IsOfferAvailable(*offer);

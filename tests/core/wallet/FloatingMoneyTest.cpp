@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/wallet/FloatingMoney.h"
+#include "platform/camera/Camera.h"
 #include "platform/runtime/Resources.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -67,6 +68,37 @@ TEST_F(FloatingMoneyTest, AmountTextIsGroupedInvariantly) {
     copy->SetActive(false);
     Step();
     EXPECT_TRUE(Texts().empty());
+}
+
+// The HUD's top bar draws over the overlay canvas: an amount rising from high on the screen stops below
+// the template's top margin, where a twin without a margin rises on; lower down both follow the point.
+TEST_F(FloatingMoneyTest, AnAmountRisingHighStopsBelowTheTopBar) {
+    StartWithCanvas();
+    GameObject* eye = world.CreateObject("Camera");
+    eye->transform().setPosition(Vec3{0, 0, -10});
+    Camera* camera = eye->AddComponent<Camera>();
+    for (const float worldY : {3.5f, -2.f}) {
+        FloatingMoney* kept = Instantiate(*gm->_floatingMoneyUIPrefab.get())->GetComponent<FloatingMoney>();
+        FloatingMoney* free = Instantiate(*gm->_floatingMoneyUIPrefab.get())->GetComponent<FloatingMoney>();
+        free->_topMargin = 0;
+        ASSERT_GT(kept->_topMargin, 0) << "the template keeps its texts below the bar";
+        kept->StartFloating(50, Vec3{0, worldY, 0}, camera, canvas);
+        free->StartFloating(50, Vec3{0, worldY, 0}, camera, canvas);
+        Run(1.f);  // near the top of the rise
+        auto* keptRect = kept->GetComponent<RectTransform>();
+        auto* freeRect = free->GetComponent<RectTransform>();
+        const float limit = 1280 * 0.5f - kept->_topMargin - keptRect->rect().height * 0.5f;
+        if (worldY > 0) {
+            EXPECT_GT(freeRect->anchoredPosition().y, limit) << "without the margin it rises into the bar";
+            EXPECT_NEAR(keptRect->anchoredPosition().y, limit, 0.01f);
+        } else {
+            EXPECT_LT(freeRect->anchoredPosition().y, limit);
+            EXPECT_FLOAT_EQ(keptRect->anchoredPosition().y, freeRect->anchoredPosition().y);
+        }
+        Destroy(&kept->gameObject());
+        Destroy(&free->gameObject());
+        Step();
+    }
 }
 
 TEST_F(FloatingMoneyTest, AnEarningOffScreenHasNoFlyIn) {

@@ -68,6 +68,7 @@ TEST_F(LuckWheelTest, TheFirstClaimIsFreeAndPaysAMoneyPrizeHalfASecondLater) {
     const int before = gm->Cash();
     SpinToResult();
     EXPECT_EQ(wheel->lastPrize(), "MONEY 500") << "the prize is named before the claim";
+    EXPECT_EQ(LuckWheel::PrizeCaption(Reward{Type::MONEY, 500, {}}), "¥500") << "the player reads the amount, not the log's type name";
     wheel->onClaimClick();
     EXPECT_TRUE(ads.rewarded.empty()) << "no ad for the free claim";
     EXPECT_EQ(PlayerPrefs::GetInt(LuckWheel::FreeClaimKey, 0), 1);

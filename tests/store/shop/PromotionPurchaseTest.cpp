@@ -1,6 +1,7 @@
 // The promotion popups sell the store's offers: the shipped popups over the shipped catalogue.
 #include "platform/runtime/Resources.h"
 #include "platform/ui/Text.h"
+#include "store/ShopTitles.h"
 #include "store/promotions/PromotionPopup.h"
 #include "tests/store/shop/ShopFixture.h"
 
@@ -16,13 +17,15 @@ struct PromotionCase {
     const char* content;
 };
 
-// Each popup shows its offer's own texts, and a buy press obtains that offer: one ledger entry and one
-// granting attempt, however often it is pressed (the limited offers are gone after the first).
+// Each popup shows its offer's own texts, as the store's title table gives them, and a buy press obtains
+// that offer: one ledger entry and one granting attempt, however often it is pressed (the limited offers
+// are gone after the first).
 TEST_F(PromotionPurchaseTest, ABuyPressObtainsThePopupsOfferOnce) {
     StartStore(ReadShipped("Configs/ShopConfig"));
+    resources.Write(ShopTitles::ResourcePath, ReadShipped(ShopTitles::ResourcePath));
     const PromotionCase cases[] = {
-        {"Promotions/StarterBundlePromotion", "offer-starter-bundle", "Starter Bundle", "10,000 Cash\nx2 for 30 min"},
-        {"Promotions/NoAdsPromotion", "offer-no-ads", "No Ads", "No more ads"},
+        {"Promotions/StarterBundlePromotion", "offer-starter-bundle", "新手礼包", "¥10,000\n双倍收入 30 分钟"},
+        {"Promotions/NoAdsPromotion", "offer-no-ads", "免广告", "不再有插页广告"},
     };
     for (const PromotionCase& c : cases) {
         resources.Write(c.popup, ReadShipped(c.popup));
@@ -61,6 +64,14 @@ TEST_F(PromotionPurchaseTest, ABuyPressObtainsThePopupsOfferOnce) {
         engine::Destroy(g);
         Step();
     }
+}
+
+// A name the title table lacks (an offer only a remote catalogue holds) shows as the catalogue wrote it.
+TEST_F(PromotionPurchaseTest, ANameWithoutATitleShowsAsWritten) {
+    resources.Write(ShopTitles::ResourcePath, ReadShipped(ShopTitles::ResourcePath));
+    EXPECT_EQ(ShopTitles::Shown("Starter Bundle"), "新手礼包");
+    EXPECT_EQ(ShopTitles::Shown("Summer Pack"), "Summer Pack");
+    EXPECT_EQ(ShopTitles::Shown(""), "");
 }
 
 }  // namespace

@@ -1,0 +1,186 @@
+// Every image the game shows points at a sprite of the atlases the game loads, and that sprite draws
+// something: an image that names no sprite, or one that no atlas knows, draws as a blank rectangle.
+// Also what those images frame: the collectible prompt's pictures and the site sign's price.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/wallet/IPromptCollectible.h"
+#include "items/Collectible.h"
+#include "items/ResourceConfig.h"
+#include "mall/idle/IdleShop.h"
+#include "mall/sites/ContructionSite.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/ObjectReader.h"
+#include "platform/runtime/Resources.h"
+#include "platform/runtime/Transform.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/SpriteAtlas.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/RectTransform.h"
+#include "store/ads/RewardedPopup.h"
+#include "store/ads/UIImageRenderer.h"
+#include "support/ProjectLayers.h"
+#include "ui/hud/NotificationsHUD.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+// One scene file or template, read into detached objects without the game's lifecycle calls.
+struct ReadFile {
+    std::string file;
+    std::vector<GameObject*> roots;
+};
+
+class AuthoredImagesTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        testsupport::UseProjectLayers();
+        Resources::SetAssetsDir(GORVENNA_ASSETS_DIR);
+        SpriteLibrary::Clear();
+        // What the game loads: every atlas at launch, and the store's icons.
+        SpriteLibrary::LoadFolder("SpriteAtlases");
+        SpriteLibrary::LoadFolder("IconSprites");
+    }
+    static void TearDownTestSuite() { SpriteLibrary::Clear(); }
+
+    // Every scene of assets/scenes and every template under assets/resources.
+    std::vector<ReadFile> ReadEverything() {
+        std::vector<ReadFile> out;
+        for (const auto& entry : fs::directory_iterator(fs::path(GORVENNA_ASSETS_DIR) / "scenes")) {
+            if (entry.path().extension() != ".json" || entry.path().stem() == "build") continue;
+            std::ifstream in(entry.path());
+            json j = json::parse(in);
+            ReadFile read{entry.path().filename().string(), {}};
+            LoadContext ctx;
+            ctx.file = read.file;
+            NodeFactory make = [this](const std::string& name, Transform* parent) {
+                nodes_.push_back(GameObject::CreateDetached(name, parent));
+                return nodes_.back().get();
+            };
+            ObjectReader reader(make, ctx);
+            for (const json& e : j.at("objects")) read.roots.push_back(reader.Read(e, nullptr));
+            reader.Finish();
+            out.push_back(std::move(read));
+        }
+        for (GameObject* g : Resources::LoadAllTemplates("")) out.push_back({g->name(), {g}});
+        return out;
+    }
+
+    static void Walk(GameObject& g, const std::string& path, const std::function<void(GameObject&, const std::string&)>& visit) {
+        const std::string here = path + "/" + g.name();
+        visit(g, here);
+        for (size_t i = 0; i < g.transform().childCount(); ++i) Walk(g.transform().GetChild(i)->gameObject(), here, visit);
+    }
+
+    std::vector<std::unique_ptr<GameObject>> nodes_;
+};
+
+// Why a sprite name would draw as a blank or as nothing; empty when it draws what it stands for.
+std::string SpriteProblem(const std::string& sprite) {
+    if (sprite.empty()) return "names no sprite";
+    const SpriteDef* def = SpriteLibrary::Find(sprite);
+    if (!def) return "names \"" + sprite + "\", which no atlas has";
+    if (def->shape == SpriteShape::Glyph) {
+        if (def->glyph.empty() || def->glyphColor.a <= 0) return "names \"" + sprite + "\", a glyph that draws nothing";
+    } else if (def->color.a <= 0) {
+        return "names \"" + sprite + "\", a shape that is fully transparent";
+    }
+    return {};
+}
+
+TEST_F(AuthoredImagesTest, EveryImageAndSpriteFieldNamesASpriteThatDraws) {
+    int images = 0;
+    for (const ReadFile& read : ReadEverything())
+        for (GameObject* root : read.roots) {
+            ASSERT_NE(root, nullptr) << read.file;
+            Walk(*root, "", [&](GameObject& g, const std::string& path) {
+                auto expect = [&](const std::string& what, const std::string& sprite) {
+                    const std::string problem = SpriteProblem(sprite);
+                    EXPECT_TRUE(problem.empty()) << read.file << " " << path << " " << what << " " << problem;
+                };
+                for (Image* image : g.GetComponents<Image>()) {
+                    ++images;
+                    expect("image", image->sprite);
+                }
+                // Sprites that code puts into images later.
+                if (auto* site = g.GetComponent<ContructionSite>()) {
+                    expect("_altBG", site->_altBG);
+                    expect("_altFrame", site->_altFrame);
+                }
+                if (auto* hud = g.GetComponent<NotificationsHUD>()) {
+                    expect("_activeButtonSprite", hud->_activeButtonSprite);
+                    expect("_defaultButtonSprite", hud->_defaultButtonSprite);
+                }
+                if (auto* box = g.GetComponent<IdleShop>()) expect("_mainIcon", box->GetMainIcon());
+            });
+        }
+    EXPECT_GT(images, 200);
+}
+
+TEST_F(AuthoredImagesTest, EveryItemIconIsASpriteThatDraws) {
+    int items = 0;
+    for (const auto& item : Resources::LoadAll<ResourceConfig>("Items")) {
+        ++items;
+        EXPECT_TRUE(SpriteProblem(item->icon).empty()) << item->resourceName << ": " << SpriteProblem(item->icon);
+    }
+    EXPECT_GT(items, 5);
+}
+
+// A collectible's prompt shows the picture at the collectible's index: one past the prompt's pictures
+// leaves the prompt an empty panel with a title and a button.
+TEST_F(AuthoredImagesTest, EveryCollectibleHasItsPictureOnTheCollectiblePrompt) {
+    UIImageRenderer* pictures = nullptr;
+    for (const ReadFile& read : ReadEverything())
+        if (read.file == "Game.json")
+            for (GameObject* root : read.roots)
+                for (RewardedPopup* prompt : root->GetComponentsInChildren<RewardedPopup>(true))
+                    if (prompt->gameObject().name() == "MoneyBagPopup") pictures = prompt->imageRenderer.get();
+    ASSERT_NE(pictures, nullptr) << "the money-bag prompt, which collectibles open, has no picture switcher";
+    int collectibles = 0;
+    for (Collectible* collectible : Resources::LoadAllComponents<Collectible>("Pickups")) {
+        ++collectibles;
+        const int index = collectible->CollectibleImageIndex();
+        ASSERT_LT(index, static_cast<int>(pictures->_gameObjects.size())) << collectible->gameObject().name();
+        const GameObject* picture = pictures->_gameObjects[static_cast<size_t>(index)].get();
+        ASSERT_NE(picture, nullptr) << collectible->gameObject().name();
+        const Image* image = picture->GetComponent<Image>();
+        ASSERT_NE(image, nullptr) << picture->name();
+        EXPECT_TRUE(SpriteProblem(image->sprite).empty()) << picture->name();
+    }
+    EXPECT_EQ(collectibles, 5);
+}
+
+// A site's price shrinks to fit inside the sign's background, however long it gets.
+TEST_F(AuthoredImagesTest, LongPricesFitTheSiteSign) {
+    GameObject* site = Resources::LoadTemplate("Sites/ConstructionSite");
+    ASSERT_NE(site, nullptr);
+    auto* sign = site->GetComponent<ContructionSite>();
+    ASSERT_NE(sign, nullptr);
+    Text* price = sign->inventoryAmountText.get();
+    Image* background = sign->_bg.get();
+    ASSERT_NE(price, nullptr);
+    ASSERT_NE(background, nullptr);
+    const std::string shown = price->text;
+    for (const char* text : {"50", "12000", "250,000", "1,250,000"}) {
+        price->text = text;
+        const Rect box = price->rectTransform().rect();
+        const Vec2 at = price->rectTransform().anchoredPosition();
+        const Rect inner = background->rectTransform().rect();
+        const Vec2 drawn = Text::Measure(price->text, price->effectiveFontSize(), price->lineSpacing, 0);
+        EXPECT_LE(drawn.x, box.width + 0.01f) << text;
+        EXPECT_LE(drawn.y, box.height + 0.01f) << text;
+        EXPECT_LE(drawn.x, inner.width) << text << ": wider than the sign";
+        EXPECT_GE(at.y - drawn.y * 0.5f, inner.yMin()) << text;
+    }
+    price->text = shown;
+}
+
+}  // namespace
