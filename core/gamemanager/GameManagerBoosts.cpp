@@ -16,6 +16,7 @@
 #include "platform/runtime/Random.h"
 #include "platform/runtime/World.h"
 #include "platform/vendors/Haptics.h"
+#include "core/gamemanager/GameManagerAnalytics.h"
 #include "core/gamemanager/GameManagerRemote.h"
 #include "services/core/PelkCore.h"
 
@@ -26,11 +27,8 @@ constexpr float kBannerSlide = 0.4f;
 // A remote catalogue may ask for any number of bags; more than this in one grant is a broken entry.
 constexpr int kMaxBagsPerGrant = 50;
 
+using gamemanager::LogAnalytics;
 using gamemanager::remote;
-
-void LogAnalytics(const std::string& id, std::optional<pelk::EventParameters> parameters = std::nullopt) {
-    pelk::PelkCore::AnalyticsManager()->LogEvent(pelk::PelkAnalyticsEvent(id, 0, std::move(parameters)));
-}
 
 pelk::EventParameters AmountParameter(int amount) { return {{"amount", std::to_string(amount)}}; }
 

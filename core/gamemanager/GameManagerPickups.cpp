@@ -23,6 +23,7 @@
 #include "platform/runtime/Time.h"
 #include "platform/runtime/World.h"
 #include "platform/vendors/Haptics.h"
+#include "core/gamemanager/GameManagerAnalytics.h"
 #include "core/gamemanager/GameManagerRemote.h"
 #include "services/core/PelkCore.h"
 
@@ -32,6 +33,7 @@ namespace {
 constexpr float kHopDuration = 0.75f;
 constexpr float kMaxMultiplier = 5.f;
 
+using gamemanager::LogAnalytics;
 using gamemanager::remote;
 
 // A remote float used in arithmetic: a non-finite value gives the default, with a warning.
@@ -40,10 +42,6 @@ float FiniteRemote(const char* key, float fallback) {
     if (std::isfinite(value)) return value;
     Log::Warning(Format::Compose("[PICKUPS] {0} is not a number; using {1}", key, fallback));
     return fallback;
-}
-
-void LogAnalytics(const std::string& id, std::optional<pelk::EventParameters> parameters = std::nullopt) {
-    pelk::PelkCore::AnalyticsManager()->LogEvent(pelk::PelkAnalyticsEvent(id, 0, std::move(parameters)));
 }
 
 void Teleport(Collectible& pickup, Vec3 position) {
