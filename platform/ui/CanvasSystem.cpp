@@ -164,7 +164,18 @@ private:
         return Rect::MinMaxRect(x0, y0, x1, y1);
     }
 
+    // A world-space graphic with a corner behind the camera's near plane is not drawn: the projection of
+    // such a corner is turned over or thrown far off, and the quad between it and the other corners can
+    // cover the whole view (a label just behind the camera darkened everything under the HUD).
+    bool crossesNearPlane(const std::array<Vec3, 4>& corners) const {
+        if (!camera_) return false;
+        for (const Vec3& p : corners)
+            if (camera_->WorldToViewportPoint(p).z < camera_->nearClipPlane) return true;
+        return false;
+    }
+
     void emit(Graphic& g, RectTransform& rt, const std::array<Vec3, 4>& corners, const VisitState& st, size_t batch) {
+        if (crossesNearPlane(corners)) return;
         UiDrawItem it;
         it.graphic = &g;
         it.rectTransform = &rt;

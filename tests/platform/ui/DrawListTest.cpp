@@ -210,3 +210,39 @@ TEST_F(DrawListTest, WorldSpaceLabelsDrawUnderTheScreenCanvases) {
         EXPECT_LT(item->depth, button->depth) << part;
     }
 }
+
+// A world label is drawn only when all of it lies beyond the camera's near plane. One straddling the
+// plane through the camera projects a corner far off (or turned over), and its quad covered the view.
+TEST_F(DrawListTest, WorldLabelsCrossingTheNearPlaneAreNotDrawn) {
+    GameObject* camObject = world.CreateObject("Camera");
+    camObject->transform().setPosition({0, 0, 0});
+    Camera* cam = camObject->AddComponent<Camera>();
+    cam->nearClipPlane = 0.3f;
+    struct Case {
+        const char* where;
+        Vec3 position;
+        bool drawn;
+    };
+    // The label is 2 m square, facing the camera's way.
+    const Case cases[] = {{"ahead", {0, 0, 5}, true},
+                          {"ahead, off to the side", {3, -2, 5}, true},
+                          {"across the camera's plane", {0, -1, 0.5f}, false},
+                          {"its near edge inside the near plane", {0, 0, 1.1f}, false},
+                          {"wholly behind", {0, 0, -5}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        Canvas* label = MakeCanvas("Label", 0);
+        label->renderMode = RenderMode::WorldSpace;
+        label->worldCamera.reset(cam);
+        label->transform().setPosition(c.position);
+        label->transform().setLocalScale({0.01f, 0.01f, 0.01f});
+        // Tilted back by 60 degrees: its top leans away from the camera, its bottom toward it.
+        label->transform().setRotation(Quat::Euler(60, 0, 0));
+        label->GetComponent<RectTransform>()->setSizeDelta({200, 200});
+        MakeImage(label->transform(), "panel", {0, 0}, {200, 200});
+        const UiDrawList list = draw();
+        EXPECT_EQ(find(list, "panel") != nullptr, c.drawn);
+        for (const UiDrawItem& it : list) EXPECT_LT(it.screenRect.width, 4 * 1080.f) << "a label spans far past the screen";
+        world.DestroyImmediate(&label->gameObject());
+    }
+}
