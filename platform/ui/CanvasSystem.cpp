@@ -261,8 +261,30 @@ void CanvasSystem::UnwatchController(Component& controller) {
 UiDrawList CanvasSystem::BuildDrawList() const {
     DrawListBuilder b(selectables_);
     for (Canvas* c : canvases_)
-        if (c->isActiveAndEnabled() && c->isRootCanvas()) b.AddRoot(*c);
+        if (c->isActiveAndEnabled() && c->isRootCanvas() && WorldLabelShown(*c)) b.AddRoot(*c);
     return b.Finish();
+}
+
+void CanvasSystem::HoldWorldLabels(const void* holder, GameObject* keepUnder) {
+    for (LabelHold& h : labelHolds_)
+        if (h.holder == holder) {
+            h.keepUnder.reset(keepUnder);
+            return;
+        }
+    labelHolds_.push_back({holder, Ref<GameObject>(keepUnder)});
+}
+
+void CanvasSystem::ReleaseWorldLabels(const void* holder) {
+    std::erase_if(labelHolds_, [holder](const LabelHold& h) { return h.holder == holder; });
+}
+
+bool CanvasSystem::WorldLabelShown(const Canvas& root) const {
+    if (root.renderMode != RenderMode::WorldSpace) return true;
+    for (const LabelHold& h : labelHolds_) {
+        const GameObject* keep = h.keepUnder.get();
+        if (!keep || !root.transform().IsChildOf(keep->transform())) return false;
+    }
+    return true;
 }
 
 std::vector<RaycastResult> CanvasSystem::RaycastAll(Vec2 p) const {

@@ -246,3 +246,46 @@ TEST_F(DrawListTest, WorldLabelsCrossingTheNearPlaneAreNotDrawn) {
         world.DestroyImmediate(&label->gameObject());
     }
 }
+
+// While a full-screen view holds the world's labels back, only those under its root are drawn (and hit);
+// the screen canvases are untouched, and the labels come back once every holder has let go.
+TEST_F(DrawListTest, HeldWorldLabelsAreLeftOutUntilEveryHolderLetsGo) {
+    GameObject* camObject = world.CreateObject("Camera");
+    camObject->transform().setPosition({0, 0, -10});
+    Camera* cam = camObject->AddComponent<Camera>();
+    MakeImage(MakeCanvas("Hud")->transform(), "button", {0, 0}, {10, 10});
+    auto label = [&](const std::string& name, Transform* parent) {
+        Canvas* c = MakeCanvas(name);
+        if (parent) c->transform().SetParent(parent, false);
+        c->renderMode = RenderMode::WorldSpace;
+        c->worldCamera.reset(cam);
+        c->transform().setLocalScale({0.01f, 0.01f, 0.01f});
+        MakeImage(c->transform(), name + " panel", {0, 0}, {100, 100});
+    };
+    GameObject* closeUp = world.CreateObject("CloseUp");
+    label("site", nullptr);
+    label("segment", &closeUp->transform());
+    auto drawn = [&] {
+        std::vector<std::string> names;
+        for (const UiDrawItem& it : draw()) names.push_back(it.graphic->gameObject().name());
+        return names;
+    };
+    using Names = std::vector<std::string>;
+    CanvasSystem& canvases = world.system<CanvasSystem>();
+    const int wheel = 0, game = 0;
+    EXPECT_EQ(drawn(), (Names{"site panel", "segment panel", "button"}));
+    canvases.HoldWorldLabels(&wheel, closeUp);
+    EXPECT_EQ(drawn(), (Names{"segment panel", "button"})) << "the close-up keeps its own labels only";
+    canvases.HoldWorldLabels(&game, nullptr);
+    EXPECT_EQ(drawn(), (Names{"button"})) << "a game's view keeps none";
+    canvases.ReleaseWorldLabels(&wheel);
+    EXPECT_EQ(drawn(), (Names{"button"})) << "the game still holds them";
+    canvases.ReleaseWorldLabels(&game);
+    EXPECT_EQ(drawn(), (Names{"site panel", "segment panel", "button"}));
+    // A close-up destroyed while it holds keeps holding (its owner lets go), and keeps nothing.
+    canvases.HoldWorldLabels(&wheel, closeUp);
+    world.DestroyImmediate(closeUp);
+    EXPECT_EQ(drawn(), (Names{"button"}));
+    canvases.ReleaseWorldLabels(&wheel);
+    EXPECT_EQ(drawn(), (Names{"site panel", "button"}));
+}
