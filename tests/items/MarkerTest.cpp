@@ -68,6 +68,40 @@ TEST_F(MarkerTest, AStationsWidgetIsHiddenUntilShownAndThenFillsItsRingFacingThe
         << "the widget turns its back on the camera";
 }
 
+// Every marker the shipped templates carry over a station or a character, as the templates hold them.
+TEST_F(MarkerTest, ShippedMarkersAreCameraFacingLabels) {
+    struct Case {
+        const char* templatePath;
+        const char* marker;  // its name, after its parent's where that is needed
+        bool hiddenUntilShown;
+    };
+    const Case cases[] = {{"Venues/RestaurantTable", "ProgressBubble", true}, {"Characters/Shopper", "VipBadge", true},
+                          {"Characters/Customer", "VipBadge", true},         {"Characters/GymCustomer", "VipBadge", true},
+                          {"Characters/SpaCustomer", "VipBadge", true},      {"Characters/TheaterCustomer", "VipBadge", true},
+                          {"Characters/ArcadeCustomer", "VipBadge", true},   {"Venues/MarketShelfApple", "Label", false},
+                          {"Venues/MarketShelfBread", "Label", false},       {"Venues/Gym", "WaterShelf/Label", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.templatePath) + " " + c.marker);
+        GameObject* tmpl = Resources::LoadTemplate(c.templatePath);
+        ASSERT_NE(tmpl, nullptr);
+        GameObject* marker = nullptr;
+        const std::string path = c.marker;
+        const size_t slash = path.find('/');
+        for (Transform* t : tmpl->GetComponentsInChildren<Transform>(true)) {
+            const bool named = slash == std::string::npos
+                                   ? t->gameObject().name() == path
+                                   : t->gameObject().name() == path.substr(slash + 1) && t->parent() &&
+                                         t->parent()->gameObject().name() == path.substr(0, slash);
+            if (named && !marker) marker = &t->gameObject();
+        }
+        ASSERT_NE(marker, nullptr);
+        ExpectCameraFacingLabel(*marker);
+        if (c.hiddenUntilShown) {
+            EXPECT_FALSE(marker->activeSelf()) << "shown before anything is asked of it";
+        }
+    }
+}
+
 // The player as the game scene authors it: its MAX marker, loaded on its own.
 nlohmann::json FindNamed(const nlohmann::json& objects, const std::string& name) {
     for (const auto& o : objects) {
