@@ -222,12 +222,12 @@ TEST_F(LuckWheelTest, EnteringWhileOpenDoesNothing) {
 // (the wheel's own labels stay), and comes back when it closes or when the wheel goes with its floor.
 TEST_F(LuckWheelTest, TheMallsLabelsAreHiddenWhileTheWheelIsOpen) {
     Build({Reward{Type::MONEY, 500, {}}, Reward{Type::VIP_RUSH, 0, {}}});
-    Camera* cam = MakeLabelCamera(world);
-    MakeWorldLabel(world, "SiteLabel", *cam);
-    MakeWorldLabel(world, "SegmentLabel", *cam, &wheel->transform());
+    Camera* cam = minigames_test::MakeLabelCamera(world);
+    minigames_test::MakeWorldLabel(world, "SiteLabel", *cam);
+    minigames_test::MakeWorldLabel(world, "SegmentLabel", *cam, &wheel->transform());
     auto drawn = [&] {
         Step();
-        return DrawnWorldLabels(world);
+        return minigames_test::DrawnWorldLabels(world);
     };
     using Names = std::vector<std::string>;
     EXPECT_EQ(drawn(), (Names{"SiteLabel", "SegmentLabel"}));
