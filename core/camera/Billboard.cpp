@@ -22,8 +22,14 @@ void Billboard::Update() {
     ++_updateFrame;
     if (_updateFrame <= UpdateInterval && !_forcePerFrameUpdate) return;
     _updateFrame = 0;
-    GameManager* gm = GameManager::Instance();
-    Camera* camera = gm ? gm->OverlayCamera() : nullptr;
+    // The camera that draws the world, whichever virtual camera it follows (a visit's pan, the wheel's
+    // close-up): facing the overlay camera, which stays put behind the ground floor, turned labels away
+    // from the view (their text mirrored) wherever the view looked another way.
+    Camera* camera = Camera::main();
+    if (!camera) {
+        GameManager* gm = GameManager::Instance();
+        camera = gm ? gm->OverlayCamera() : nullptr;
+    }
     if (!camera) return;
     const Vec3 own = transform().position();
     const Vec3 cam = camera->transform().position();

@@ -14,12 +14,21 @@
 #include "platform/runtime/Serialize.h"
 #include "platform/runtime/World.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/CanvasSystem.h"
 #include "platform/ui/PersistentCall.h"
 #include "services/core/PelkCore.h"
 
 using namespace engine;
 
 namespace {
+
+// A game's view fills the screen from its entry to its exit: no label of the mall is drawn over it.
+const char kLabelsKey = 0;
+void HoldMallLabels(World* world, bool hold) {
+    if (!world) return;
+    if (hold) world->system<CanvasSystem>().HoldWorldLabels(&kLabelsKey, nullptr);
+    else if (CanvasSystem* canvases = world->findSystem<CanvasSystem>()) canvases->ReleaseWorldLabels(&kLabelsKey);
+}
 
 const bool minigamesManagerRegistered = [] {
     RegisterComponent<MinigamesManager, Component>("MinigamesManager", [](auto& t) {
@@ -120,6 +129,7 @@ void MinigamesManager::Stop() {
 void MinigamesManager::ResetVisit() {
     if (_state != VisitState::Idle) HoldMallPrompts(false);
     _state = VisitState::Idle;
+    HoldMallLabels(World::Current(), false);
     StartPanel::StartButtonClicked_.Remove(kStartKey);
     OnEndCallback = nullptr;
 }
@@ -127,6 +137,7 @@ void MinigamesManager::ResetVisit() {
 void MinigamesManager::StartGame(const std::string& sceneName) {
     currentSceneName = sceneName;
     _state = VisitState::Entering;
+    HoldMallLabels(&world(), true);
     _starter = StartRoutine(StarterCR());
 }
 
@@ -254,6 +265,7 @@ Routine MinigamesManager::EndCR() {
     ShowFade(false);
     _state = VisitState::Idle;
     HoldMallPrompts(false);
+    HoldMallLabels(&world(), false);
     std::function<void()> done = std::move(OnEndCallback);
     OnEndCallback = nullptr;
     if (done) done();

@@ -18,6 +18,7 @@
 #include "platform/runtime/Serialize.h"
 #include "platform/runtime/World.h"
 #include "store/ads/RewardVideoButton.h"
+#include "platform/ui/CanvasSystem.h"
 #include "platform/ui/UiTweens.h"
 
 using namespace engine;
@@ -171,6 +172,7 @@ void LuckWheel::Awake() {
 }
 
 void LuckWheel::OnDestroy() {
+    if (CanvasSystem* canvases = world().findSystem<CanvasSystem>()) canvases->ReleaseWorldLabels(this);
     if (_hidOverlays && !world().quitting()) MinigamesManager::ShowMallOverlays(true);
     _hidOverlays = false;
     // The player must not stay frozen by a wheel whose floor went away.
@@ -199,6 +201,10 @@ void LuckWheel::Activate(bool state) {
     SetActive(visuals, !state);
     GameManager* gm = GameManager::Instance();
     if (Camera* overlay = gm ? gm->OverlayCamera() : nullptr) overlay->gameObject().SetActive(!state);
+    // The close-up shows the wheel alone: the mall's labels (sites, idle boxes) would float over it,
+    // turned away from this camera; the wheel's own segment labels stay.
+    if (state) world().system<CanvasSystem>().HoldWorldLabels(this, &gameObject());
+    else if (CanvasSystem* canvases = world().findSystem<CanvasSystem>()) canvases->ReleaseWorldLabels(this);
     // Only overlays this wheel hid come back: a wheel made while they are hidden for a visit leaves them.
     if (state != _hidOverlays) {
         MinigamesManager::ShowMallOverlays(!state);

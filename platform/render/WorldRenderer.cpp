@@ -40,16 +40,12 @@ layout(location = 4) in vec4 iModel2;
 layout(location = 5) in vec4 iModel3;
 layout(location = 6) in vec4 iColor;
 uniform mat4 uViewProj;
-uniform int uFlat;
 out vec4 vColor;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-    float light = 0.8;
-    if (uFlat == 0) {
-        vec3 scale2 = max(vec3(dot(iModel0.xyz, iModel0.xyz), dot(iModel1.xyz, iModel1.xyz), dot(iModel2.xyz, iModel2.xyz)), vec3(1e-12));
-        vec3 n = normalize(mat3(model) * (aNormal / scale2));
-        light = 0.45 + 0.55 * max(dot(n, vec3(0.2822, 0.8064, -0.3629)), 0.0);
-    }
+    vec3 scale2 = max(vec3(dot(iModel0.xyz, iModel0.xyz), dot(iModel1.xyz, iModel1.xyz), dot(iModel2.xyz, iModel2.xyz)), vec3(1e-12));
+    vec3 n = normalize(mat3(model) * (aNormal / scale2));
+    float light = 0.45 + 0.55 * max(dot(n, vec3(0.2822, 0.8064, -0.3629)), 0.0);
     vColor = vec4(iColor.rgb * light, iColor.a);
     gl_Position = uViewProj * (model * vec4(aPos, 1.0));
 })";
@@ -86,7 +82,6 @@ Vec3 column(const Mat4& m, int c) { return {m.at(0, c), m.at(1, c), m.at(2, c)};
 WorldRenderer::WorldRenderer() {
     program_ = BuildProgram(kVs, kFs);
     uViewProj_ = glGetUniformLocation(program_, "uViewProj");
-    uFlat_ = glGetUniformLocation(program_, "uFlat");
     glGenBuffers(1, &instanceVbo_);
     for (int k = 0; k < 6; ++k) meshes_.push_back(upload(static_cast<ShapeKind>(k), 2.f));
 }
@@ -235,7 +230,6 @@ void WorldRenderer::Draw(World& world, const ViewPose& view, const PixelRect& vi
     if (rowsTopFirst)
         for (int c = 0; c < 4; ++c) drawn.at(1, c) = -drawn.at(1, c);
     glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, drawn.m);
-    glUniform1i(uFlat_, lowQuality_ ? 1 : 0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glFrontFace(rowsTopFirst ? GL_CW : GL_CCW);

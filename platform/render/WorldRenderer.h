@@ -7,8 +7,8 @@
 //      stacked surfaces never fight over depth at any distance; opaque sheets are drawn top layer first
 //      (the depth test skips what they cover), translucent ones bottom layer first;
 //   3. translucent shapes back to front, blended.
-// The lowest quality level (QualitySettings) draws flat-shaded, without effect flashes (and the window
-// draws the world at kLowQualityScale of its resolution, the canvas at the full one).
+// The lowest quality level (QualitySettings) draws without effect flashes, lit as at the others (and the
+// window draws the world at kLowQualityScale of its resolution, the canvas at the full one).
 #include <array>
 #include <cstdint>
 #include <map>
@@ -41,11 +41,11 @@ struct PixelRect {
 
 class WorldRenderer {
 public:
-    // The share of the window's width and height the lowest quality level draws the world at. A
-    // quarter: the world's flat-coloured shapes still read in blocks of 4 x 4 pixels, and at half the
-    // setting cut too little (the stretch onto the window costs the same at any scale, so only the
-    // world's own drawing shrinks).
-    static constexpr float kLowQualityScale = 0.25f;
+    // The share of the window's width and height the lowest quality level draws the world at. Half:
+    // blocks of 2 x 2 pixels keep the shapes' edges readable, and the frame still costs about a fifth
+    // less than at full resolution (the stretch onto the window costs the same at any scale, so only
+    // the world's own drawing shrinks).
+    static constexpr float kLowQualityScale = 0.5f;
 
     WorldRenderer();
     ~WorldRenderer();
@@ -89,7 +89,7 @@ private:
     GpuMesh upload(ShapeKind kind, float capsuleAspect);
 
     uint32_t program_ = 0, instanceVbo_ = 0;
-    int uViewProj_ = -1, uFlat_ = -1;
+    int uViewProj_ = -1;
     std::vector<GpuMesh> meshes_;          // one per kind, then capsules by aspect
     std::map<int, int> capsuleMeshes_;     // aspect x 10 -> mesh index
     DrawnComponents scene_;

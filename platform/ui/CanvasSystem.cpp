@@ -164,7 +164,18 @@ private:
         return Rect::MinMaxRect(x0, y0, x1, y1);
     }
 
+    // A world-space graphic with a corner behind the camera's near plane is not drawn: the projection of
+    // such a corner is turned over or thrown far off, and the quad between it and the other corners can
+    // cover the whole view (a label just behind the camera darkened everything under the HUD).
+    bool crossesNearPlane(const std::array<Vec3, 4>& corners) const {
+        if (!camera_) return false;
+        for (const Vec3& p : corners)
+            if (camera_->WorldToViewportPoint(p).z < camera_->nearClipPlane) return true;
+        return false;
+    }
+
     void emit(Graphic& g, RectTransform& rt, const std::array<Vec3, 4>& corners, const VisitState& st, size_t batch) {
+        if (crossesNearPlane(corners)) return;
         UiDrawItem it;
         it.graphic = &g;
         it.rectTransform = &rt;
@@ -250,8 +261,30 @@ void CanvasSystem::UnwatchController(Component& controller) {
 UiDrawList CanvasSystem::BuildDrawList() const {
     DrawListBuilder b(selectables_);
     for (Canvas* c : canvases_)
-        if (c->isActiveAndEnabled() && c->isRootCanvas()) b.AddRoot(*c);
+        if (c->isActiveAndEnabled() && c->isRootCanvas() && WorldLabelShown(*c)) b.AddRoot(*c);
     return b.Finish();
+}
+
+void CanvasSystem::HoldWorldLabels(const void* holder, GameObject* keepUnder) {
+    for (LabelHold& h : labelHolds_)
+        if (h.holder == holder) {
+            h.keepUnder.reset(keepUnder);
+            return;
+        }
+    labelHolds_.push_back({holder, Ref<GameObject>(keepUnder)});
+}
+
+void CanvasSystem::ReleaseWorldLabels(const void* holder) {
+    std::erase_if(labelHolds_, [holder](const LabelHold& h) { return h.holder == holder; });
+}
+
+bool CanvasSystem::WorldLabelShown(const Canvas& root) const {
+    if (root.renderMode != RenderMode::WorldSpace) return true;
+    for (const LabelHold& h : labelHolds_) {
+        const GameObject* keep = h.keepUnder.get();
+        if (!keep || !root.transform().IsChildOf(keep->transform())) return false;
+    }
+    return true;
 }
 
 std::vector<RaycastResult> CanvasSystem::RaycastAll(Vec2 p) const {

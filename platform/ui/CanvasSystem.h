@@ -3,6 +3,7 @@
 // draw list the renderer shows, and the graphic hit test the event system uses.
 #include <vector>
 
+#include "platform/runtime/Object.h"
 #include "platform/runtime/WorldSystem.h"
 #include "platform/ui/EventInterfaces.h"
 #include "platform/ui/LayoutScheduler.h"
@@ -49,7 +50,19 @@ public:
 
     void OnLateUpdate() override { UpdateLayout(); }
 
+    // A full-screen view (a close-up, a game of its own) holds the world's labels back while it is open:
+    // from then on only the world-space canvases under `keepUnder` (none without it) are drawn and hit,
+    // until every holder has let go. Holding again replaces the holder's root.
+    void HoldWorldLabels(const void* holder, GameObject* keepUnder);
+    void ReleaseWorldLabels(const void* holder);
+    bool WorldLabelShown(const Canvas& root) const;
+
 private:
+    struct LabelHold {
+        const void* holder;
+        Ref<GameObject> keepUnder;
+    };
+    std::vector<LabelHold> labelHolds_;
     std::vector<Canvas*> canvases_;
     std::vector<Selectable*> selectables_;
     LayoutScheduler layout_;

@@ -13,12 +13,13 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$out"
 command -v xvfb-run > /dev/null || { echo "screens: xvfb-run is not installed (scripts/setup)"; exit 1; }
 
-# shot NAME SCRIPT [ARGS...]: one window run with the script's text; its screenshots go to OUT_DIR.
+# shot NAME SCRIPT [ARGS...]: one window run with the script's text; its screenshots go to OUT_DIR. The
+# window is 720 x 1280 unless `window=WxH` is set for the call.
 shot() {
-  local name="$1" script="$2"; shift 2
+  local name="$1" script="$2" size="${window:-720x1280}"; shift 2
   mkdir -p "$work/$name"
   printf '%b' "$script" | sed "s|@|$out/|" > "$work/$name.txt"
-  if ! SDL_AUDIODRIVER=dummy timeout 600 xvfb-run -a -s "-screen 0 720x1280x24" "$exe" --width 720 --height 1280 \
+  if ! SDL_AUDIODRIVER=dummy timeout 600 xvfb-run -a -s "-screen 0 ${size}x24" "$exe" --width "${size%x*}" --height "${size#*x}" \
       --data-dir "$work/$name" --script "$work/$name.txt" "$@" > "$work/$name.log" 2>&1; then
     echo "FAIL: $name"; tail -5 "$work/$name.log"; touch "$work/failed"; return
   fi
@@ -53,6 +54,26 @@ shot quests '5 pointer_down 980 1660\n5.1 pointer_up 980 1660\n6 screenshot @que
 shot desk-upgrades '4.2 joystick -0.873 -0.489\n5.65 joystick 0 0\n7.5 screenshot @desk-upgrades.png\n7.6 quit\n' --remote-config "$none" &
 # The prize wheel: walked to from spawn 1, open, then after a spin.
 shot wheel '4 joystick 0.868 -0.496\n6.1 joystick 0 0\n7.5 screenshot @wheel-open.png\n8 pointer_down 540 400\n8.1 pointer_up 540 400\n19 screenshot @wheel-after-spin.png\n19.1 quit\n' --remote-config "$none" &
+# Floor 0's back edge, behind the restaurant: the player walks up to it, the camera close behind.
+shot back-edge '4 joystick 0 1\n10 joystick 0 0\n10.5 screenshot @floor0-back-edge.png\n10.6 quit\n' --remote-config "$none" &
+# A full carried stack at the burger supply, with its MAX marker; a customer's table asks for burgers.
+shot carried-stack '4.2 joystick -0.684 0.730\n5.35 joystick 0 0\n14 screenshot @carried-stack.png\n14.1 quit\n' --remote-config "$none" &
+# The low graphics setting: the world at half the resolution, the interface at full.
+prefs low-graphics "use-low-graphics 1"
+shot low-graphics '5 screenshot @floor0-low-graphics.png\n5.1 quit\n' --remote-config "$none" &
+# The lobby's idle box earning double while the double-income boost runs (two hours left); the player
+# stops short of its collect zone.
+prefs idle-double
+sqlite3 "$work/idle-double/preferences.sqlite" "INSERT OR REPLACE INTO prefs(key, type, sval) VALUES('double_income_expiration', 2,
+  '$(( ( ($(date +%s) + 7200 + 62135596800) * 10000000 ) | (1 << 62) ))')"
+shot idle-double '4 joystick 0 -1\n5.25 joystick 0 0\n9 screenshot @idle-box-double-income.png\n9.1 quit\n' --remote-config "$none" &
+# Floor 0 in a landscape window: the portrait game letterboxed in the middle.
+window=1280x720 shot landscape '5 screenshot @floor0-1280x720.png\n5.1 quit\n' --remote-config "$none" &
+wait
+# The wheel open in front of a fully built floor 0 (every site built at start-up).
+printf '{"InstantUnlockSites": "%s"}\n' "Table1;Table2;Table3;Table4;Table5;Table6;Idle_Corner;Corridor_Market;Corridor_GameCenter;Shelf_Apples;Shelf_Bread;Register2;Register3;Arcade1;Arcade2" \
+  > "$work/built.json"
+shot wheel-built '4 joystick 0.868 -0.496\n6.1 joystick 0 0\n7.5 screenshot @wheel-open-built-floor.png\n7.6 quit\n' --remote-config "$work/built.json" &
 wait
 # Each mini-game's start panel, then a run with the least play that ends it, and its end offer.
 swipes() {  # from, to, every, x0 y0 y1: upward swipes

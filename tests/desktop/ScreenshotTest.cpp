@@ -136,9 +136,10 @@ TEST(DesktopRemoteValues, ANewPlayerMeetsTheTutorialUnlessValuesAreGiven) {
     }
 }
 
-// The low graphics setting draws the world at a quarter of the resolution and stretches it (every aligned
-// 4 x 4 block of the world one colour), upright as at the default setting, while the interface is drawn at
-// the window's resolution: the store button's label comes out pixel for pixel as at the default setting.
+// The low graphics setting draws the world at half the resolution and stretches it (every aligned 2 x 2
+// block of the world one colour), upright and in the same colours as at the default setting, while the
+// interface is drawn at the window's resolution: the store button's label comes out pixel for pixel as
+// at the default setting.
 TEST(DesktopScreenshot, LowGraphicsCoarsensTheWorldButNotTheText) {
     if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     if (std::system("command -v sqlite3 > /dev/null") != 0) GTEST_SKIP() << "sqlite3 is not installed";
@@ -159,16 +160,16 @@ TEST(DesktopScreenshot, LowGraphicsCoarsensTheWorldButNotTheText) {
     EXPECT_GT(label, 50) << "no label on the store button";
     EXPECT_LT(differing, 20) << "the interface is not drawn at the window's resolution";
     // A band of the floor clear of the HUD, with a zone, a counter and the player on it: at the low
-    // setting every aligned 4 x 4 block is one colour, at the default one the shapes' edges are finer.
-    constexpr int kBlock = 4;
-    auto uniformBlocks = [](const Image& img) {
+    // setting every aligned 2 x 2 block is one colour (and not every 4 x 4 one: no coarser than half),
+    // at the default one the shapes' edges are finer.
+    auto uniformBlocks = [](const Image& img, int block) {
         int n = 0;
-        for (int y = 420; y < 660; y += kBlock)
-            for (int x = 120; x < 560; x += kBlock) {
+        for (int y = 420; y < 660; y += block)
+            for (int x = 120; x < 560; x += block) {
                 const unsigned char* p = img.at(x, y);
                 bool same = true;
-                for (int dy = 0; dy < kBlock; ++dy)
-                    for (int dx = 0; dx < kBlock; ++dx) {
+                for (int dy = 0; dy < block; ++dy)
+                    for (int dx = 0; dx < block; ++dx) {
                         const unsigned char* q = img.at(x + dx, y + dy);
                         same = same && p[0] == q[0] && p[1] == q[1] && p[2] == q[2];
                     }
@@ -176,9 +177,20 @@ TEST(DesktopScreenshot, LowGraphicsCoarsensTheWorldButNotTheText) {
             }
         return n;
     };
-    const int blocks = (660 - 420) / kBlock * ((560 - 120) / kBlock);
-    EXPECT_EQ(uniformBlocks(low), blocks) << "the low setting's world is not stretched from a quarter of the resolution";
-    EXPECT_LT(uniformBlocks(full), blocks) << "the default setting's world is as coarse as the low one's";
+    auto blocks = [](int block) { return (660 - 420) / block * ((560 - 120) / block); };
+    EXPECT_EQ(uniformBlocks(low, 2), blocks(2)) << "the low setting's world is not stretched from half the resolution";
+    EXPECT_LT(uniformBlocks(low, 4), blocks(4)) << "the low setting's world is coarser than half the resolution";
+    EXPECT_LT(uniformBlocks(full, 2), blocks(2)) << "the default setting's world is as coarse as the low one's";
+    // The same band in the same colours: its mean differs by no more than the coarser edges make.
+    auto mean = [](const Image& img, int channel) {
+        double sum = 0;
+        int n = 0;
+        for (int y = 420; y < 660; ++y)
+            for (int x = 120; x < 560; ++x, ++n) sum += img.at(x, y)[channel];
+        return sum / n;
+    };
+    for (int channel = 0; channel < 3; ++channel)
+        EXPECT_NEAR(mean(low, channel), mean(full, channel), 3) << "channel " << channel << ": the low setting shades the world otherwise";
     // Upright at both settings: the sky above the mall's back wall, the floor at the bottom.
     for (const Image* img : {&full, &low}) {
         const unsigned char* sky = img->at(360, 130);

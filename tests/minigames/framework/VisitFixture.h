@@ -13,10 +13,42 @@
 #include "minigames/framework/QuitMiniGamesRewardedPanel.h"
 #include "minigames/framework/RewardedEndPanel.h"
 #include "minigames/framework/StartPanel.h"
+#include "platform/camera/Camera.h"
 #include "platform/runtime/Serialize.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasSystem.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "tests/core/floors/FloorsFixture.h"
 
 namespace minigames_test {
+
+// A camera 10 m back from the origin and a 1 m world label, as the mall's site and idle-box labels are.
+inline engine::Camera* MakeLabelCamera(engine::World& world) {
+    engine::GameObject* g = world.CreateObject("Camera");
+    g->transform().setPosition({0, 0, -10});
+    return g->AddComponent<engine::Camera>();
+}
+inline engine::GameObject* MakeWorldLabel(engine::World& world, const char* name, engine::Camera& camera,
+                                          engine::Transform* parent = nullptr) {
+    using namespace engine;
+    GameObject* g = world.CreateObject(name, parent);
+    g->AddComponent<RectTransform>()->setSizeDelta({100, 100});
+    Canvas* c = g->AddComponent<Canvas>();
+    c->renderMode = RenderMode::WorldSpace;
+    c->worldCamera.reset(&camera);
+    g->transform().setLocalScale({0.01f, 0.01f, 0.01f});
+    g->AddComponent<Image>();
+    return g;
+}
+// The names of the world labels the next frame draws.
+inline std::vector<std::string> DrawnWorldLabels(engine::World& world) {
+    std::vector<std::string> names;
+    for (const engine::UiDrawItem& it : world.system<engine::CanvasSystem>().BuildDrawList())
+        if (it.renderMode == engine::RenderMode::WorldSpace) names.push_back(it.graphic->gameObject().name());
+    return names;
+}
 
 // Stands in for a game's manager: it opens the start panel when its scene starts.
 struct MiniGameDouble : engine::Component {

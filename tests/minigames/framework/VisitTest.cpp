@@ -292,3 +292,23 @@ TEST_F(VisitTest, AMachineWithAReturnPointPutsThePlayerThereAndMayOpenAgain) {
     EXPECT_EQ(player->transform().position(), Vec3(5, 0, 5));
     EXPECT_FALSE(MinigamesInteractor::canOpen);
 }
+
+// A game's view fills the screen: a label left standing in the world (the player's, say) is not drawn
+// over it from the entry to the exit, and is drawn again once the visit is over.
+TEST_F(VisitTest, WorldLabelsAreHiddenForTheWholeVisit) {
+    StartVisits();
+    Camera* cam = minigames_test::MakeLabelCamera(world);
+    world.DontDestroyOnLoad(cam->gameObject());
+    world.DontDestroyOnLoad(*minigames_test::MakeWorldLabel(world, "Label", *cam));
+    auto labelDrawn = [&] { return !minigames_test::DrawnWorldLabels(world).empty(); };
+    Step();
+    EXPECT_TRUE(labelDrawn());
+    ASSERT_TRUE(MinigamesManager::Play("Mini", "Mini Title", MinigamesInteractor::EndCallback()));
+    Step();
+    EXPECT_FALSE(labelDrawn()) << "drawn while the game's view fades in";
+    Run(1.5f);
+    EXPECT_FALSE(labelDrawn()) << "drawn over the game";
+    Panel<StartPanel>()->OnQuitGameClicked();
+    RunToIdle();
+    EXPECT_TRUE(labelDrawn());
+}

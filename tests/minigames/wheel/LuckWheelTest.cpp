@@ -218,3 +218,30 @@ TEST_F(LuckWheelTest, EnteringWhileOpenDoesNothing) {
 }
 
 }  // namespace
+
+// The close-up shows the wheel alone: a mall label is left out of the drawing while the wheel is open
+// (the wheel's own labels stay), and comes back when it closes or when the wheel goes with its floor.
+TEST_F(LuckWheelTest, TheMallsLabelsAreHiddenWhileTheWheelIsOpen) {
+    Build({Reward{Type::MONEY, 500, {}}, Reward{Type::VIP_RUSH, 0, {}}});
+    Camera* cam = minigames_test::MakeLabelCamera(world);
+    minigames_test::MakeWorldLabel(world, "SiteLabel", *cam);
+    minigames_test::MakeWorldLabel(world, "SegmentLabel", *cam, &wheel->transform());
+    auto drawn = [&] {
+        Step();
+        return minigames_test::DrawnWorldLabels(world);
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(drawn(), (Names{"SiteLabel", "SegmentLabel"}));
+    wheel->OnPlayerEntered();
+    ASSERT_NE(wheel->state(), LuckWheel::State::Closed);
+    EXPECT_EQ(drawn(), (Names{"SegmentLabel"}));
+    wheel->OnCloseClick();
+    Run(1.f);
+    ASSERT_EQ(wheel->state(), LuckWheel::State::Closed);
+    EXPECT_EQ(drawn(), (Names{"SiteLabel", "SegmentLabel"}));
+
+    wheel->OnPlayerEntered();
+    EXPECT_EQ(drawn(), (Names{"SegmentLabel"}));
+    world.Destroy(&wheel->gameObject());  // its floor unloaded under the open close-up
+    EXPECT_EQ(drawn(), (Names{"SiteLabel"}));
+}

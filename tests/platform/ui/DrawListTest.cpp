@@ -210,3 +210,82 @@ TEST_F(DrawListTest, WorldSpaceLabelsDrawUnderTheScreenCanvases) {
         EXPECT_LT(item->depth, button->depth) << part;
     }
 }
+
+// A world label is drawn only when all of it lies beyond the camera's near plane. One straddling the
+// plane through the camera projects a corner far off (or turned over), and its quad covered the view.
+TEST_F(DrawListTest, WorldLabelsCrossingTheNearPlaneAreNotDrawn) {
+    GameObject* camObject = world.CreateObject("Camera");
+    camObject->transform().setPosition({0, 0, 0});
+    Camera* cam = camObject->AddComponent<Camera>();
+    cam->nearClipPlane = 0.3f;
+    struct Case {
+        const char* where;
+        Vec3 position;
+        bool drawn;
+    };
+    // The label is 2 m square, facing the camera's way.
+    const Case cases[] = {{"ahead", {0, 0, 5}, true},
+                          {"ahead, off to the side", {3, -2, 5}, true},
+                          {"across the camera's plane", {0, -1, 0.5f}, false},
+                          {"its near edge inside the near plane", {0, 0, 1.1f}, false},
+                          {"wholly behind", {0, 0, -5}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        Canvas* label = MakeCanvas("Label", 0);
+        label->renderMode = RenderMode::WorldSpace;
+        label->worldCamera.reset(cam);
+        label->transform().setPosition(c.position);
+        label->transform().setLocalScale({0.01f, 0.01f, 0.01f});
+        // Tilted back by 60 degrees: its top leans away from the camera, its bottom toward it.
+        label->transform().setRotation(Quat::Euler(60, 0, 0));
+        label->GetComponent<RectTransform>()->setSizeDelta({200, 200});
+        MakeImage(label->transform(), "panel", {0, 0}, {200, 200});
+        const UiDrawList list = draw();
+        EXPECT_EQ(find(list, "panel") != nullptr, c.drawn);
+        for (const UiDrawItem& it : list) EXPECT_LT(it.screenRect.width, 4 * 1080.f) << "a label spans far past the screen";
+        world.DestroyImmediate(&label->gameObject());
+    }
+}
+
+// While a full-screen view holds the world's labels back, only those under its root are drawn (and hit);
+// the screen canvases are untouched, and the labels come back once every holder has let go.
+TEST_F(DrawListTest, HeldWorldLabelsAreLeftOutUntilEveryHolderLetsGo) {
+    GameObject* camObject = world.CreateObject("Camera");
+    camObject->transform().setPosition({0, 0, -10});
+    Camera* cam = camObject->AddComponent<Camera>();
+    MakeImage(MakeCanvas("Hud")->transform(), "button", {0, 0}, {10, 10});
+    auto label = [&](const std::string& name, Transform* parent) {
+        Canvas* c = MakeCanvas(name);
+        if (parent) c->transform().SetParent(parent, false);
+        c->renderMode = RenderMode::WorldSpace;
+        c->worldCamera.reset(cam);
+        c->transform().setLocalScale({0.01f, 0.01f, 0.01f});
+        MakeImage(c->transform(), name + " panel", {0, 0}, {100, 100});
+    };
+    GameObject* closeUp = world.CreateObject("CloseUp");
+    label("site", nullptr);
+    label("segment", &closeUp->transform());
+    auto drawn = [&] {
+        std::vector<std::string> names;
+        for (const UiDrawItem& it : draw()) names.push_back(it.graphic->gameObject().name());
+        return names;
+    };
+    using Names = std::vector<std::string>;
+    CanvasSystem& canvases = world.system<CanvasSystem>();
+    const int wheel = 0, game = 0;
+    EXPECT_EQ(drawn(), (Names{"site panel", "segment panel", "button"}));
+    canvases.HoldWorldLabels(&wheel, closeUp);
+    EXPECT_EQ(drawn(), (Names{"segment panel", "button"})) << "the close-up keeps its own labels only";
+    canvases.HoldWorldLabels(&game, nullptr);
+    EXPECT_EQ(drawn(), (Names{"button"})) << "a game's view keeps none";
+    canvases.ReleaseWorldLabels(&wheel);
+    EXPECT_EQ(drawn(), (Names{"button"})) << "the game still holds them";
+    canvases.ReleaseWorldLabels(&game);
+    EXPECT_EQ(drawn(), (Names{"site panel", "segment panel", "button"}));
+    // A close-up destroyed while it holds keeps holding (its owner lets go), and keeps nothing.
+    canvases.HoldWorldLabels(&wheel, closeUp);
+    world.DestroyImmediate(closeUp);
+    EXPECT_EQ(drawn(), (Names{"button"}));
+    canvases.ReleaseWorldLabels(&wheel);
+    EXPECT_EQ(drawn(), (Names{"site panel", "button"}));
+}
