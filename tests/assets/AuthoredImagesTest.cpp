@@ -7,11 +7,16 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "core/wallet/IPromptCollectible.h"
+#include "characters/npc/AIControllerBase.h"
+#include "items/CapacityIndicator.h"
 #include "items/Collectible.h"
+#include "items/MultipleDropZone.h"
+#include "items/ProgressIndicator.h"
 #include "items/ResourceConfig.h"
 #include "mall/idle/IdleShop.h"
 #include "mall/sites/ContructionSite.h"
@@ -98,7 +103,19 @@ std::string SpriteProblem(const std::string& sprite) {
 
 TEST_F(AuthoredImagesTest, EveryImageAndSpriteFieldNamesASpriteThatDraws) {
     int images = 0;
-    for (const ReadFile& read : ReadEverything())
+    const std::vector<ReadFile> everything = ReadEverything();
+    std::set<const Image*> codeFilled;
+    for (const ReadFile& read : everything)
+        for (GameObject* root : read.roots)
+            if (root)
+                for (ProgressIndicator* widget : root->GetComponentsInChildren<ProgressIndicator>(true))
+                    if (widget->_icon) codeFilled.insert(widget->_icon.get());
+    for (const ReadFile& read : everything)
+        for (GameObject* root : read.roots)
+            if (root)
+                for (CapacityIndicator* label : root->GetComponentsInChildren<CapacityIndicator>(true))
+                    if (label->_icon) codeFilled.insert(label->_icon.get());
+    for (const ReadFile& read : everything)
         for (GameObject* root : read.roots) {
             ASSERT_NE(root, nullptr) << read.file;
             Walk(*root, "", [&](GameObject& g, const std::string& path) {
@@ -108,6 +125,8 @@ TEST_F(AuthoredImagesTest, EveryImageAndSpriteFieldNamesASpriteThatDraws) {
                 };
                 for (Image* image : g.GetComponents<Image>()) {
                     ++images;
+                    // A progress widget's or stock label's icon is the item (or mark) it shows, given by code.
+                    if (codeFilled.contains(image)) continue;
                     expect("image", image->sprite);
                 }
                 // Sprites that code puts into images later.
@@ -120,6 +139,10 @@ TEST_F(AuthoredImagesTest, EveryImageAndSpriteFieldNamesASpriteThatDraws) {
                     expect("_defaultButtonSprite", hud->_defaultButtonSprite);
                 }
                 if (auto* box = g.GetComponent<IdleShop>()) expect("_mainIcon", box->GetMainIcon());
+                if (auto* npc = g.GetComponent<AIControllerBase>(); npc && !npc->_vipIndicatorSprite.empty())
+                    expect("_vipIndicatorSprite", npc->_vipIndicatorSprite);
+                if (auto* zone = g.GetComponent<MultipleDropZone>(); zone && !zone->_cleaningIcon.empty())
+                    expect("_cleaningIcon", zone->_cleaningIcon);
             });
         }
     EXPECT_GT(images, 200);
