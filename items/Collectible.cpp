@@ -5,7 +5,6 @@
 #include "platform/anim/Animator.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
-#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Layers.h"
@@ -62,39 +61,23 @@ void Collectible::Update() {
     if (self && _selfDestroy) Despawn();
 }
 
-std::vector<Collider*> Collectible::Triggers() const {
-    std::vector<Collider*> out;
+Collider* Collectible::Trigger() const {
     for (Collider* c : gameObject().GetComponents<Collider>())
-        if (c->isTrigger()) out.push_back(c);
-    return out;
+        if (c->isTrigger()) return c;
+    return nullptr;
 }
 
-void Collectible::WaitForFreshEntry(Collider& player) {
-    for (Collider* trigger : Triggers()) Physics::IgnoreCollision(*trigger, player, true);
-    _waitingFor.reset(&player);
-    StopRoutine(_untilApart);
-    _untilApart = StartRoutine(UntilApart());
+void Collectible::WaitForFreshEntry() {
+    _waitsForEntry = true;
+    if (Collider* trigger = Trigger()) _entryGate.HoldUntilClear(*this, *trigger, 0.f);
 }
 
-// A wait cut off by the object going inactive goes on when it is active again.
+// The gate's watch stops with the object; back in the world, it waits again if it is under the player.
 void Collectible::OnEnable() {
-    if (_waitingFor && !_untilApart.running()) _untilApart = StartRoutine(UntilApart());
+    if (Collider* trigger = _waitsForEntry ? Trigger() : nullptr) _entryGate.HoldIfUnderPlayer(*this, *trigger);
 }
 
-Routine Collectible::UntilApart() {
-    while (true) {
-        co_await NextFrame();
-        Collider* player = _waitingFor.get();
-        if (!player) co_return;
-        const Bounds body = player->bounds();
-        bool touching = false;
-        for (Collider* trigger : Triggers()) touching = touching || trigger->bounds().Intersects(body);
-        if (touching) continue;
-        for (Collider* trigger : Triggers()) Physics::IgnoreCollision(*trigger, *player, false);
-        _waitingFor.reset();
-        co_return;
-    }
-}
+void Collectible::OnDisable() { _entryGate.Release(); }
 
 void Collectible::OnTriggerEnter(Collider& other) {
     if (_collected || _despawning || !CarriesPlayer(other)) return;

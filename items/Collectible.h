@@ -4,16 +4,15 @@
 // otherwise. The game manager places it and answers its prompt.
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "core/gamemanager/CollectibleType.h"
 #include "core/wallet/IPromptCollectible.h"
+#include "items/FreshEntryGate.h"
 #include "platform/anim/AnimationCurve.h"
 #include "platform/math/Vec.h"
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Event.h"
 #include "platform/runtime/Object.h"
-#include "platform/runtime/Routine.h"
 
 namespace engine {
 class Animator;
@@ -63,9 +62,9 @@ public:
     void SpawnAnimation();
     // Shrinks away along the curve and destroys the object; a second call does nothing.
     void Despawn();
-    // For a pickup placed where the player stands: contact with `player` counts only once the two have
+    // For a pickup placed where the player stands: contact with the player counts only once the two have
     // been apart, so it opens on a new entry rather than the moment it appears.
-    void WaitForFreshEntry(engine::Collider& player);
+    void WaitForFreshEntry();
 
     // The prompt's view.
     std::string CollectibleTitle() const override { return PopupTitle(); }
@@ -73,6 +72,7 @@ public:
     std::optional<int> MoneyBagIndex() const override { return std::nullopt; }
 
     void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
     void OnTriggerEnter(engine::Collider& other) override;
     void OnCollisionEnter(const engine::Collision& collision) override;
@@ -83,11 +83,10 @@ protected:
     virtual bool Ages() const { return true; }
 
 private:
-    engine::Routine UntilApart();
-    std::vector<engine::Collider*> Triggers() const;
+    engine::Collider* Trigger() const;
 
-    engine::Ref<engine::Collider> _waitingFor;  // the player, while contact waits for a new entry
-    engine::RoutineHandle _untilApart;
+    FreshEntryGate _entryGate;
+    bool _waitsForEntry = false;  // placed to wait for a new entry, also when it comes back into the world
     float _lifeTime = 0;
     bool _expired = false;
     bool _tick = true;

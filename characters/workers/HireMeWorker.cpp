@@ -17,21 +17,25 @@ const bool hireMeWorkerRegistered = RegisterComponent<HireMeWorker, Component>("
 });
 // The offer's standing area opens the prompt.
 const bool action = (UiActions::Register<HireMeWorker>("HireMeWorker", "TriggerPopup", &HireMeWorker::TriggerPopup), true);
+
+// The game manager's hire-me prompt, or none.
+IRewardedOffer* HireMeOffer() {
+    GameManager* gm = GameManager::Instance();
+    GameObject* popup = gm ? gm->HireMeWorkerPopup() : nullptr;
+    return popup ? popup->GetComponent<IRewardedOffer>() : nullptr;
+}
 }  // namespace
 
 void HireMeWorker::TriggerPopup() {
     GameManager* gm = GameManager::Instance();
-    GameObject* popup = gm ? gm->HireMeWorkerPopup() : nullptr;
-    if (!popup || !popup->GetComponent<IRewardedOffer>()) {
+    if (!HireMeOffer()) {
         Log::Warning("[WORKERS] no hire-me popup to open");
         return;
     }
     Ref<HireMeWorker> self(this);
     // In its turn among the mall's prompts; the offer is gone when this object went meanwhile.
     gm->MallPrompts().Enqueue([self](std::function<void()> closed) {
-        GameManager* gm = GameManager::Instance();
-        GameObject* popup = gm ? gm->HireMeWorkerPopup() : nullptr;
-        IRewardedOffer* offer = popup ? popup->GetComponent<IRewardedOffer>() : nullptr;
+        IRewardedOffer* offer = HireMeOffer();
         if (!self || !offer) return closed();
         offer->ShowOffer(0, "HireMe", false, true, [self, closed](bool granted) {
             closed();

@@ -315,8 +315,7 @@ void GameManager::PlaceStoreBag(const StoreMoneyBags::Entry& entry) {
         }
         bag->SetPredefinedReward(reward, true, gm->_moneyBagMultiplier);
         // It appears above the player, who collects it by walking to where it lands.
-        if (GameObject* player = gm->Player())
-            if (Collider* body = player->GetComponent<CharacterController>()) bag->WaitForFreshEntry(*body);
+        bag->WaitForFreshEntry();
         gm->_storeBags.Attach(id, *bag, gm->_activeFloorIndex);
     }, true);
 }

@@ -13,7 +13,7 @@
 
 #include "core/floors/MallParts.h"
 #include "core/upgrades/IPersistent.h"
-#include "mall/sites/FreshEntryGate.h"
+#include "items/FreshEntryGate.h"
 #include "mall/sites/ConstructionTypeEnum.h"
 #include "platform/anim/AnimationCurve.h"
 #include "platform/math/Color.h"

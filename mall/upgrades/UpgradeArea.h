@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "items/MultipleDropZone.h"
-#include "mall/sites/FreshEntryGate.h"
+#include "items/FreshEntryGate.h"
 #include "mall/sites/IRewardedOpeningArea.h"
 #include "mall/venues/VenueSeams.h"
 #include "platform/runtime/Component.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Zones that pay, open or start something while the player stands in them (construction sites, upgrade
-// areas such as an idle box's collect zone) act on a new entry only. A zone that appears, or is switched
+// areas such as an idle box's collect zone, pickups that open a prompt) act on a new entry only. A zone that appears, or is switched
 // on, where the player already stands holds off contact with the player's capsule until the player has
 // been outside it; the next entry then counts as usual.
 //

@@ -1,4 +1,4 @@
-#include "mall/sites/FreshEntryGate.h"
+#include "items/FreshEntryGate.h"
 
 #include <cmath>
 
