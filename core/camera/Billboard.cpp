@@ -22,14 +22,10 @@ void Billboard::Update() {
     ++_updateFrame;
     if (_updateFrame <= UpdateInterval && !_forcePerFrameUpdate) return;
     _updateFrame = 0;
-    // The camera that draws the world, whichever virtual camera it follows (a visit's pan, the wheel's
-    // close-up): facing the overlay camera, which stays put behind the ground floor, turned labels away
-    // from the view (their text mirrored) wherever the view looked another way.
-    Camera* camera = Camera::main();
-    if (!camera) {
-        GameManager* gm = GameManager::Instance();
-        camera = gm ? gm->OverlayCamera() : nullptr;
-    }
+    // The overlay camera rides on the main camera, so facing it is facing the view, wherever the view
+    // looks from (a visit's pan, the wheel's close-up).
+    GameManager* gm = GameManager::Instance();
+    Camera* camera = gm ? gm->OverlayCamera() : nullptr;
     if (!camera) return;
     const Vec3 own = transform().position();
     const Vec3 cam = camera->transform().position();

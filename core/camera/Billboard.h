@@ -1,6 +1,6 @@
 #pragma once
-// Keeps a world-space label or icon turned toward the camera that draws the world (the overlay camera
-// when there is none), about the world x axis only.
+// Keeps a world-space label or icon turned toward the game manager's overlay camera, about the world x
+// axis only.
 // Labels spread their work: each turns once every UpdateInterval + 1 frames unless forced per frame.
 #include <cstdint>
 

@@ -159,7 +159,7 @@ void AirHockeyController::CreateBall() {
     if (ai) ai->currentPuck = currentPuck;
     if (GameObject* red = redPlayer.get()) {
         red->transform().setPosition(SpawnLocation(2));
-        if (HockeyPlayer* player = GetPlayer()) player->ResetDrag(SpawnLocation(2));
+        if (HockeyPlayer* player = GetPlayer()) player->PlacedAt(SpawnLocation(2));
     }
     if (GameObject* blue = bluePlayer.get()) blue->transform().setPosition(SpawnLocation(3));
 }

@@ -19,6 +19,8 @@ const bool hockeyPlayerRegistered = RegisterComponent<HockeyPlayer, Component>("
     t.field("xClamp", &HockeyPlayer::xClamp);
     t.field("zClampMin", &HockeyPlayer::zClampMin);
     t.field("zClampMax", &HockeyPlayer::zClampMax);
+    t.field("isDynamic", &HockeyPlayer::isDynamic);
+    t.field("lerpConstant", &HockeyPlayer::lerpConstant);
     t.field("dontMoveForFrames", &HockeyPlayer::dontMoveForFrames);
     t.field("followSpeed", &HockeyPlayer::followSpeed);
     t.field("rb", &HockeyPlayer::rb);
@@ -56,29 +58,36 @@ bool HockeyPlayer::CastPointer(Vec3 screenPoint, float maxDistance, Vec3& hitPoi
 }
 
 void HockeyPlayer::SetFirstPoint(Vec3 screenPoint) {
-    // The same layer bit as the drag itself: the layer's number taken as a mask would test other layers.
+    // On the "RayCast" layer's own bit, as the drag casts. The layer's number taken as a mask (13:
+    // Default, Ignore Raycast and layer 3) misses the plane and takes the mallet or a wall under the
+    // finger instead, or keeps an old drag's point: the mallet then runs off by the distance between
+    // the two, up or down too.
     Vec3 p;
     if (CastPointer(screenPoint, 10.f, p)) followingRayVector = p;
-    _pressPosition = _hasTarget ? _target : (rb ? rb->position() : transform().position());
 }
 
-void HockeyPlayer::ResetDrag(Vec3 at) {
-    followingRayVector = RayVector;
-    _pressPosition = at;
+void HockeyPlayer::PlacedAt(Vec3 at) {
     _hasTarget = false;
+    // A move handed to the physics step this frame must not carry it back.
+    if (rb && rb->isKinematic()) rb->MovePosition(at);
+}
+
+Vec3 HockeyPlayer::Place() const {
+    if (_hasTarget) return _target;
+    return rb ? rb->position() : transform().position();
 }
 
 void HockeyPlayer::Move(Vec3 screenPoint) {
     Vec3 hitPoint;
     if (!CastPointer(screenPoint, 100.f, hitPoint)) return;
+    if (isDynamic) followingRayVector = Vec3::Lerp(followingRayVector, hitPoint, lerpConstant);  // share held to 0..1
     RayVector = hitPoint;
-    // The mallet's place is where it stood at the press plus the finger's travel since: one to one, so
-    // it reaches whatever the finger reaches within the player's half and no travel is lost.
     const Vec3 offset = hitPoint - followingRayVector;
     Log::Info(Format::Compose("Mallet offset: ({0}, {1}, {2})", offset.x, offset.y, offset.z));
     if (_frameCounter >= dontMoveForFrames) {
-        _target = {Between(_pressPosition.x + offset.x, -xClamp, xClamp), _pressPosition.y,
-                   Between(_pressPosition.z + offset.z, zClampMin, zClampMax)};
+        const Vec3 cur = Place();
+        _target = {Between(cur.x + offset.x, -xClamp, xClamp), cur.y + offset.y,
+                   Between(cur.z + offset.z, zClampMin, zClampMax)};
         _hasTarget = true;
     }
     ++_frameCounter;
@@ -86,8 +95,8 @@ void HockeyPlayer::Move(Vec3 screenPoint) {
 
 void HockeyPlayer::FixedUpdate() {
     if (!_hasTarget) return;
-    // Each physics step goes at most followSpeed's share of the way: a jump of the finger longer than the
-    // mallet and the puck together would carry the mallet through the puck between two steps.
+    // Each physics step goes at most followSpeed's share of the way: a jump longer than the mallet and
+    // the puck together would pass through the puck between two steps.
     const Vec3 cur = rb ? rb->position() : transform().position();
     Vec3 step = _target - cur;
     const float most = followSpeed * Time::fixedDeltaTime();

@@ -167,9 +167,10 @@ void BasketballGameManager::Update() {
 }
 
 void BasketballGameManager::PlaceNextBall() {
+    // Logged at every look at the rack, also while every ball is still rolling back.
+    Log::Info("READY");
     BasketBall* ball = CheckIfBallReady();
     if (!ball) return;
-    Log::Info("READY");
     currentBall.reset(ball);
     if (ball->rb) ball->rb->setIsKinematic(true);
     if (SphereCollider* c = ball->GetComponent<SphereCollider>()) c->setEnabled(false);

@@ -138,10 +138,13 @@ Routine MotoGameManager::CarGenerationRoutine() {
 void MotoGameManager::GenerateCar() {
     const MotoTraffic::Phase phase = MotoTraffic::PhaseFor(_gameTimeCounter, phase1GenerationInterval, laneChangePercentage);
     if (phase.number == 0) return;
+    // Phase 1 changes lanes halfway along in every run; only its wait and share are what a later phase
+    // of an earlier run left.
+    float changePoint = phase.pointMin;
     if (phase.writes) {
         phase1GenerationInterval = phase.wait;
         laneChangePercentage = phase.share;
-        laneChangeRoadPercentage = Random::Range(phase.pointMin, phase.pointMax);
+        laneChangeRoadPercentage = changePoint = Random::Range(phase.pointMin, phase.pointMax);
     }
     const int startLane = Random::Range(-1, 2);
     const float u = Random::Range(0.f, 1.f);
@@ -156,7 +159,7 @@ void MotoGameManager::GenerateCar() {
     // The spread turns negative in the later phases: the draw takes its bounds either way round.
     const float d = MotoTraffic::SpeedSpread(phase.wait, carSpeedBase, baseTimeToFinish);
     const float speed = carSpeedBase + Random::Range(-d, d);
-    car->Init(startLane, endLane, speed, carGenerateZ, carDestroyZ, laneChangeRoadPercentage, 2.5f);
+    car->Init(startLane, endLane, speed, carGenerateZ, carDestroyZ, changePoint, 2.5f);
     _cars.emplace_back(car);
 }
 

@@ -12,7 +12,8 @@ struct Phase {
     bool writes = false;  // phases 2..7 overwrite the manager's wait, share and point
 };
 
-// Phase 1 keeps the values it is given (the first run's defaults, or what a later phase left).
+// Phase 1 keeps the wait and share it is given (the first run's defaults, or what a later phase left);
+// its lane-change point is always 0.5.
 Phase PhaseFor(int gameClock, float currentWait, float currentShare);
 // Phases 1..5 draw again when u is above the share, phases 6 and 7 when it is below.
 bool RedrawsEndLane(int phase, float u, float share);

@@ -74,16 +74,18 @@ TEST(BillboardTest, TurnsEveryElevenFramesOrEveryFrameWhenForced) {
     PlayerPrefs::SetStore(nullptr);
 }
 
-// A label faces the camera that draws the world, not the overlay camera behind the ground floor: seen
-// from a camera turned round (the wheel's close-up), its text still reads left to right.
-TEST(BillboardTest, FacesTheDrawingCameraWhereverItLooksFrom) {
+// A label faces the overlay camera, which rides on the main camera as in the game scene: seen from
+// wherever the view goes (the follow camera, the wheel's close-up turned round, a visit from above),
+// its text reads left to right and it never turns its back.
+TEST(BillboardTest, FacesTheOverlayCameraOnTheMainCameraWhereverTheViewGoes) {
     PlayerPrefs::SetStore(std::make_shared<MemoryPreferences>());
     {
         World world;
-        MakeOverlayCamera(world, {0, 14, -12})->transform().setRotation(Quat::Euler(50, 0, 0));
         GameObject* main = world.CreateObject("Main Camera");
         main->setTag("MainCamera");
         main->AddComponent<Camera>();
+        GameObject* overlay = MakeOverlayCamera(world, {});
+        overlay->transform().SetParent(&main->transform(), false);
         auto* label = world.CreateObject("Label")->AddComponent<Billboard>();
         label->transform().setPosition({2, 2.6f, -10});
         label->_forcePerFrameUpdate = true;
@@ -106,6 +108,12 @@ TEST(BillboardTest, FacesTheDrawingCameraWhereverItLooksFrom) {
             EXPECT_GT(Vec3::Dot(t.right(), cam.right()), 0.99f) << "the text reads mirrored";
             EXPECT_GT(Vec3::Dot(t.forward(), t.position() - cam.position()), 0) << "the label turns its back on the camera";
         }
+
+        // It is the overlay camera that the label faces: held below the label, apart from the view.
+        overlay->transform().SetParent(nullptr, true);
+        overlay->transform().SetPositionAndRotation({2, -10, -10}, Quat::Euler(-90, 0, 0));
+        world.Step(1.f / 60.f);
+        EXPECT_GT(Vec3::Dot(label->transform().forward(), Vec3{0, 1, 0}), 0.99f);
     }
     PlayerPrefs::SetStore(nullptr);
 }

@@ -73,8 +73,12 @@ void Spa::OnDestroy() {
     Restaurant::OnDestroy();
     _poolEnter.Disconnect();
     _poolExit.Disconnect();
-    // A player swimming in this pool when the spa goes (a floor switch) walks on dry land again.
-    if (!_playerInPool) return;
+    // The pool goes with its spa: whatever still listens to it is dropped, and the player walks on dry
+    // land again whether or not he was in this pool (a floor switch, a restart).
+    if (TriggerProxy* pool = _poolProxy.get()) {
+        pool->TriggerEnter.Clear();
+        pool->TriggerExit.Clear();
+    }
     _playerInPool = false;
     GameManager* gm = GameManager::Instance();
     GameObject* playerObject = gm ? gm->Player() : nullptr;

@@ -1,6 +1,7 @@
 // The shipped spa on a small floor: its therapy places, a service that starts when the item came
 // first, pay at the end of a treatment (halved by a rush), the swim and rest at the pool, the pool
-// taking the player's stack, and a spa destroyed mid-treatment and mid-swim.
+// taking the player's stack, a spa that goes leaving its pool quiet and the player on dry land, and a
+// spa destroyed mid-treatment and mid-swim.
 #include "characters/customers/SpaCustomerController.h"
 #include "items/ResourceDispenser.h"
 #include "items/TriggerProxy.h"
@@ -208,15 +209,71 @@ TEST_F(SpaTest, ThePoolTakesThePlayersWholeStackAndLeavingItEndsTheSwim) {
     spa->PoolTrigger()->OnTriggerExit(body);
     EXPECT_FALSE(spa->PlayerInPool());
     EXPECT_FALSE(player.animator->GetBool("Swimming"));
-
-    // In the water again, then the spa goes with its floor: the player walks on dry land.
-    spa->PoolTrigger()->OnTriggerEnter(body);
-    Destroy(&spa->gameObject());
-    Step(kDt);
-    EXPECT_FALSE(player.animator->GetBool("Swimming"));
 }
 
 // ---- lifetimes ----
+
+// How the spa goes: with its floor (the pool relay goes with it), the spa alone (the relay stays
+// behind), from inside a handler of its own pool, or with the whole world at a restart.
+enum class SpaEnd { WithItsFloor, SpaAlone, FromAPoolHandler, WithTheWorld };
+
+struct GoneCase {
+    const char* name;
+    bool inPool;
+    SpaEnd end;
+};
+
+class SpaGoneTest : public SpaTest, public ::testing::WithParamInterface<GoneCase> {};
+
+TEST_P(SpaGoneTest, LeavesNothingListeningToItsPoolAndNoPlayerSwimming) {
+    const GoneCase& c = GetParam();
+    Player player = MakePlayer(kVenueOrigin + Vec3{-8, 0, 2.6});
+    Step(kDt);
+    TriggerProxy* pool = spa->PoolTrigger();
+    ASSERT_NE(pool, nullptr);
+    Ref<TriggerProxy> poolRef(pool);
+    int foreignCalls = 0;
+    Connection foreign = pool->TriggerEnter.Add([&](Collider&) { ++foreignCalls; });
+    Collider& body = *player.root->GetComponent<CharacterController>();
+    if (c.inPool) pool->OnTriggerEnter(body);
+    ASSERT_EQ(player.animator->GetBool("Swimming"), c.inPool);
+    const int stopsBefore = CountLines("Toggle Swim: False");
+
+    switch (c.end) {
+        case SpaEnd::WithItsFloor: Destroy(&spa->gameObject()); break;
+        case SpaEnd::SpaAlone: Destroy(spa); break;
+        case SpaEnd::FromAPoolHandler: {
+            Spa* doomed = spa;
+            pool->TriggerEnter.Add([doomed](Collider&) { Destroy(doomed); });
+            pool->OnTriggerEnter(body);  // the player jumps in and the spa goes in the same frame
+            ASSERT_TRUE(player.animator->GetBool("Swimming"));
+            break;
+        }
+        case SpaEnd::WithTheWorld: return;  // the fixture's teardown ends the world with the spa in it
+    }
+    Step(kDt);
+    EXPECT_EQ(CountLines("Toggle Swim: False"), stopsBefore + 1) << "the swim is ended once, in the water or not";
+    EXPECT_FALSE(player.animator->GetBool("Swimming"));
+    if (!poolRef) return;  // the relay went with the spa
+    EXPECT_EQ(pool->TriggerEnter.Count(), 0u);
+    EXPECT_EQ(pool->TriggerExit.Count(), 0u);
+    EXPECT_FALSE(foreign.connected());
+    // The relay left behind no longer puts anyone in the water.
+    const int calls = foreignCalls;
+    pool->OnTriggerEnter(body);
+    EXPECT_EQ(foreignCalls, calls);
+    EXPECT_FALSE(player.animator->GetBool("Swimming"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, SpaGoneTest,
+                         ::testing::Values(GoneCase{"InThePoolWithItsFloor", true, SpaEnd::WithItsFloor},
+                                           GoneCase{"OnDryLandWithItsFloor", false, SpaEnd::WithItsFloor},
+                                           GoneCase{"InThePoolSpaAlone", true, SpaEnd::SpaAlone},
+                                           GoneCase{"OnDryLandSpaAlone", false, SpaEnd::SpaAlone},
+                                           GoneCase{"AsThePlayerJumpsIn", false, SpaEnd::FromAPoolHandler},
+                                           GoneCase{"InThePoolAtARestart", true, SpaEnd::WithTheWorld}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 
 TEST_F(SpaTest, ASpaDestroyedMidTreatmentOrMidSwimTakesItsCustomersQuietly) {
     SpaTherapyZone* jakuzi = ZoneOf(TherapyType::Jakuzi);

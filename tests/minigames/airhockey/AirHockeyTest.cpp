@@ -11,9 +11,15 @@
 #include "minigames/framework/RewardedEndPanel.h"
 #include "minigames/framework/StartPanel.h"
 #include "platform/physics/Collider.h"
+#include "platform/camera/Camera.h"
+#include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/runtime/LayerTable.h"
+#include "platform/runtime/Layers.h"
 #include "platform/runtime/MemoryPreferences.h"
 #include "platform/runtime/PlayerPrefs.h"
+#include "platform/runtime/Resources.h"
+#include "platform/runtime/Screen.h"
 #include "platform/runtime/World.h"
 
 using namespace engine;
@@ -124,6 +130,121 @@ TEST_F(AirHockeyTest, AGoalReplacesThePuckOnceEvenIfItTouchesMoreThisFrame) {
     GameObject* second = game->currentPuck.get();
     first->OnTriggerEnter(*mouth);  // a second contact reported in the same step
     EXPECT_EQ(game->currentPuck.get(), second);
+    EXPECT_EQ(game->redTeamScore, 1);
+}
+
+// The player's half of the table as the scene has it: the camera over the near end, the "RayCast"
+// plane, the red mallet on its kinematic body and the puck at its first spawn point.
+class MalletTest : public AirHockeyTest {
+protected:
+    MalletTest() {
+        LayerTable::Load(LayerTable::PathIn(GORVENNA_ASSETS_DIR));
+        GameObject* cam = world.CreateObject("Main Camera");
+        cam->setTag("MainCamera");
+        camera = cam->AddComponent<Camera>();
+        cam->transform().setPosition({0, 6.6f, -5.6f});
+        cam->transform().setRotation(Quat::Euler(55, 0, 0));
+        GameObject* plane = world.CreateObject("RayCastPlane");
+        plane->setLayer(LayerMask::NameToLayer(HockeyPlayer::RayCastLayerName));
+        BoxCollider* box = plane->AddComponent<BoxCollider>();
+        box->setIsTrigger(true);
+        box->setSize({12, 0.02f, 16});
+        red = game->redPlayer.get();
+        red->AddComponent<SphereCollider>()->setRadius(0.25f);
+        Rigidbody* body = red->AddComponent<Rigidbody>();
+        body->setIsKinematic(true);
+        body->setUseGravity(false);
+        mallet = red->GetComponent<HockeyPlayer>();
+        mallet->_raycastLayer = LayerMask::GetMask({HockeyPlayer::RayCastLayerName});  // made before the table was read
+        mallet->rb.reset(body);
+        mallet->xClamp = 1.75f;
+        mallet->zClampMin = -3.75f;
+        mallet->zClampMax = -0.3f;
+        mallet->isDynamic = true;
+        Resources::SetAssetsDir(GORVENNA_ASSETS_DIR);
+        game->puckPrefab.reset(Resources::LoadTemplate("AirHockey/Puck"));
+        game->spawnLocations = {{0, 0.12f, -1.2f}, {0, 0.12f, 1.2f}, {0, 0.15f, -3}, {0, 0.15f, 3}};
+        StartPanel::StartButtonClicked();
+        world.Step(dt);
+    }
+    ~MalletTest() override { InputFeed::PointerUp(screen(MalletAt())); }
+    Vec2 screen(Vec3 world) const {
+        const Vec3 p = camera->WorldToScreenPoint(world);
+        return {p.x, p.y};
+    }
+    Vec3 MalletAt() const { return red->transform().position(); }
+    // Presses over `from` on the table and holds still past the frames a drag waits.
+    void Press(Vec3 from) {
+        InputFeed::PointerDown(screen(from));
+        for (int i = 0; i < 6; ++i) world.Step(dt);
+    }
+    // Slides the finger to `to` in `steps` frames and holds it there for `hold` frames.
+    void Slide(Vec3 from, Vec3 to, int steps, int hold) {
+        for (int i = 1; i <= steps; ++i) {
+            InputFeed::PointerMove(screen(Vec3::Lerp(from, to, float(i) / float(steps))));
+            world.Step(dt);
+        }
+        for (int i = 0; i < hold; ++i) world.Step(dt);
+    }
+    static constexpr float dt = 1.f / 60;
+    Camera* camera = nullptr;
+    GameObject* red = nullptr;
+    HockeyPlayer* mallet = nullptr;
+};
+
+TEST_F(MalletTest, FollowsADragAndStrikesThePuck) {
+    const Vec3 start = MalletAt();
+    ASSERT_LT((start - Vec3{0, 0.15f, -3}).magnitude(), 1e-3f);
+    const Vec3 puckStart = PuckAt();
+    Press({0, 0, -3});
+    EXPECT_LT((MalletAt() - start).magnitude(), 1e-4f) << "a press held still moves nothing";
+    // Sideways first, away from the puck: the mallet ends where the finger's travel takes it.
+    Slide({0, 0, -3}, {0.8f, 0, -3.2f}, 12, 20);
+    EXPECT_NEAR(MalletAt().x, 0.8f, 0.02f);
+    EXPECT_NEAR(MalletAt().z, -3.2f, 0.02f);
+    EXPECT_NEAR(MalletAt().y, 0.15f, 1e-3f) << "the mallet keeps its height on the plane";
+    // Then through the puck toward the far goal.
+    Slide({0.8f, 0, -3.2f}, {0, 0, -0.4f}, 10, 10);
+    EXPECT_NEAR(MalletAt().z, -0.4f, 0.05f);
+    Rigidbody* puck = game->currentPuck->GetComponent<Rigidbody>();
+    EXPECT_GT(puck->velocity().z, 1.f) << "struck toward the far goal";
+    EXPECT_GT(PuckAt().z, puckStart.z + 0.3f);
+}
+
+// The press's point is taken on the table's plane even with the mallet itself under the finger:
+// held there, a mallet that does not follow the finger stays put, and one that does comes to rest.
+TEST_F(MalletTest, AHeldFingerMovesOnlyAMalletThatDoesNotFollowIt) {
+    struct Case { bool isDynamic; float endZ; };  // from the spawn point at z -3
+    for (Case c : {Case{true, -2.6f}, Case{false, -0.3f}}) {
+        SCOPED_TRACE(c.isDynamic);
+        mallet->isDynamic = c.isDynamic;
+        const Vec3 at = MalletAt();
+        Press(at);
+        for (int i = 0; i < 20; ++i) world.Step(dt);
+        EXPECT_LT((MalletAt() - at).magnitude(), 1e-3f) << "the finger over the mallet, held still";
+        // Held 0.4 ahead of the press: the follower goes 0.4, the other keeps going to its clamp.
+        Slide(at, at + Vec3{0, 0, 0.4f}, 4, 60);
+        EXPECT_NEAR(MalletAt().z, c.endZ, 0.02f);
+        EXPECT_NEAR(MalletAt().y, 0.15f, 1e-3f);
+        InputFeed::PointerUp(screen(at + Vec3{0, 0, 0.4f}));
+        world.Step(dt);
+        game->GameAreaBreachChecker();  // a fresh puck, the mallet back on its spawn
+        world.Step(dt);
+    }
+}
+
+// A goal mid-drag puts the mallet on its spawn point between two physics steps: the move it was
+// given that frame does not carry it back.
+TEST_F(MalletTest, AGoalMidDragLeavesTheMalletOnItsSpawn) {
+    Press({0, 0, -3});
+    Slide({0, 0, -3}, {1.2f, 0, -2}, 6, 0);
+    ASSERT_GT(MalletAt().x, 0.3f);
+    game->Goal(TeamColor::Blue);
+    world.Step(dt);
+    EXPECT_LT((MalletAt() - Vec3{0, 0.15f, -3}).magnitude(), 0.5f);
+    const Vec3 respawned = MalletAt();
+    for (int i = 0; i < 30; ++i) world.Step(dt);  // the finger held: what is left of its travel
+    EXPECT_LT((MalletAt() - respawned).magnitude(), 0.5f);
     EXPECT_EQ(game->redTeamScore, 1);
 }
 

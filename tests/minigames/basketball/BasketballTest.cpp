@@ -11,6 +11,7 @@
 #include "minigames/framework/StartPanel.h"
 #include "platform/input/Input.h"
 #include "platform/runtime/LayerTable.h"
+#include "platform/runtime/Log.h"
 #include "platform/runtime/MemoryPreferences.h"
 #include "platform/runtime/PlayerPrefs.h"
 #include "platform/runtime/SceneManager.h"
@@ -132,6 +133,26 @@ TEST_F(BasketballGameTest, ALongPressIsJudgedAtTheThresholdAndStillStartsTheCloc
     EXPECT_TRUE(game->timer->running());
     InputFeed::PointerUp({540, 1175});
     world.Step(dt);
+}
+
+// With every ball rolling back, each frame's look at the rack says so, and a returned ball is placed.
+TEST_F(BasketballGameTest, ReadyIsLoggedAtEachLookAtAnEmptyRack) {
+    Start();
+    for (const auto& b : game->_balls) b->IsReady = false;
+    game->_isBallReady = false;
+    LogCapture log;
+    constexpr int kFrames = 5;
+    for (int i = 0; i < kFrames; ++i) world.Step(dt);
+    EXPECT_EQ(log.count("READY"), kFrames);
+    EXPECT_FALSE(game->_isBallReady);
+    BasketBall* back = game->_balls.back().get();
+    back->IsReady = true;
+    world.Step(dt);
+    EXPECT_EQ(log.count("READY"), kFrames + 1);
+    EXPECT_TRUE(game->_isBallReady);
+    EXPECT_EQ(game->currentBall.get(), back);
+    world.Run(0.2f);
+    EXPECT_EQ(log.count("READY"), kFrames + 1) << "a placed ball is not looked for again";
 }
 
 TEST_F(BasketballGameTest, LevelEndsByTheTotalScore) {

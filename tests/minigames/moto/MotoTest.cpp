@@ -4,6 +4,7 @@
 #include "minigames/framework/MinigamesManager.h"
 #include "minigames/framework/RewardedEndPanel.h"
 #include "minigames/framework/StartPanel.h"
+#include "minigames/moto/Car.h"
 #include "minigames/moto/MotoGameManager.h"
 #include "minigames/moto/MotoTraffic.h"
 #include "minigames/moto/MotorCycle.h"
@@ -97,6 +98,31 @@ TEST_F(MotoGameTest, EveryCrashPaysTheScoreTwiceEvenAfterARevival) {
     EXPECT_EQ(MinigamesManager::MoneyEarned, 50) << "20, then 30";
     EXPECT_FALSE(RewardedEndPanel::RewardedButtonClicked) << "one offer per visit";
     EXPECT_EQ(game->score, 0);
+}
+
+// A run that reached the last phase, then a new run from the game clock 0: phase 1 keeps the wait and
+// share that run left, but its cars change lanes halfway along again.
+TEST_F(MotoGameTest, PhaseOneCarsChangeLanesHalfwayInEveryRun) {
+    GameObject* prefab = world.CreateObject("CarTemplate");
+    prefab->SetActive(false);
+    prefab->AddComponent<Car>();
+    game->carPrefabs.emplace_back(prefab);
+    game->baseTimeToFinish = 6.5f;
+    Random::InitState(11);
+    struct Case { int clock; float pointMin, pointMax, wait, share; };
+    for (Case c : {Case{125, 0.7f, 0.89f, 0.53f, 0.74f}, Case{3, 0.5f, 0.5f, 0.53f, 0.74f}, Case{9, 0.5f, 0.5f, 0.53f, 0.74f},
+                   Case{10, 0.5f, 0.7f, 0.8f, 0.6f}, Case{0, 0.5f, 0.5f, 0.8f, 0.6f}}) {
+        SCOPED_TRACE(c.clock);
+        game->_gameTimeCounter = c.clock;
+        const size_t before = game->Cars().size();
+        game->GenerateCar();
+        ASSERT_EQ(game->Cars().size(), before + 1);
+        const Car* car = game->Cars().back();
+        EXPECT_GE(car->changeLanePercentage, c.pointMin);
+        EXPECT_LE(car->changeLanePercentage, c.pointMax);
+        EXPECT_FLOAT_EQ(game->phase1GenerationInterval, c.wait);
+        EXPECT_FLOAT_EQ(game->laneChangePercentage, c.share);
+    }
 }
 
 TEST_F(MotoGameTest, SteeringRightSlowsTheRoadAndLeftDoesNot) {
