@@ -90,9 +90,15 @@ TEST_F(AdsStoreTest, FallbackInterstitialStampsBothTimesAndLaterClosesPayNobody)
     ads->rewardedReady = false;
     Heard h, paced;
     clock->Advance(TimeSpan::FromSeconds(50));
-    MyAdManager::showRewarded("upgrade_rewarded", h.Callback());
+    // The caller hears first; the close counts as the last rewarded ad only after that.
+    bool stampedBeforeAnswer = true;
+    MyAdManager::showRewarded("upgrade_rewarded", [&](bool ok) {
+        stampedBeforeAnswer = HasLine("[ADRULE] REWARDED Time SET(Interstitial)") || MyAdManager::TimeSinceLastRewarded() < 1.f;
+        h.results.push_back(ok);
+    });
     ads->EndInterstitial(false);
     EXPECT_EQ(h.results, std::vector<bool>{true});
+    EXPECT_FALSE(stampedBeforeAnswer);
     EXPECT_NEAR(MyAdManager::TimeSinceLastInterstitial(), 0.f, 0.01f);
     EXPECT_NEAR(MyAdManager::TimeSinceLastRewarded(), 0.f, 0.01f);
     EXPECT_TRUE(HasLine("[ADRULE] REWARDED Time SET(Interstitial)"));
@@ -128,6 +134,26 @@ TEST_F(AdsStoreTest, RestartAnswersWhatTheOldServiceLeftPending) {
     // The permanent handlers are on once, not twice.
     ads->EndInterstitial(true);
     EXPECT_EQ(CountLines("[ADRULE] INTERSTITIAL Time SET"), 1);
+}
+
+// A video pays through its own callback when the service reports it hidden: the reward report before
+// that only stamps the time and marks the ad as on screen, so the answer timeout leaves it alone.
+TEST_F(AdsStoreTest, AVideoAnswersWhenItIsHiddenNotAtItsRewardReport) {
+    Start();
+    Heard h;
+    MyAdManager::showRewarded("rush_rewarded", h.Callback());
+    ads->rewardedRewarded.Invoke("rush_rewarded");
+    EXPECT_TRUE(h.results.empty());
+    EXPECT_NEAR(MyAdManager::TimeSinceLastRewarded(), 0.f, 0.01f);
+    EXPECT_TRUE(MyAdManager::rewardedOnScreen());
+    Run(MyAdManager::RewardedAnswerTimeout + 5.f);
+    EXPECT_TRUE(h.results.empty()) << "released while the rewarded video played on";
+    ads->rewardedClosed.Invoke(true);
+    EXPECT_TRUE(h.results.empty()) << "the closed event is not the caller's answer";
+    ASSERT_TRUE(ads->rewardedCallback);
+    std::exchange(ads->rewardedCallback, nullptr)(true);
+    EXPECT_EQ(h.results, std::vector<bool>{true});
+    EXPECT_FALSE(MyAdManager::rewardedInFlight());
 }
 
 // Over the mediation stand-in, through the real ads module.
