@@ -34,6 +34,9 @@ public:
     bool Frozen() const { return MovementBlocked(); }
 
 private:
+    // The owner by path in floor 0's mall, and its upgrade popup; none when either is missing.
+    engine::Component* Owner() const;
+    static UpgradePopup* PopupOf(engine::Component* owner);
     engine::Routine OpenPopupAfterDelay();
     void OnUpgradeBought();
     void OnCloseAnimationFinished();
