@@ -4,14 +4,8 @@
 # shelf alone would be a dead end), then to the shelf.
 source "$(dirname "$0")/../headless_lib.sh" "$@"
 printf '{"ShowTutorial": true}' > "$dir/rc.json"
-cat > "$dir/first.txt" <<SCRIPT
-0.5 follow_tutorial 1
-1 wait_for ui.prompt MoneyBagPopup
-2 pointer_down 540 740
-2.1 pointer_up 540 740
-# Out of the restaurant by the open ground south of it, clear of the store pad and the arcade.
-3 wait_for tutorial.step BuildMarket
-3.1 walk_to 1 -3
+tutorial_opening > "$dir/first.txt"
+cat >> "$dir/first.txt" <<SCRIPT
 4 wait_for tutorial.step StockApples
 4.05 summary $dir/quit.json
 4.1 quit
