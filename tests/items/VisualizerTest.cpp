@@ -274,6 +274,35 @@ TEST_F(VisualizerTest, MaxMarkerStaysWhileAnyKeyHoldsIt) {
     EXPECT_FALSE(stack->MaxShown());
 }
 
+// One holder letting go while the marker is still growing in: the other holder keeps it, and its show
+// runs to the full size rather than stopping where it was or shrinking away.
+TEST_F(VisualizerTest, MaxMarkerReleasedMidShowByOneOfTwoKeysFinishesItsShow) {
+    DynamicInventory* c = w.MakeCarrier("c", 5);
+    InventoryStack* stack = AddStack(c, true);
+    w.Step(0.02f);
+    int first = 0, second = 0;
+    stack->ToggleMax(true, &first);
+    stack->ToggleMax(true, &second);
+    w.Step(0.05f, 2);
+    const float midShow = stack->_maxIndicator->transform().localScale().x;
+    ASSERT_GT(midShow, 0.f);
+    ASSERT_LT(midShow, 1.f);
+    stack->ToggleMax(false, &first);
+    w.Step(0.05f, 2);
+    EXPECT_GT(stack->_maxIndicator->transform().localScale().x, midShow) << "the show stopped or turned into a hide";
+    w.Step(0.1f, 5);
+    EXPECT_TRUE(stack->MaxShown());
+    EXPECT_FLOAT_EQ(stack->_maxIndicator->transform().localScale().x, 1.f);
+    // A key that never held it changes nothing.
+    int stranger = 0;
+    stack->ToggleMax(false, &stranger);
+    w.Step(0.1f, 5);
+    EXPECT_TRUE(stack->MaxShown());
+    stack->ToggleMax(false, &second);
+    w.Step(0.1f, 5);
+    EXPECT_FALSE(stack->MaxShown());
+}
+
 // ---- units and props move together ------------------------------------------------------------------
 
 TEST_F(VisualizerTest, AUnitTakesItsPropFromTheStationToTheCarrier) {

@@ -82,6 +82,41 @@ TEST_F(ZoneTest, JobOfTwoUnitsIsDeliveredUnitByUnitAndSatisfiedOnce) {
     EXPECT_EQ(slots->FreeSlotCount(), 4);
 }
 
+// A customer leaving while its order is still in the air: the props on their way to the table go back to
+// the pool with the rest, and none lands on the emptied table afterwards.
+TEST_F(ZoneTest, ResetReleasesPropsStillFlyingToTheTable) {
+    DropZone* zone = MakeTable("Table");
+    w.Step(0.02f);
+    zone->AddJob(A, 2);
+    DynamicInventory* npc = w.MakeNpc("waiter", 5, zone->Deposit());
+    npc->AddResource(nullptr, A, 2);
+    ASSERT_TRUE(zone->Deposit()->Register(npc));
+    w.Step(0.06f, 6);
+    auto* slots = zone->Deposit()->Inventory()->GetComponent<InventoryArranged>();
+    std::vector<Ref<Prop>> flying;
+    for (const ItemEntry& e : slots->Items())
+        if (!e.placed && e.obj) flying.push_back(e.obj);
+    ASSERT_FALSE(flying.empty()) << "the props have landed already";
+    int landed = 0;
+    slots->ItemAddAnimFinished.Add([&](Prop*) { ++landed; });
+
+    zone->ResetRequirements(true);
+    for (const Ref<Prop>& p : flying) {
+        ASSERT_TRUE(p);
+        EXPECT_FALSE(p->InUse);
+        EXPECT_FALSE(p->IsFlying());
+        EXPECT_EQ(p->OwnerInventory, nullptr);
+    }
+    EXPECT_EQ(slots->ItemCount(), 0);
+    w.Step(0.05f, 10);  // past the flight's end
+    EXPECT_EQ(landed, 0);
+    EXPECT_EQ(slots->ItemCount(), 0);
+    EXPECT_EQ(slots->FreeSlotCount(), 4);
+    // Back in the pool: the next order takes them again.
+    Prop* again = PropPool::GetProp(A);
+    EXPECT_TRUE(again == flying[0].get() || (flying.size() > 1 && again == flying[1].get()));
+}
+
 TEST_F(ZoneTest, JobOnAPartlyFilledRowOnlyChangesItsCapacity) {
     DropZone* zone = MakeTable("Table", {InventoryEntry(A, 1, 1)});
     w.Step(0.02f);
