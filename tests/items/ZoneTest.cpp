@@ -36,6 +36,14 @@ protected:
         return zone;
     }
 
+    // A waiter carrying `units` of the type, registered at the table's deposit.
+    DynamicInventory* SendWaiter(DropZone* zone, const ResourceConfigPtr& type, int units) {
+        DynamicInventory* npc = w.MakeNpc("waiter", 5, zone->Deposit());
+        npc->AddResource(nullptr, type, units);
+        EXPECT_TRUE(zone->Deposit()->Register(npc));
+        return npc;
+    }
+
     ItemWorld w;
     ResourceConfigPtr A = w.MakeType("A");
     ResourceConfigPtr B = w.MakeType("B");
@@ -60,9 +68,7 @@ TEST_F(ZoneTest, JobOfTwoUnitsIsDeliveredUnitByUnitAndSatisfiedOnce) {
     EXPECT_TRUE(bubble->Shown());
     EXPECT_TRUE(zone->HasJobs());
 
-    DynamicInventory* npc = w.MakeNpc("waiter", 5, zone->Deposit());
-    npc->AddResource(nullptr, A, 3);
-    ASSERT_TRUE(zone->Deposit()->Register(npc));
+    DynamicInventory* npc = SendWaiter(zone, A, 3);
     w.Step(0.06f, 6);
     EXPECT_EQ(log, (std::vector<std::string>{"deployed A 1", "deployed A 1", "satisfied A"}));
     EXPECT_FALSE(zone->HasJobs());
@@ -88,9 +94,7 @@ TEST_F(ZoneTest, ResetReleasesPropsStillFlyingToTheTable) {
     DropZone* zone = MakeTable("Table");
     w.Step(0.02f);
     zone->AddJob(A, 2);
-    DynamicInventory* npc = w.MakeNpc("waiter", 5, zone->Deposit());
-    npc->AddResource(nullptr, A, 2);
-    ASSERT_TRUE(zone->Deposit()->Register(npc));
+    SendWaiter(zone, A, 2);
     w.Step(0.06f, 6);
     auto* slots = zone->Deposit()->Inventory()->GetComponent<InventoryArranged>();
     std::vector<Ref<Prop>> flying;
@@ -125,9 +129,7 @@ TEST_F(ZoneTest, JobOnAPartlyFilledRowOnlyChangesItsCapacity) {
     zone->AddJob(A, 2);
     ASSERT_EQ(zone->Deposit()->Inventory()->GetCapacity(A), 2);
     ASSERT_EQ(zone->Deposit()->Inventory()->GetAmount(A), 1);
-    DynamicInventory* npc = w.MakeNpc("waiter", 5, zone->Deposit());
-    npc->AddResource(nullptr, A, 2);
-    zone->Deposit()->Register(npc);
+    DynamicInventory* npc = SendWaiter(zone, A, 2);
     w.Step(0.06f, 6);
     EXPECT_EQ(satisfied, 1);
     EXPECT_EQ(npc->GetAmount(A), 1);
@@ -137,9 +139,7 @@ TEST_F(ZoneTest, TableWithoutCarrierPropsStillGetsVisibleItems) {
     DropZone* zone = MakeTable("Table");
     w.Step(0.02f);
     zone->AddJob(B, 1);
-    DynamicInventory* npc = w.MakeNpc("waiter", 5, zone->Deposit());
-    npc->AddResource(nullptr, B, 1);
-    zone->Deposit()->Register(npc);
+    DynamicInventory* npc = SendWaiter(zone, B, 1);
     int failed = 0;
     zone->DeployFailed.Add([&](DropZone*, InventoryBase* c) { failed += c == npc; });
     w.Step(0.06f, 4);
