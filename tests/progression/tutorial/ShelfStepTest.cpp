@@ -88,9 +88,25 @@ TEST_F(TutorialShelfStepTest, AShelfDestroyedMidStepLosesTheTargetWithoutACall) 
     Destroy(&appleShelf.shelf->gameObject());
     Step(venues_test::kDt);
     EXPECT_TRUE(step->TargetsLost());
+    step->UpdateStep();  // under the sanitizers: nothing of the shelf or its venue is touched
     EXPECT_FALSE(step->Completed());
     step->ResetStep();
     EXPECT_FALSE(step->TargetsLost());
+}
+
+// The floor going away mid-step (a floor switch): the venue with its shelf and supply goes, and the step
+// neither points anywhere nor calls into them.
+TEST_F(TutorialShelfStepTest, TheVenueDestroyedMidStepLeavesTheStepLostAndHarmless) {
+    step->StartStep();
+    const Vec3 pointed = arrow->transform().position();
+    Destroy(&market->gameObject());
+    Step(venues_test::kDt);
+    EXPECT_TRUE(step->TargetsLost());
+    step->UpdateStep();
+    EXPECT_EQ(arrow->transform().position(), pointed);
+    EXPECT_FALSE(step->TargetsThere());
+    step->ResetStep();
+    EXPECT_FALSE(step->Completed());
 }
 
 }  // namespace

@@ -156,6 +156,38 @@ TEST_F(AdsStoreTest, AVideoAnswersWhenItIsHiddenNotAtItsRewardReport) {
     EXPECT_FALSE(MyAdManager::rewardedInFlight());
 }
 
+// A caller that asks again from its answer (a prompt opening the next one) gets its own ad and its own
+// single answer, whichever way the first was shown; the first's late reports pay nobody.
+TEST_F(AdsStoreTest, AnAnswerThatAsksAgainGetsItsOwnAdAndAnswer) {
+    struct Case {
+        const char* name;
+        bool video;
+    };
+    Start();
+    for (const Case& c : {Case{"video", true}, Case{"interstitial in its place", false}}) {
+        SCOPED_TRACE(c.name);
+        ads->rewardedReady = c.video;
+        ads->rewardedPlacements.clear();
+        ads->interstitialPlacements.clear();
+        Heard first, second;
+        MyAdManager::showRewarded("money_bag_rewarded", [&](bool ok) {
+            first.results.push_back(ok);
+            MyAdManager::showRewarded("welcome_back_rewarded", second.Callback());
+        });
+        if (c.video) ads->EndRewarded(true);
+        else ads->EndInterstitial(true);
+        EXPECT_EQ(first.results, std::vector<bool>{true});
+        EXPECT_TRUE(second.results.empty()) << "answered before its own ad ended";
+        ASSERT_TRUE(MyAdManager::rewardedInFlight());
+        EXPECT_EQ(ads->rewardedPlacements.size() + ads->interstitialPlacements.size(), 2u);
+        if (c.video) ads->EndRewarded(false);
+        else ads->EndInterstitial(false);
+        EXPECT_EQ(first.results, std::vector<bool>{true});
+        EXPECT_EQ(second.results, std::vector<bool>{!c.video}) << "a fallback pays whatever its close says";
+        EXPECT_FALSE(MyAdManager::rewardedInFlight());
+    }
+}
+
 // Over the mediation stand-in, through the real ads module.
 class StandInResultsTest : public ads_test::AdsTest {
 protected:
