@@ -27,8 +27,7 @@ const bool upgradeStepRegistered = RegisterComponent<UpgradeStep, TutorialStep>(
 }  // namespace
 
 void UpgradeStep::StartStep() {
-    const std::string key = KeyPrefix + gameObject().name();
-    if (PlayerPrefs::HasKey(key) && !_keyStoredThisLaunch) {
+    if (StoredByEarlierLaunch()) {
         _completed = true;
         return;
     }
@@ -44,7 +43,7 @@ void UpgradeStep::StartStep() {
     }
     // Stored only once the step has really started: a later launch reads the key as this step's
     // purchase and completes it at once, which a step that never opened its popup has not earned.
-    PlayerPrefs::SetInt(key, 1);
+    PlayerPrefs::SetInt(KeyPrefix + gameObject().name(), 1);
     _keyStoredThisLaunch = true;
     Ref<UpgradeStep> self(this);
     _upgradeSlot.reset(popup->GetSlotByType(_requiredUpgrade));
@@ -141,7 +140,12 @@ UpgradePopup* UpgradeStep::PopupOf(Component* owner) {
     return popupObject ? popupObject->GetComponent<UpgradePopup>() : nullptr;
 }
 
-bool UpgradeStep::TargetsThere() const { return PopupOf(Owner()) != nullptr; }
+// A step that an earlier launch started completes from its key and looks nothing up.
+bool UpgradeStep::TargetsThere() const { return StoredByEarlierLaunch() || PopupOf(Owner()) != nullptr; }
+
+bool UpgradeStep::StoredByEarlierLaunch() const {
+    return !_keyStoredThisLaunch && PlayerPrefs::HasKey(KeyPrefix + gameObject().name());
+}
 
 void UpgradeStep::ResetStep() {
     TutorialStep::ResetStep();

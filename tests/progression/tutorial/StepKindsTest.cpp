@@ -67,6 +67,12 @@ TEST_F(UpgradeStepTest, TheStoredKeyCompletesTheStepWithinItsStartAndOpensNothin
     EXPECT_FALSE(popup->Open());
 }
 
+TEST_F(UpgradeStepTest, TheStoredKeyCompletesTheStepWithoutWaitingForItsPopup) {
+    PlayerPrefs::SetInt("upstep_BuySpeed", 1);
+    LaunchUpgrade(true, true, false, UpgradeType::Speed, false);
+    EXPECT_TRUE(HasLine("Completed tutorial: BuySpeed"));
+}
+
 TEST_F(UpgradeStepTest, AWorkerVisitWithNoWorkerGivesMovementBackAndCompletes) {
     LaunchUpgrade(true, true, true);
     EXPECT_TRUE(step->Frozen());
