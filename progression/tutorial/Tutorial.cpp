@@ -8,6 +8,7 @@
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/PlayerPrefs.h"
+#include "platform/runtime/Saturating.h"
 #include "platform/runtime/Serialize.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/Transform.h"
@@ -137,7 +138,8 @@ void Tutorial::FinishStep(TutorialStep& step, size_t index, double startedAt) {
     // Real time since start-up: a wall clock set back mid-step would give a negative duration.
     const double seconds = std::max(0.0, static_cast<double>(Time::realtimeSinceStartup()) - startedAt);
     const int duration = static_cast<int>(std::ceil(seconds - 1e-6));
-    const int time = static_cast<int>(PelkCore::TotalSessionTime());
+    // The stored session time may hold anything: a value past the int range stops at its end.
+    const int time = SaturatingCast<int>(PelkCore::TotalSessionTime());
     if (auto* analytics = PelkCore::AnalyticsManager())
         analytics->LogEvent(pelk::PelkAnalyticsEvent(
             EventName(index), 0,
@@ -160,8 +162,10 @@ Routine Tutorial::Run(float delay) {
             Log::Info("Skipped " + name);
             continue;
         }
-        // The steps find their targets on floor 0: wait until it is the active floor and its mall is set up.
-        while (step && !TutorialStep::ActiveInitialMall()) {
+        // The steps find their targets on floor 0: wait until it is the active floor, its mall is set up
+        // and what the step looks up is there, as a restart does. A step started before then would fail
+        // on a target that was only on its way.
+        while (step && !(TutorialStep::ActiveInitialMall() && step->TargetsThere())) {
             if (GameManager* gm = GameManager::Instance()) gm->ToggleTutorialArrows(false);
             auto frame = NextFrame();
             co_await frame;

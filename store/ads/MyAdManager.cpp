@@ -35,7 +35,7 @@ struct State {
     Pending rewarded;
     // How the rewarded request in flight is being shown, and whether its ad has gone on screen. Only a
     // request whose ad never opened is released by the answer timeout; one on screen waits for the
-    // service to report it hidden, failed or rewarded, however long the ad runs.
+    // service to report it hidden or failed, however long the ad runs.
     enum class Way { None, Video, Fallback } rewardedWay = Way::None;
     bool rewardedOnScreen = false;
     float rewardedAskedAt = 0;  // real time of the rewarded request in flight, time in the background left out
@@ -84,13 +84,18 @@ DateTime SecondsBeforeNow(float seconds) {
     }
 }
 
-void FinishRewarded(uint64_t id, bool earned) {
+// Answers the rewarded request `id`, if it is still the one waiting, and frees the slot for the next.
+void AnswerRewarded(uint64_t id, bool earned) {
     State& s = S();
     if (s.rewarded.id == id) {
         s.rewardedWay = State::Way::None;
         s.rewardedOnScreen = false;
     }
     Answer(s.rewarded, id, earned);
+}
+
+void FinishRewarded(uint64_t id, bool earned) {
+    AnswerRewarded(id, earned);
     RewardVideoButton::restartAll();
 }
 
@@ -108,11 +113,13 @@ void DisconnectHandlers(State& s) {
     s.interstitialOpenedHandler.Disconnect();
 }
 
-// The fallback interstitial's close: the reward is earned whatever the closed flag says.
+// The fallback interstitial's close: the reward is earned whatever the closed flag says. The caller
+// hears it before the close counts as the last rewarded ad.
 void onInterstitialClosed(uint64_t id) {
+    AnswerRewarded(id, true);
     Log::Info("[ADRULE] REWARDED Time SET(Interstitial)");
     S().lastRewarded = DateTime::Now();
-    FinishRewarded(id, true);
+    RewardVideoButton::restartAll();
 }
 
 }  // namespace
@@ -127,10 +134,11 @@ void MyAdManager::Initialize() {
     s.rewardedOnScreen = false;
     pelk::IAdManager* ads = PelkCore::AdManager();
     s.closedHandler = ads->InterstitialClosed().Add([](bool shown) { OnInterstitialClosed(shown); });
+    // The reward report only stamps the time (and shows the video is on screen); the request hears its
+    // result from the video's own callback, when the service reports the ad hidden.
     s.rewardedHandler = ads->RewardedVideoRewarded().Add([](const std::string& p) {
         OnRewardedRewarded(p);
-        // The reward is in: the request is answered now, whether or not the hidden report follows.
-        if (S().rewarded.id != 0 && S().rewardedWay == State::Way::Video) FinishRewarded(S().rewarded.id, true);
+        MarkOnScreen(State::Way::Video);
     });
     s.videoOpenedHandler = ads->RewardedVideoOpened().Add([] { MarkOnScreen(State::Way::Video); });
     s.interstitialOpenedHandler = ads->InterstitialOpened().Add([] { MarkOnScreen(State::Way::Fallback); });
@@ -276,7 +284,7 @@ bool MyAdManager::isRewardedReady() {
     return ads->IsRewardedAvailable() || ads->IsInterstitialAvailable();
 }
 
-void MyAdManager::ResetInterstitialTimer() { ResetInterstitialTimer(InterstitialInterval() / 2.f); }
+void MyAdManager::ResetInterstitialTimer() { S().lastInterstitial = SecondsBeforeNow(InterstitialInterval() / 2.f); }
 
 void MyAdManager::ResetInterstitialTimer(float seconds) {
     S().lastInterstitial = SecondsBeforeNow(seconds);

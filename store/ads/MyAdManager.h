@@ -6,8 +6,9 @@
 //
 // Every request is answered exactly once, whichever path reports it: an interstitial through the
 // closed event or the service's own callback, whichever comes first; a rewarded request through the
-// video's result or the fallback interstitial's close. While a rewarded request is on screen, a second
-// one is answered false at once (one slot, and the watched ad must pay the one who asked).
+// video's result when the service reports it hidden, or the fallback interstitial's close. While a
+// rewarded request is on screen, a second one is answered false at once (one slot, and the watched ad
+// must pay the one who asked).
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -44,7 +45,7 @@ public:
     static void showRewarded(const std::string& placement, std::function<void(bool)> result);
     // Answers false to a rewarded request whose ad the service has not put on screen within
     // RewardedAnswerTimeout of the request (time in the background not counted). A request whose ad
-    // is on screen is kept until the service reports the ad hidden, failed or rewarded.
+    // is on screen (opened, or its reward reported) is kept until the service reports the ad hidden or failed.
     static void ReleaseUnansweredRewarded();
     static constexpr float RewardedAnswerTimeout = 60.f;
     // The game going to the background (true) and coming back (false).
@@ -56,6 +57,7 @@ public:
 
     // Counts the last interstitial as shown half an interval ago.
     static void ResetInterstitialTimer();
+    // Counts the last interstitial as shown `seconds` ago and logs both elapsed times.
     static void ResetInterstitialTimer(float seconds);
 
     // The permanent handlers.

@@ -31,6 +31,12 @@ check_visit() {  # name, data dir, summary, preference key, coins per point
 }
 taps() { awk -v x="$1" -v y="$2" -v t="$3" -v e="$4" -v n="$5" \
   'BEGIN { for (i = 0; i < n; i++) printf "%g pointer_down %s %s\n%g pointer_up %s %s\n", t + i * e, x, y, t + i * e + 0.1, x, y }'; }
+# The first tutorial's opening as script lines up to 3.1 s: follow the trail, take the money bag's free claim,
+# and leave the restaurant by the open ground south of it (clear of the store pad and the arcade) for the market.
+tutorial_opening() {
+  printf '%s\n' '0.5 follow_tutorial 1' '1 wait_for ui.prompt MoneyBagPopup' '2 pointer_down 540 740' '2.1 pointer_up 540 740' \
+    '3 wait_for tutorial.step BuildMarket' '3.1 walk_to 1 -3'
+}
 # Runs of one script side by side (a sanitized run takes minutes): `start_run NAME ARGS...` starts the
 # headless executable with ARGS in the background, at most four at a time (a sanitized run holds near a
 # gigabyte); `wait_runs` waits for every one started and fails, naming the run, if one of them exited

@@ -254,24 +254,43 @@ TEST_F(VisualizerTest, FrozenFramesLeaveTheLeanFinite) {
     }
 }
 
+// Any key holds the marker open. One of two letting go, after the show or while the marker still grows
+// in, leaves it growing to its full size, neither stopped where it was nor shrinking away; a key that
+// never held it changes nothing; the last one hides it.
 TEST_F(VisualizerTest, MaxMarkerStaysWhileAnyKeyHoldsIt) {
-    DynamicInventory* c = w.MakeCarrier("c", 5);
-    InventoryStack* stack = AddStack(c, true);
-    w.Step(0.02f);
-    int first = 0, second = 0;
-    stack->ToggleMax(true, &first);
-    stack->ToggleMax(true, &second);
-    EXPECT_TRUE(stack->MaxShown());
-    EXPECT_EQ(stack->_maxIndicator->transform().parent(), stack->StackParent());
-    w.Step(0.1f, 5);
-    EXPECT_FLOAT_EQ(stack->_maxIndicator->transform().localScale().x, 1.f);
-    stack->ToggleMax(false, &first);
-    w.Step(0.1f, 5);
-    EXPECT_TRUE(stack->MaxShown());
-    EXPECT_FLOAT_EQ(stack->_maxIndicator->transform().localScale().x, 1.f);
-    stack->ToggleMax(false, &second);
-    w.Step(0.1f, 5);
-    EXPECT_FALSE(stack->MaxShown());
+    struct Case {
+        const char* name;
+        int framesBeforeRelease;  // of 0.05 s; the show takes 0.4 s
+    };
+    for (const Case& c : {Case{"after the show", 10}, Case{"mid-show", 2}}) {
+        SCOPED_TRACE(c.name);
+        DynamicInventory* carrier = w.MakeCarrier(c.name, 5);
+        InventoryStack* stack = AddStack(carrier, true);
+        w.Step(0.02f);
+        Transform& marker = stack->_maxIndicator->transform();
+        int first = 0, second = 0, stranger = 0;
+        stack->ToggleMax(true, &first);
+        stack->ToggleMax(true, &second);
+        EXPECT_TRUE(stack->MaxShown());
+        EXPECT_EQ(marker.parent(), stack->StackParent());
+        w.Step(0.05f, c.framesBeforeRelease);
+        const float before = marker.localScale().x;
+        ASSERT_GT(before, 0.f);
+        stack->ToggleMax(false, &first);
+        w.Step(0.05f, 2);
+        if (before < 1.f) {
+            EXPECT_GT(marker.localScale().x, before) << "the show stopped or turned into a hide";
+        }
+        w.Step(0.1f, 5);
+        EXPECT_TRUE(stack->MaxShown());
+        EXPECT_FLOAT_EQ(marker.localScale().x, 1.f);
+        stack->ToggleMax(false, &stranger);
+        w.Step(0.1f, 5);
+        EXPECT_TRUE(stack->MaxShown());
+        stack->ToggleMax(false, &second);
+        w.Step(0.1f, 5);
+        EXPECT_FALSE(stack->MaxShown());
+    }
 }
 
 // ---- units and props move together ------------------------------------------------------------------

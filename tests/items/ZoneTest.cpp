@@ -36,6 +36,14 @@ protected:
         return zone;
     }
 
+    // A waiter carrying `units` of the type, registered at the table's deposit.
+    DynamicInventory* SendWaiter(DropZone* zone, const ResourceConfigPtr& type, int units) {
+        DynamicInventory* npc = w.MakeNpc("waiter", 5, zone->Deposit());
+        npc->AddResource(nullptr, type, units);
+        EXPECT_TRUE(zone->Deposit()->Register(npc));
+        return npc;
+    }
+
     ItemWorld w;
     ResourceConfigPtr A = w.MakeType("A");
     ResourceConfigPtr B = w.MakeType("B");
@@ -60,9 +68,7 @@ TEST_F(ZoneTest, JobOfTwoUnitsIsDeliveredUnitByUnitAndSatisfiedOnce) {
     EXPECT_TRUE(bubble->Shown());
     EXPECT_TRUE(zone->HasJobs());
 
-    DynamicInventory* npc = w.MakeNpc("waiter", 5, zone->Deposit());
-    npc->AddResource(nullptr, A, 3);
-    ASSERT_TRUE(zone->Deposit()->Register(npc));
+    DynamicInventory* npc = SendWaiter(zone, A, 3);
     w.Step(0.06f, 6);
     EXPECT_EQ(log, (std::vector<std::string>{"deployed A 1", "deployed A 1", "satisfied A"}));
     EXPECT_FALSE(zone->HasJobs());
@@ -82,6 +88,39 @@ TEST_F(ZoneTest, JobOfTwoUnitsIsDeliveredUnitByUnitAndSatisfiedOnce) {
     EXPECT_EQ(slots->FreeSlotCount(), 4);
 }
 
+// A customer leaving while its order is still in the air: the props on their way to the table go back to
+// the pool with the rest, and none lands on the emptied table afterwards.
+TEST_F(ZoneTest, ResetReleasesPropsStillFlyingToTheTable) {
+    DropZone* zone = MakeTable("Table");
+    w.Step(0.02f);
+    zone->AddJob(A, 2);
+    SendWaiter(zone, A, 2);
+    w.Step(0.06f, 6);
+    auto* slots = zone->Deposit()->Inventory()->GetComponent<InventoryArranged>();
+    std::vector<Ref<Prop>> flying;
+    for (const ItemEntry& e : slots->Items())
+        if (!e.placed && e.obj) flying.push_back(e.obj);
+    ASSERT_FALSE(flying.empty()) << "the props have landed already";
+    int landed = 0;
+    slots->ItemAddAnimFinished.Add([&](Prop*) { ++landed; });
+
+    zone->ResetRequirements(true);
+    for (const Ref<Prop>& p : flying) {
+        ASSERT_TRUE(p);
+        EXPECT_FALSE(p->InUse);
+        EXPECT_FALSE(p->IsFlying());
+        EXPECT_EQ(p->OwnerInventory, nullptr);
+    }
+    EXPECT_EQ(slots->ItemCount(), 0);
+    w.Step(0.05f, 10);  // past the flight's end
+    EXPECT_EQ(landed, 0);
+    EXPECT_EQ(slots->ItemCount(), 0);
+    EXPECT_EQ(slots->FreeSlotCount(), 4);
+    // Back in the pool: the next order takes them again.
+    Prop* again = PropPool::GetProp(A);
+    EXPECT_TRUE(again == flying[0].get() || (flying.size() > 1 && again == flying[1].get()));
+}
+
 TEST_F(ZoneTest, JobOnAPartlyFilledRowOnlyChangesItsCapacity) {
     DropZone* zone = MakeTable("Table", {InventoryEntry(A, 1, 1)});
     w.Step(0.02f);
@@ -90,9 +129,7 @@ TEST_F(ZoneTest, JobOnAPartlyFilledRowOnlyChangesItsCapacity) {
     zone->AddJob(A, 2);
     ASSERT_EQ(zone->Deposit()->Inventory()->GetCapacity(A), 2);
     ASSERT_EQ(zone->Deposit()->Inventory()->GetAmount(A), 1);
-    DynamicInventory* npc = w.MakeNpc("waiter", 5, zone->Deposit());
-    npc->AddResource(nullptr, A, 2);
-    zone->Deposit()->Register(npc);
+    DynamicInventory* npc = SendWaiter(zone, A, 2);
     w.Step(0.06f, 6);
     EXPECT_EQ(satisfied, 1);
     EXPECT_EQ(npc->GetAmount(A), 1);
@@ -102,9 +139,7 @@ TEST_F(ZoneTest, TableWithoutCarrierPropsStillGetsVisibleItems) {
     DropZone* zone = MakeTable("Table");
     w.Step(0.02f);
     zone->AddJob(B, 1);
-    DynamicInventory* npc = w.MakeNpc("waiter", 5, zone->Deposit());
-    npc->AddResource(nullptr, B, 1);
-    zone->Deposit()->Register(npc);
+    DynamicInventory* npc = SendWaiter(zone, B, 1);
     int failed = 0;
     zone->DeployFailed.Add([&](DropZone*, InventoryBase* c) { failed += c == npc; });
     w.Step(0.06f, 4);

@@ -2,6 +2,7 @@
 
 #include "items/Shelf.h"
 #include "items/StaticInventory.h"
+#include "items/SupplyZone.h"
 #include "mall/venues/market/Market.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Serialize.h"
@@ -27,12 +28,21 @@ void ShelfStep::StartStep() {
         FailStep("no shelf for the item in " + _shopPath);
         return;
     }
-    PointArrows(_shelf->transform().position());
+    _supply.reset(_shop->GetSupplyZoneForResource(_resource.get()));
+    UpdateStep();
     ToggleArrows(true);
     Ref<ShelfStep> self(this);
     _added = shelfInventory->ResourceAdded.Add([self](InventoryBase* source, InventoryBase*, ResourceConfigPtr type, int32_t) {
         if (ShelfStep* s = self.get()) s->OnResourceAdded(source, type);
     });
+}
+
+void ShelfStep::UpdateStep() {
+    Shelf* shelf = _shelf.get();
+    if (!shelf) return;
+    InventoryBase* hands = _playerInventory.get();
+    SupplyZone* supply = hands && hands->HasAmount(_resource, 1) ? nullptr : _supply.get();
+    PointArrows(supply ? supply->transform().position() : shelf->transform().position());
 }
 
 void ShelfStep::OnResourceAdded(InventoryBase* source, const ResourceConfigPtr& type) {
@@ -46,5 +56,6 @@ void ShelfStep::ResetStep() {
     TutorialStep::ResetStep();
     _added.Disconnect();
     _shelf.reset();
+    _supply.reset();
     _hadShelf = false;
 }

@@ -1,5 +1,7 @@
 #pragma once
-// Stock a market shelf by hand: ends when the player puts a unit of the item on it.
+// Stock a market shelf by hand: ends when the player puts a unit of the item on it. While the player
+// carries none of the item (after a relaunch, say: carried items are not saved) the arrow leads to the
+// venue's supply of it first.
 #include <string>
 
 #include "items/ResourceConfig.h"
@@ -10,6 +12,7 @@
 class InventoryBase;
 class Shelf;
 class Shop;
+class SupplyZone;
 
 class ShelfStep : public TutorialStep {
 public:
@@ -17,6 +20,7 @@ public:
     ResourceConfigPtr _resource;
 
     void StartStep() override;
+    void UpdateStep() override;
     bool TargetsLost() const override { return _hadShelf && !_shelf; }
     void ResetStep() override;
     bool TargetsThere() const override { return VenueThere(_shopPath); }
@@ -27,6 +31,7 @@ private:
     engine::Ref<Shop> _shop;
     engine::Ref<InventoryBase> _playerInventory;
     engine::Ref<Shelf> _shelf;
+    engine::Ref<SupplyZone> _supply;
     engine::Connection _added;
     bool _hadShelf = false;
 };

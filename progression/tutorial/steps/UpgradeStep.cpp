@@ -27,26 +27,24 @@ const bool upgradeStepRegistered = RegisterComponent<UpgradeStep, TutorialStep>(
 }  // namespace
 
 void UpgradeStep::StartStep() {
-    const std::string key = KeyPrefix + gameObject().name();
-    if (PlayerPrefs::HasKey(key) && !_keyStoredThisLaunch) {
+    if (StoredByEarlierLaunch()) {
         _completed = true;
         return;
     }
-    PlayerPrefs::SetInt(key, 1);
-    _keyStoredThisLaunch = true;
     _purchased = false;
-    Mall* mall = ReadyInitialMall();
-    Component* owner = mall ? mall->GetUpgradableByPath(_shopPath) : nullptr;
-    auto* upgradable = dynamic_cast<IUpgradable*>(owner);
-    GameObject* popupObject = upgradable ? upgradable->GetUpgradePopup() : nullptr;
+    Component* owner = Owner();
     _parent.reset(owner);
-    _popup.reset(popupObject ? popupObject->GetComponent<UpgradePopup>() : nullptr);
+    _popup.reset(PopupOf(owner));
     _hadPopup = _popup;
     UpgradePopup* popup = _popup.get();
     if (!popup) {
         FailStep("no upgrade popup for " + _shopPath);
         return;
     }
+    // Stored only once the step has really started: a later launch reads the key as this step's
+    // purchase and completes it at once, which a step that never opened its popup has not earned.
+    PlayerPrefs::SetInt(KeyPrefix + gameObject().name(), 1);
+    _keyStoredThisLaunch = true;
     Ref<UpgradeStep> self(this);
     _upgradeSlot.reset(popup->GetSlotByType(_requiredUpgrade));
     if (UpgradeSlot* slot = _upgradeSlot.get()) {
@@ -131,9 +129,22 @@ void UpgradeStep::Disconnect() {
     _closed.Disconnect();
 }
 
-bool UpgradeStep::TargetsThere() const {
+Component* UpgradeStep::Owner() const {
     Mall* mall = ReadyInitialMall();
-    return mall && mall->GetUpgradableByPath(_shopPath);
+    return mall ? mall->GetUpgradableByPath(_shopPath) : nullptr;
+}
+
+UpgradePopup* UpgradeStep::PopupOf(Component* owner) {
+    auto* upgradable = dynamic_cast<IUpgradable*>(owner);
+    GameObject* popupObject = upgradable ? upgradable->GetUpgradePopup() : nullptr;
+    return popupObject ? popupObject->GetComponent<UpgradePopup>() : nullptr;
+}
+
+// A step that an earlier launch started completes from its key and looks nothing up.
+bool UpgradeStep::TargetsThere() const { return StoredByEarlierLaunch() || PopupOf(Owner()) != nullptr; }
+
+bool UpgradeStep::StoredByEarlierLaunch() const {
+    return !_keyStoredThisLaunch && PlayerPrefs::HasKey(KeyPrefix + gameObject().name());
 }
 
 void UpgradeStep::ResetStep() {

@@ -34,6 +34,11 @@ public:
     bool Frozen() const { return MovementBlocked(); }
 
 private:
+    // The owner by path in floor 0's mall, and its upgrade popup; none when either is missing.
+    engine::Component* Owner() const;
+    static UpgradePopup* PopupOf(engine::Component* owner);
+    // The key exists and this launch did not write it: an earlier launch started the step.
+    bool StoredByEarlierLaunch() const;
     engine::Routine OpenPopupAfterDelay();
     void OnUpgradeBought();
     void OnCloseAnimationFinished();

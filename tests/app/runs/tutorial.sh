@@ -5,14 +5,8 @@
 # popups (forced open, locked), the rush's bonus prompt, the store's close.
 source "$(dirname "$0")/../headless_lib.sh" "$@"
 printf '{"ShowTutorial": true}' > "$dir/rc.json"
-cat > "$dir/tut.txt" <<'SCRIPT'
-0.5 follow_tutorial 1
-1 wait_for ui.prompt MoneyBagPopup
-2 pointer_down 540 740
-2.1 pointer_up 540 740
-# Out of the restaurant by the open ground south of it, clear of the store pad and the arcade.
-3 wait_for tutorial.step BuildMarket
-3.1 walk_to 1 -3
+tutorial_opening > "$dir/tut.txt"
+cat >> "$dir/tut.txt" <<'SCRIPT'
 4 wait_for tutorial.step HireWorker
 5.5 pointer_down 840 1260
 5.6 pointer_up 840 1260

@@ -1,6 +1,7 @@
 // The two build steps on the venue tests' small restaurant: a venue's sites and a mall-level site, each
 // pointed at by the arrow, completed by its own construction only, and safe when its site is destroyed.
 #include "mall/sites/ContructionSite.h"
+#include "mall/upgrades/UpgradePopup.h"
 #include "progression/tutorial/steps/CollectStep.h"
 #include "progression/tutorial/steps/ConstructStep.h"
 #include "progression/tutorial/steps/MallConstructStep.h"
@@ -168,6 +169,10 @@ TEST_F(TutorialBuildStepsTest, EveryKindThatLooksSomethingUpSaysWhetherItIsThere
         {"ServeTutorialForced", [&](const std::string& p) { return make(p, static_cast<ServeTutorialForced*>(nullptr)); }, "Restaurant"},
         {"UpgradeStep", [&](const std::string& p) { return make(p, static_cast<UpgradeStep*>(nullptr)); }, "Restaurant"},
     };
+    // The upgrade step looks up its owner's popup too.
+    GameObject* popupObject = world.CreateObject("RestaurantUpgrades");
+    popupObject->AddComponent<UpgradePopup>();
+    restaurant->_upgradePopup.reset(popupObject);
     std::vector<std::pair<const char*, TutorialStep*>> present;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);

@@ -19,7 +19,8 @@ namespace {
 class UpgradeStepTest : public TutorialTest {
 protected:
     // The player's popup with a speed and a stacking slot; the step buys at "InfoDesk".
-    UpgradeStep* LaunchUpgrade(bool lock, bool forceOpen, bool zoomToWorker, UpgradeType type = UpgradeType::Speed) {
+    UpgradeStep* LaunchUpgrade(bool lock, bool forceOpen, bool zoomToWorker, UpgradeType type = UpgradeType::Speed,
+                               bool popupThere = true) {
         step = AddStep<UpgradeStep>("BuySpeed");
         step->_shopPath = "InfoDesk";
         step->_requiredUpgrade = type;
@@ -35,9 +36,9 @@ protected:
         }
         popupObject->SetActive(false);  // closed, as the scene has it
         MakeTutorial();
-        Start({{"ShowTutorial", "true"}}, [this](GameManager& m) {
+        Start({{"ShowTutorial", "true"}}, [this, popupThere](GameManager& m) {
             m._tutorialControllers = {Ref<GameObject>(tutorialObject)};
-            m._playerUpgradePopup.reset(popupObject);
+            if (popupThere) m._playerUpgradePopup.reset(popupObject);
         });
         Run(1.5f);
         return step;
@@ -66,6 +67,12 @@ TEST_F(UpgradeStepTest, TheStoredKeyCompletesTheStepWithinItsStartAndOpensNothin
     EXPECT_FALSE(popup->Open());
 }
 
+TEST_F(UpgradeStepTest, TheStoredKeyCompletesTheStepWithoutWaitingForItsPopup) {
+    PlayerPrefs::SetInt("upstep_BuySpeed", 1);
+    LaunchUpgrade(true, true, false, UpgradeType::Speed, false);
+    EXPECT_TRUE(HasLine("Completed tutorial: BuySpeed"));
+}
+
 TEST_F(UpgradeStepTest, AWorkerVisitWithNoWorkerGivesMovementBackAndCompletes) {
     LaunchUpgrade(true, true, true);
     EXPECT_TRUE(step->Frozen());
@@ -90,6 +97,32 @@ TEST_F(UpgradeStepTest, AMissingSlotLocksNothingWarnsAndEndsAtTheClose) {
     popup->CloseAnimationFinished().Invoke();
     Run(0.1f);
     EXPECT_TRUE(HasLine("Completed tutorial: BuySpeed"));
+}
+
+// The key stands for a step that really started: one that found no popup stores nothing, so the next
+// launch runs it rather than complete it with nothing bought.
+TEST_F(UpgradeStepTest, AStepWithoutItsPopupStoresNoKeyAndWaitsForIt) {
+    LaunchUpgrade(true, true, false, UpgradeType::Speed, false);
+    EXPECT_FALSE(PlayerPrefs::HasKey("upstep_BuySpeed"));
+    EXPECT_FALSE(step->Completed());
+    EXPECT_FALSE(step->Frozen()) << "nothing started, nothing frozen";
+    EXPECT_FALSE(HasLine("[TUTORIAL] BuySpeed: no upgrade popup for InfoDesk; the step is skipped"));
+    // Started by hand without its popup, it fails and still stores nothing.
+    auto* bare = world.CreateObject("BuyStacking")->AddComponent<UpgradeStep>();
+    bare->_shopPath = "InfoDesk";
+    bare->StartStep();
+    EXPECT_TRUE(bare->Failed());
+    EXPECT_FALSE(PlayerPrefs::HasKey("upstep_BuyStacking"));
+    // The popup comes: the waiting step starts at it and a purchase completes it.
+    gm->_playerUpgradePopup.reset(popupObject);
+    Run(1.f);
+    EXPECT_EQ(step->Popup(), popup);
+    EXPECT_TRUE(popup->Open());
+    EXPECT_EQ(PlayerPrefs::GetInt("upstep_BuySpeed"), 1);
+    Buy();
+    Run(0.1f);
+    EXPECT_TRUE(HasLine("Completed tutorial: BuySpeed"));
+    EXPECT_FALSE(step->Frozen());
 }
 
 TEST_F(UpgradeStepTest, ARestartedStepReleasesItsMovementBlock) {

@@ -14,11 +14,14 @@
 namespace tutorial_test {
 
 // Counts the runner's calls; completes when told, or inside its start. Given a venue, it looks it up in
-// the current mall when it starts, as a build step does, and fails when it finds none.
+// the current mall when it starts, as a build step does, and fails when it finds none. `there` false
+// stands for targets still on their way; `missingPart` for a venue there without what the step needs in it.
 struct ScriptedStep : TutorialStep {
     int starts = 0, updates = 0, reminders = 0, exits = 0, resets = 0;
     bool completeOnStart = false;
     bool lost = false;
+    bool there = true;
+    bool missingPart = false;
     std::string venue;
     engine::Ref<MallShop> found;
 
@@ -33,6 +36,7 @@ struct ScriptedStep : TutorialStep {
             found.reset(Lookup(venue));
             if (!found) FailStep("no venue " + venue);
         }
+        if (missingPart) FailStep("nothing to point at in " + venue);
         if (completeOnStart) _completed = true;
     }
     void UpdateStep() override { ++updates; }
@@ -42,7 +46,7 @@ struct ScriptedStep : TutorialStep {
         TutorialStep::ExitStep();
     }
     bool TargetsLost() const override { return lost || (!venue.empty() && !found); }
-    bool TargetsThere() const override { return venue.empty() || Lookup(venue); }
+    bool TargetsThere() const override { return there && (venue.empty() || Lookup(venue)); }
     void ResetStep() override {
         ++resets;
         lost = false;

@@ -104,6 +104,26 @@ TEST_F(TutorialTest, FinishedStepsAreRaisedOnceSavedAndReportedWithTheirDuration
     EXPECT_EQ(PlayerPrefs::GetString("fnshd_tuts"), "Walk;Talk;");
 }
 
+// "time" is the stored session time in whole seconds; a stored value past the int range stops at its end
+// rather than wrapping to a negative time.
+TEST_F(TutorialTest, TheTimeParameterIsTheSessionTimeInWholeSecondsSaturated) {
+    struct Case {
+        float stored;
+        const char* time;
+    };
+    const Case cases[] = {{1234.9f, "1234"}, {3e9f, "2147483647"}, {3e38f, "2147483647"}};
+    std::vector<std::string> names;
+    for (size_t i = 0; i < std::size(cases); ++i) names.push_back("Step" + std::to_string(i));
+    Launch(names);
+    Run(1);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        PlayerPrefs::SetFloat(pelk::PelkCore::SessionTimeKey, cases[i].stored);
+        steps[i]->Finish();
+        Run(0.05f);
+        EXPECT_EQ(Param("TutorialStep" + std::to_string(i), "time"), cases[i].time) << cases[i].stored;
+    }
+}
+
 class VariantNames : public TutorialTest, public ::testing::WithParamInterface<std::pair<int, const char*>> {};
 
 TEST_P(VariantNames, EventNamesFollowTheVariant) {
@@ -202,11 +222,12 @@ TEST_F(TutorialTest, AFloorRoundTripRestartsTheStepOnlyOnceFloorZeroIsActiveAgai
 TEST_F(TutorialTest, AStepThatFindsNothingIsNotStoredAndTheNextRuns) {
     PlayerPrefs::SetString("fnshd_tuts", "Intro;");
     Launch({"Intro", "BuildTable", "Next"});
-    steps[1]->venue = "Nowhere";
+    steps[1]->venue = "Cafe";
+    steps[1]->missingPart = true;
     std::vector<std::string> raised;
     tutorial->TutorialStepCompleted().Add([&](std::string name) { raised.push_back(name); });
     Run(1);
-    EXPECT_TRUE(HasLine("[TUTORIAL] BuildTable: no venue Nowhere; the step is skipped"));
+    EXPECT_TRUE(HasLine("[TUTORIAL] BuildTable: nothing to point at in Cafe; the step is skipped"));
     EXPECT_EQ(steps[1]->exits, 1) << "exited, so its arrows are hidden";
     EXPECT_EQ(steps[2]->starts, 1);
     EXPECT_FALSE(tutorial->IsTutorialStepFinished("BuildTable"));
@@ -216,6 +237,27 @@ TEST_F(TutorialTest, AStepThatFindsNothingIsNotStoredAndTheNextRuns) {
     Run(0.1f);
     EXPECT_EQ(PlayerPrefs::GetString("fnshd_tuts"), "Intro;Next;");
     EXPECT_EQ(TutorialEvents(), std::vector<std::string>{"TutorialStep2"});
+}
+
+// A first start waits for the step's targets as a restart does: started before its venue was there, the
+// step would fail and be passed over for the launch.
+TEST_F(TutorialTest, AStepStartsOnlyOnceItsTargetsAreThere) {
+    Launch({"BuildTable", "Next"});
+    steps[0]->venue = "Cafe";
+    steps[0]->there = false;
+    arrow->SetActive(true);
+    Run(1);
+    EXPECT_EQ(steps[0]->starts, 0);
+    EXPECT_EQ(steps[1]->starts, 0);
+    EXPECT_EQ(tutorial->CurrentStep(), steps[0]);
+    EXPECT_FALSE(arrow->activeSelf()) << "no arrow while the step waits";
+    steps[0]->there = true;
+    Run(0.1f);
+    EXPECT_EQ(steps[0]->starts, 1);
+    EXPECT_FALSE(HasLine("[TUTORIAL] BuildTable: no venue Cafe; the step is skipped"));
+    steps[0]->Finish();
+    Run(0.1f);
+    EXPECT_EQ(PlayerPrefs::GetString("fnshd_tuts"), "BuildTable;");
 }
 
 TEST_F(TutorialTest, TheFirstStepWaitsForFloorZerosMall) {

@@ -90,9 +90,15 @@ TEST_F(AdsStoreTest, FallbackInterstitialStampsBothTimesAndLaterClosesPayNobody)
     ads->rewardedReady = false;
     Heard h, paced;
     clock->Advance(TimeSpan::FromSeconds(50));
-    MyAdManager::showRewarded("upgrade_rewarded", h.Callback());
+    // The caller hears first; the close counts as the last rewarded ad only after that.
+    bool stampedBeforeAnswer = true;
+    MyAdManager::showRewarded("upgrade_rewarded", [&](bool ok) {
+        stampedBeforeAnswer = HasLine("[ADRULE] REWARDED Time SET(Interstitial)") || MyAdManager::TimeSinceLastRewarded() < 1.f;
+        h.results.push_back(ok);
+    });
     ads->EndInterstitial(false);
     EXPECT_EQ(h.results, std::vector<bool>{true});
+    EXPECT_FALSE(stampedBeforeAnswer);
     EXPECT_NEAR(MyAdManager::TimeSinceLastInterstitial(), 0.f, 0.01f);
     EXPECT_NEAR(MyAdManager::TimeSinceLastRewarded(), 0.f, 0.01f);
     EXPECT_TRUE(HasLine("[ADRULE] REWARDED Time SET(Interstitial)"));
@@ -128,6 +134,58 @@ TEST_F(AdsStoreTest, RestartAnswersWhatTheOldServiceLeftPending) {
     // The permanent handlers are on once, not twice.
     ads->EndInterstitial(true);
     EXPECT_EQ(CountLines("[ADRULE] INTERSTITIAL Time SET"), 1);
+}
+
+// A video pays through its own callback when the service reports it hidden: the reward report before
+// that only stamps the time and marks the ad as on screen, so the answer timeout leaves it alone.
+TEST_F(AdsStoreTest, AVideoAnswersWhenItIsHiddenNotAtItsRewardReport) {
+    Start();
+    Heard h;
+    MyAdManager::showRewarded("rush_rewarded", h.Callback());
+    ads->rewardedRewarded.Invoke("rush_rewarded");
+    EXPECT_TRUE(h.results.empty());
+    EXPECT_NEAR(MyAdManager::TimeSinceLastRewarded(), 0.f, 0.01f);
+    EXPECT_TRUE(MyAdManager::rewardedOnScreen());
+    Run(MyAdManager::RewardedAnswerTimeout + 5.f);
+    EXPECT_TRUE(h.results.empty()) << "released while the rewarded video played on";
+    ads->rewardedClosed.Invoke(true);
+    EXPECT_TRUE(h.results.empty()) << "the closed event is not the caller's answer";
+    ASSERT_TRUE(ads->rewardedCallback);
+    std::exchange(ads->rewardedCallback, nullptr)(true);
+    EXPECT_EQ(h.results, std::vector<bool>{true});
+    EXPECT_FALSE(MyAdManager::rewardedInFlight());
+}
+
+// A caller that asks again from its answer (a prompt opening the next one) gets its own ad and its own
+// single answer, whichever way the first was shown; the first's late reports pay nobody.
+TEST_F(AdsStoreTest, AnAnswerThatAsksAgainGetsItsOwnAdAndAnswer) {
+    struct Case {
+        const char* name;
+        bool video;
+    };
+    Start();
+    for (const Case& c : {Case{"video", true}, Case{"interstitial in its place", false}}) {
+        SCOPED_TRACE(c.name);
+        ads->rewardedReady = c.video;
+        ads->rewardedPlacements.clear();
+        ads->interstitialPlacements.clear();
+        Heard first, second;
+        MyAdManager::showRewarded("money_bag_rewarded", [&](bool ok) {
+            first.results.push_back(ok);
+            MyAdManager::showRewarded("welcome_back_rewarded", second.Callback());
+        });
+        if (c.video) ads->EndRewarded(true);
+        else ads->EndInterstitial(true);
+        EXPECT_EQ(first.results, std::vector<bool>{true});
+        EXPECT_TRUE(second.results.empty()) << "answered before its own ad ended";
+        ASSERT_TRUE(MyAdManager::rewardedInFlight());
+        EXPECT_EQ(ads->rewardedPlacements.size() + ads->interstitialPlacements.size(), 2u);
+        if (c.video) ads->EndRewarded(false);
+        else ads->EndInterstitial(false);
+        EXPECT_EQ(first.results, std::vector<bool>{true});
+        EXPECT_EQ(second.results, std::vector<bool>{!c.video}) << "a fallback pays whatever its close says";
+        EXPECT_FALSE(MyAdManager::rewardedInFlight());
+    }
 }
 
 // Over the mediation stand-in, through the real ads module.

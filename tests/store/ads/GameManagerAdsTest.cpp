@@ -148,3 +148,13 @@ TEST_F(GameManagerAdsTest, OpeningFromAReminderActsOnceOverLaterResumes) {
     gm->OnApplicationPause(false);
     EXPECT_EQ(analytics->Count("NotificationAccept_Day1"), 1);
 }
+
+// A resume counts the last interstitial as shown half an interval ago, quietly: the elapsed-time lines
+// belong to the resets by seconds.
+TEST_F(GameManagerAdsTest, AResumeLeavesHalfAnIntervalWithoutLoggingTheTimes) {
+    GameManager* gm = StartGame({});
+    gm->OnApplicationPause(true);
+    gm->OnApplicationPause(false);
+    EXPECT_NEAR(MyAdManager::TimeSinceLastInterstitial(), 60.f, 0.01f);
+    EXPECT_TRUE(LinesStartingWith("[ADRULE] Time Since Last").empty());
+}

@@ -93,8 +93,9 @@ TEST_F(PacingTest, UnratedPlayerGetsOneReviewFlowInPlaceOfPacedInterstitials) {
     EXPECT_TRUE(HasLine("[REVIEW] Initiating play review"));
     EXPECT_TRUE(HasLine("[REVIEW] Review submitted: NoError"));
     EXPECT_TRUE(ads->interstitialPlacements.empty());
-    // The completed flow counts as half an interstitial interval.
-    EXPECT_TRUE(HasLine("[ADRULE] Time Since Last Interstitial: 15"));
+    // The completed flow counts as half an interstitial interval (15 s, plus what ran since, under 7 s).
+    EXPECT_GE(MyAdManager::TimeSinceLastInterstitial(), 15.f);
+    EXPECT_LT(MyAdManager::TimeSinceLastInterstitial(), 22.f);
     const float wait = 30.f - MyAdManager::TimeSinceLastInterstitial();
     EXPECT_FALSE(MyAdManager::showInterstitial(false, false, "Periodic", nullptr));
     Run(wait + 0.1f);
@@ -152,6 +153,11 @@ TEST_F(PacingTest, AnAdPurchaseLeavesTheQuietPeriodBeforeTheNextInterstitial) {
     auto* link = g->AddComponent<AdPacingLink>();
     link->ResetInterstitialTimerAfterAdPurchase();
     EXPECT_NEAR(MyAdManager::TimeSinceLastInterstitial(), 10.f, 0.01f);
+    // The reset by seconds tells both elapsed times; the half-interval one (every resume) says nothing.
+    EXPECT_EQ(LinesStartingWith("[ADRULE] Time Since Last Interstitial: ").size(), 1u);
+    EXPECT_EQ(LinesStartingWith("[ADRULE] Time Since Last Rewarded: ").size(), 1u);
     link->ResetInterstitialTimer();
     EXPECT_NEAR(MyAdManager::TimeSinceLastInterstitial(), 15.f, 0.01f);
+    EXPECT_EQ(LinesStartingWith("[ADRULE] Time Since Last Interstitial: ").size(), 1u);
+    EXPECT_EQ(LinesStartingWith("[ADRULE] Time Since Last Rewarded: ").size(), 1u);
 }
