@@ -5,6 +5,7 @@
 #include "PhysicsFixture.h"
 
 #include <functional>
+#include <utility>
 
 namespace engine::test {
 namespace {
@@ -51,23 +52,25 @@ enum class Goes { ZoneObject, ZoneComponent, CapsuleObject };
 
 TEST_F(IgnorePairLifetimeTest, WhicheverSideGoesFirstTheOtherKeepsNothingOfThePair) {
     for (const ZoneState& state : kZoneStates) {
-        for (Goes goes : {Goes::ZoneObject, Goes::ZoneComponent, Goes::CapsuleObject}) {
-            SCOPED_TRACE(std::string(state.name) + ", goes first: " + std::to_string(static_cast<int>(goes)));
+        for (auto [goes, first] : {std::pair{Goes::ZoneObject, "the zone's object"}, std::pair{Goes::ZoneComponent, "the zone alone"},
+                                   std::pair{Goes::CapsuleObject, "the capsule's object"}}) {
+            SCOPED_TRACE(std::string(state.name) + ", first goes " + first);
             CharacterController* capsule = Capsule();
-            BoxCollider* zone = state.make(*Object("Zone", {0, 0, 0}));
+            GameObject* zoneObject = Object("Zone", {0, 0, 0});
+            BoxCollider* zone = state.make(*zoneObject);
             Physics::IgnoreCollision(*zone, *capsule);
             ASSERT_TRUE(Physics::GetIgnoreCollision(*capsule, *zone));
             Steps(1);
 
             Collider* survivor = goes == Goes::CapsuleObject ? static_cast<Collider*>(zone) : capsule;
-            if (goes == Goes::ZoneObject) Destroy(&zone->gameObject());
+            if (goes == Goes::ZoneObject) Destroy(zoneObject);
             if (goes == Goes::ZoneComponent) Destroy(zone);
             if (goes == Goes::CapsuleObject) Destroy(&capsule->gameObject());
             Steps(1);
             EXPECT_EQ(survivor->ignoredCount(), 0u);
 
             Destroy(&survivor->gameObject());
-            if (goes == Goes::ZoneComponent) Destroy(&zone->gameObject());  // the zone's empty object
+            if (goes == Goes::ZoneComponent) Destroy(zoneObject);  // left without its collider
             Steps(1);
         }
     }
