@@ -126,4 +126,7 @@ void Collectible::Despawn() {
     if (!_despawnScaleCurve.keys().empty()) shrink.SetEase(_despawnScaleCurve);
 }
 
-void Collectible::OnDestroy() { Gone.Invoke(*this); }
+void Collectible::OnDestroy() {
+    _entryGate.Release();
+    Gone.Invoke(*this);
+}

@@ -5,7 +5,8 @@
 // been outside it; the next entry then counts as usual.
 //
 // The gate is a member of the zone's component, which owns the watch routine. A routine stops when its
-// owner's object goes inactive, so the owner releases the gate in OnDisable: a held-off contact must never
+// owner's object goes inactive or the owner goes, so the owner releases the gate in OnDisable and in
+// OnDestroy (a hold can start while the component itself is switched off): a held-off contact must never
 // outlive the watch that would restore it.
 #include "platform/runtime/Object.h"
 #include "platform/runtime/Routine.h"

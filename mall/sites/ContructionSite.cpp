@@ -87,7 +87,10 @@ void ContructionSite::KeepLabelUpright() {
     label->setRotation(Quat::AngleAxis(-yaw, Vec3::up()) * label->rotation());
 }
 
-void ContructionSite::OnDestroy() { UnbindAds(); }
+void ContructionSite::OnDestroy() {
+    UnbindAds();
+    _entryGate.Release();
+}
 
 Collider* ContructionSite::SiteTrigger() const {
     if (Collider* trigger = _indicatorTrigger.get()) return trigger;

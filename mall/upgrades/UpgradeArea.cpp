@@ -135,6 +135,12 @@ void UpgradeArea::SetAreaEnabled(bool on) {
 
 void UpgradeArea::OnDisable() {
     // Its routine stops with the object; the indicator must not stay up for a zone that is gone. Nothing
-    // is raised: the listeners may be going with the same floor.
+    // is raised: the listeners may be going with the same floor. A hold on the player ends with it: the
+    // watch that would lift it stops too.
+    _entryGate.Release();
     if (_player) Leave(false);
 }
+
+// A hold made while the area itself was switched off (its Awake under the tutorial) has no OnDisable to
+// end it.
+void UpgradeArea::OnDestroy() { _entryGate.Release(); }

@@ -42,17 +42,22 @@ const bool CapsuleCollider::registered_ = RegisterComponent<CapsuleCollider, Col
 
 Collider::~Collider() {
     if (world_ && object_) world_->remove(*this);
-    if (world_) world_->forgetIgnores(*this);
+    forgetIgnores();
 }
 
 void Collider::OnEnable() { world().system<PhysicsWorld>().add(*this); }
 
 void Collider::OnDisable() {
-    if (world_) world_->remove(*this);
+    if (world_ && object_) world_->remove(*this);
 }
 
-void Collider::OnDestroy() {
-    if (world_) world_->forgetIgnores(*this);
+void Collider::OnDestroy() { forgetIgnores(); }
+
+// Both sides of a pair hold it, so whichever goes first takes itself off the other; no physics world is
+// involved, so a collider that never joined one (authored disabled) or outlived its world does the same.
+void Collider::forgetIgnores() {
+    for (Collider* other : ignored_) std::erase(other->ignored_, this);
+    ignored_.clear();
 }
 
 void Collider::shapeChanged() {

@@ -46,6 +46,8 @@ public:
     // The shape in world space with the transform's scale applied.
     const WorldShape& worldShape() const;
     bool registeredInPhysics() const { return object_ != nullptr; }
+    // How many colliders it is set to pass through (Physics::IgnoreCollision), for tests.
+    size_t ignoredCount() const { return ignored_.size(); }
 
 protected:
     void OnEnable() override;
@@ -60,11 +62,12 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    void forgetIgnores();
     PhysicsWorld* world_ = nullptr;
     PhysicsObject* object_ = nullptr;
     uint64_t syncedVersion_ = 0;  // transform version the physics object was placed from
     uint32_t epoch_ = 0;          // bumped on every enable: contacts from an earlier life end silently
-    std::vector<Collider*> ignored_;  // colliders it does not touch (Physics::IgnoreCollision)
+    std::vector<Collider*> ignored_;  // colliders it does not touch (Physics::IgnoreCollision); each lists this one too
     mutable WorldShape shape_;
     mutable uint64_t shapeVersion_ = 0;
     mutable bool shapeValid_ = false;

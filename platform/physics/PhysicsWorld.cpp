@@ -203,10 +203,15 @@ struct PhysicsWorld::Impl {
     }
 
     ~Impl() {
+        // What is still attached forgets this world: a component that outlives it must not call back.
         for (auto& o : objects) {
-            for (Collider* c : o->colliders) c->object_ = nullptr;
+            for (Collider* c : o->colliders) {
+                c->object_ = nullptr;
+                c->world_ = nullptr;
+            }
             if (o->kind == Kind::Body) {
                 o->body->object_ = nullptr;
+                o->body->world_ = nullptr;
                 world.removeRigidBody(o->rigid());
             } else {
                 world.removeCollisionObject(o->object.get());
@@ -901,11 +906,6 @@ bool PhysicsWorld::ignores(const Collider& a, const Collider& b) const {
     int la = a.gameObject().layer(), lb = b.gameObject().layer();
     if (la >= 0 && la < 32 && lb >= 0 && lb < 32 && ((impl_->layerIgnore[la] >> lb) & 1u)) return true;
     return !a.ignored_.empty() && std::find(a.ignored_.begin(), a.ignored_.end(), &b) != a.ignored_.end();
-}
-
-void PhysicsWorld::forgetIgnores(Collider& c) {
-    for (Collider* other : c.ignored_) std::erase(other->ignored_, &c);
-    c.ignored_.clear();
 }
 
 void PhysicsWorld::SyncTransforms(bool force) {

@@ -56,7 +56,6 @@ public:
     void rebuild(Rigidbody& rb);  // mass or kinematic switch
     void refresh(Rigidbody& rb);  // damping, gravity, constraints, detection mode
     void controllerMoved(CharacterController& cc);
-    void forgetIgnores(Collider& c);
 
     struct Impl;
 

@@ -58,7 +58,7 @@ Rigidbody::~Rigidbody() {
 void Rigidbody::OnEnable() { world().system<PhysicsWorld>().add(*this); }
 
 void Rigidbody::OnDisable() {
-    if (world_) world_->remove(*this);
+    if (world_ && object_) world_->remove(*this);
 }
 
 void Rigidbody::setMass(float m) {
