@@ -104,3 +104,22 @@ grep -q "$warning" "$dir/ro/gorvenna.log" || fail "the unlocked game's warning i
 [ "$status" = 1 ] || fail "a session that could not save exited with $status"
 grep -q "this session's progress was not saved: \"$dir/ro/preferences.sqlite\": attempt to write a readonly database" "$dir/ro.err" ||
   fail "the exit does not name the save and the reason: $(tail -2 "$dir/ro.err")"
+
+# In that read-only directory an existing lock file still keeps a second game out (it cannot name the
+# holder), and the log that cannot be moved aside is started afresh all the same.
+: > "$dir/ro/gorvenna.lock"
+chmod 644 "$dir/ro/gorvenna.lock"
+as_player "$exe" --seconds 3000 --data-dir "$dir/ro" > /dev/null 2>&1 &
+holder=$!
+# The line comes once the holder has the lock; the log it replaces had none.
+afresh="Cannot keep the previous log as \"$dir/ro/gorvenna.log.1\""
+for _ in $(seq 200); do grep -q "$afresh" "$dir/ro/gorvenna.log" && break; sleep 0.05; done
+grep -q "$afresh" "$dir/ro/gorvenna.log" || fail "the log that could not be moved aside was not started afresh with a line saying so"
+! grep -q "Cannot create the lock file" "$dir/ro/gorvenna.log" || fail "the log of the unlocked session was kept"
+status=0
+as_player "$exe" --seconds 2 --data-dir "$dir/ro" > /dev/null 2> "$dir/ro2.err" || status=$?
+kill -0 "$holder" 2> /dev/null || fail "the holder in the read-only directory ended too soon"
+kill "$holder"; wait "$holder" 2> /dev/null || true
+[ "$status" = 2 ] || fail "a second game in a read-only directory with a lock file gave status $status"
+grep -q "the data directory \"$dir/ro\" is in use by another running game; close it first" "$dir/ro2.err" ||
+  fail "the second game in the read-only directory was not refused by name: $(tail -2 "$dir/ro2.err")"
