@@ -5,6 +5,7 @@
 #include "core/gamemanager/GameManager.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Log.h"
+#include "platform/runtime/LogExcerpt.h"
 #include "platform/runtime/PlayerPrefs.h"
 #include "platform/runtime/Resources.h"
 #include "platform/runtime/Serialize.h"
@@ -139,7 +140,8 @@ void ShopController::ApplyRemoteCatalogue() {
     std::string error;
     std::shared_ptr<ShopConfig> config = ShopConfig::FromJson(text, error);
     if (!config) {
-        Log::Warning(engine::Format::Compose("[PELK][SHOP] Broken shop config: \"{0}\". Exception: {1}", text, error));
+        Log::Warning(engine::Format::Compose("[PELK][SHOP] Broken shop config: \"{0}\". Exception: {1}",
+                                             engine::LogExcerpt(text), engine::LogExcerpt(error)));
         return;
     }
     _remoteCatalogue = config;

@@ -271,7 +271,10 @@ int RunDesktop(const DesktopOptions& o) {
             std::printf("%s (%dx%d, %s)\n", frameTimes.Report().c_str(), vp.w, vp.h, worldRenderer.drewLowQuality() ? "low graphics" : "default graphics");
             std::printf("world: %d shapes in %d draw calls\n", worldRenderer.drawnShapes(), worldRenderer.drawCalls());
         }
-        Launcher::Shutdown(world);
+        if (const std::optional<std::string> unsaved = Launcher::Shutdown(world)) {
+            std::fprintf(stderr, "gorvenna: %s\n", unsaved->c_str());
+            code = code ? code : 1;
+        }
     }
     Audio::SetMixer(nullptr);
     SDL_GL_DeleteContext(gl);

@@ -41,11 +41,15 @@ int main(int argc, char** argv) {
     }
     HeadlessLoop loop(world, std::move(run));
     HeadlessResult result = loop.Run();
-    Launcher::Shutdown(world);
+    const std::optional<std::string> unsaved = Launcher::Shutdown(world);
     std::cout << loop.SummaryText(result);
     std::string error;
     if (!loop.WriteSummaryJson(result, error)) {
         std::fprintf(stderr, "gorvenna-headless: %s\n", error.c_str());
+        return 1;
+    }
+    if (unsaved) {
+        std::fprintf(stderr, "gorvenna-headless: %s\n", unsaved->c_str());
         return 1;
     }
     return 0;

@@ -19,6 +19,7 @@
 #include "platform/runtime/Saturating.h"
 #include "platform/runtime/Layers.h"
 #include "platform/runtime/Log.h"
+#include "platform/runtime/LogExcerpt.h"
 #include "platform/runtime/PlayerPrefs.h"
 #include "platform/runtime/SceneManager.h"
 #include "platform/runtime/Screen.h"
@@ -32,6 +33,7 @@
 #include "platform/vendors/Haptics.h"
 #include "platform/vendors/LocalNotifications.h"
 #include "core/gamemanager/GameManagerRemote.h"
+#include "core/gamemanager/SaveFailureNotice.h"
 #include "services/core/PelkCore.h"
 
 using namespace engine;
@@ -100,6 +102,9 @@ const bool gameManagerRegistered = RegisterComponent<GameManager, Component>("Ga
 });
 
 using gamemanager::remote;
+
+// Long enough to read twice: the message says this session's earnings will not be kept.
+constexpr float kSaveFailureToastSeconds = 8.f;
 
 template <class T>
 T* linkOn(const Ref<GameObject>& object) {
@@ -257,7 +262,8 @@ void GameManager::ApplyFloorConfigOverride(const std::string& json) {
         error = "the override holds no floors";
     }
     if (!config) {
-        Log::Warning(Format::Compose("[PELK][FLOORS] Broken floor config: \"{0}\". Exception: {1}", json, error));
+        Log::Warning(Format::Compose("[PELK][FLOORS] Broken floor config: \"{0}\". Exception: {1}", LogExcerpt(json),
+                                     LogExcerpt(error)));
         return;
     }
     _floorConfig = config;
@@ -454,8 +460,12 @@ void GameManager::SaveState() {
     // Cash on its way (a store grant lands a second after the purchase) is saved as landed: a quit in
     // between must not lose it.
     CurrentGame::setMoney(ClampToInt(static_cast<int64_t>(_cash) + _pendingCash));
-    // One transaction per save.
-    PlayerPrefs::Save();
+    // One transaction per save. The store logs each failure and keeps the changes for the next try.
+    if (!PlayerPrefs::Save() && !_toldSaveFailed) {
+        _toldSaveFailed = true;
+        if (IManagedMessages* messages = GameManagerLinks::Messages())
+            messages->Show(gamemanager::SaveFailureMessage(PlayerPrefs::LastSaveFailure()), kSaveFailureToastSeconds);
+    }
 }
 
 // ---- pause, focus, quit ---------------------------------------------------------------------

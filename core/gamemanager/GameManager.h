@@ -522,6 +522,7 @@ private:
     int _activeFloorIndex = 0;
     // Start-up and pause.
     bool _initialized = false;
+    bool _toldSaveFailed = false;  // the player hears once a session that progress is not being saved
     int _playerLayer = -1;
     bool _frozen = false;
     float _tempTimeScale = 1;

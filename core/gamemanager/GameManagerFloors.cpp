@@ -9,6 +9,7 @@
 #include "platform/runtime/Format.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Log.h"
+#include "platform/runtime/LogExcerpt.h"
 #include "platform/runtime/PlayerPrefs.h"
 #include "platform/runtime/Serialize.h"
 #include "platform/runtime/Transform.h"
@@ -53,7 +54,8 @@ void GameManager::ApplyPriceConfigOverride(const std::string& json) {
     std::string error;
     std::shared_ptr<PriceConfig> config = PriceConfig::FromJson(json, error);
     if (!config) {
-        Log::Warning(Format::Compose("[PELK][PRICES] Broken price config: \"{0}\". Exception: {1}", json, error));
+        Log::Warning(Format::Compose("[PELK][PRICES] Broken price config: \"{0}\". Exception: {1}", LogExcerpt(json),
+                                     LogExcerpt(error)));
         return;
     }
     _priceConfigOverrides = config;

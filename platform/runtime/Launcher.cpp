@@ -22,6 +22,30 @@ namespace {
 std::filesystem::path dataDir;
 std::shared_ptr<ManualClock> simulated;
 std::string firstScene;
+
+// Each launch starts its log afresh and keeps the one before as "<log>.1", so the file never grows past
+// two sessions. Only a regular file is moved; anything else in the way is reported when the open fails.
+void OpenSessionLog(const std::filesystem::path& logFile, bool rotate) {
+    std::error_code ec;
+    std::string notKept;
+    if (rotate && std::filesystem::is_regular_file(std::filesystem::symlink_status(logFile, ec))) {
+        std::filesystem::path previous = logFile;
+        previous += ".1";
+        std::filesystem::rename(logFile, previous, ec);
+        if (ec) {
+            // Started afresh all the same: a log that cannot be moved aside must not grow for ever either.
+            notKept = "[DATA] Cannot keep the previous log as \"" + previous.string() + "\" (" + ec.message() +
+                      "); it is started afresh";
+            std::filesystem::resize_file(logFile, 0, ec);
+        }
+    }
+    if (!Log::SetFile(logFile.string())) {
+        const int err = errno;
+        Log::Error("[DATA] Cannot open the log file \"" + logFile.string() + "\" (" + std::strerror(err) +
+                   "); this session logs to stderr only");
+    }
+    if (!notKept.empty()) Log::Warning(notKept);
+}
 }  // namespace
 
 std::optional<std::string> Launcher::Prepare(const LaunchOptions& o) {
@@ -35,14 +59,13 @@ std::optional<std::string> Launcher::Prepare(const LaunchOptions& o) {
     auto dir = DataDirectory::Get();
     if (!dir) return "no usable data directory (see the log line above)";
     dataDir = *dir;
-    // Before anything in the directory is opened: a second game on it stops here and touches nothing.
-    if (auto e = DataDirectoryLock::Acquire(dataDir)) return e;
-    const std::filesystem::path logFile = dataDir / "gorvenna.log";
-    if (!Log::SetFile(logFile.string())) {
-        const int err = errno;
-        Log::Error("[DATA] Cannot open the log file \"" + logFile.string() + "\" (" + std::strerror(err) +
-                   "); this session logs to stderr only");
-    }
+    // Before anything in the directory is opened: a second game on it stops here and touches nothing,
+    // the running game's log included.
+    const DataDirectoryLock::Outcome lock = DataDirectoryLock::Acquire(dataDir);
+    if (lock.status == DataDirectoryLock::Status::Refused) return lock.message;
+    // Without the lock another game may be writing the log: it is added to, not moved aside.
+    OpenSessionLog(dataDir / "gorvenna.log", lock.status == DataDirectoryLock::Status::Held);
+    if (!lock.message.empty()) Log::Warning(lock.message);
 
     if (!o.now.empty() || o.simulatedClock) {
         DateTime start = DateTime::UtcNow();
@@ -79,9 +102,12 @@ bool Launcher::LoadFirstScene(World& world) {
     return false;
 }
 
-void Launcher::Shutdown(World& world) {
+std::optional<std::string> Launcher::Shutdown(World& world) {
     world.Quit();
-    if (!PlayerPrefs::Save()) Log::Error("Saving the preferences failed at shutdown");
+    if (PlayerPrefs::Save()) return std::nullopt;
+    const std::string line = "this session's progress was not saved: " + PlayerPrefs::LastSaveFailure().detail;
+    Log::Error("Saving the preferences failed at shutdown: " + line);
+    return line;
 }
 
 }  // namespace engine

@@ -30,8 +30,9 @@ public:
     static ManualClock* SimulatedClock();
     // Loads the chosen first scene (build index 0 unless told otherwise). False when it cannot be loaded.
     static bool LoadFirstScene(World& world);
-    // Tells the game it quits, then saves the preferences.
-    static void Shutdown(World& world);
+    // Tells the game it quits, then saves the preferences. Returns the line to exit with when that last
+    // save failed: the session's progress is lost then, and the caller must not report success.
+    static std::optional<std::string> Shutdown(World& world);
 };
 
 }  // namespace engine

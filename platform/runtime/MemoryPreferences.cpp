@@ -23,7 +23,8 @@ void MemoryPreferences::DeleteAll() { table_.clear(); }
 
 bool MemoryPreferences::Save() {
     ++saveCount_;
-    return true;
+    last_ = failWith_;
+    return last_.kind == SaveFailure::Kind::None;
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 // Preferences that live only in memory: the default store, and the one tests use.
+#include <utility>
+
 #include "platform/runtime/PreferencesStore.h"
 
 namespace engine {
@@ -20,10 +22,15 @@ public:
     // Writes nothing; counts the calls so tests can check when the game saves.
     bool Save() override;
     int saveCount() const { return saveCount_; }
+    // Makes every later Save() fail with `failure` (kind None: succeed again), as a full disk would.
+    void FailSaves(SaveFailure failure) { failWith_ = std::move(failure); }
+    SaveFailure LastSaveFailure() const override { return last_; }
 
 private:
     PreferenceTable table_;
     int saveCount_ = 0;
+    SaveFailure failWith_;
+    SaveFailure last_;
 };
 
 }  // namespace engine

@@ -25,6 +25,7 @@ public:
     static void DeleteKey(std::string_view key) { store().DeleteKey(key); }
     static void DeleteAll() { store().DeleteAll(); }
     static bool Save() { return store().Save(); }
+    static SaveFailure LastSaveFailure() { return store().LastSaveFailure(); }
 
     // Replaces the process-wide store; nullptr puts a fresh in-memory store in its place.
     static void SetStore(std::shared_ptr<PreferencesStore> store);

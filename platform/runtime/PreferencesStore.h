@@ -18,6 +18,14 @@
 
 namespace engine {
 
+// Why the last save did not reach the disk. The kind is for the player's message; the detail, for the log
+// and the exit line, names the file and the system's reason.
+struct SaveFailure {
+    enum class Kind { None, ReadOnly, DiskFull, InUse, NoFile, Other };
+    Kind kind = Kind::None;
+    std::string detail;
+};
+
 class PreferencesStore {
 public:
     virtual ~PreferencesStore() = default;
@@ -35,6 +43,8 @@ public:
 
     // Makes the current values durable. False when they could not be written; they stay in memory.
     virtual bool Save() = 0;
+    // The last Save()'s fault; kind None once a save has succeeded.
+    virtual SaveFailure LastSaveFailure() const { return {}; }
 };
 
 // One stored value. The alternative's index is also the type tag the SQLite file keeps, so the

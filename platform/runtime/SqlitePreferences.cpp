@@ -54,6 +54,15 @@ std::string utcStamp() {
 
 bool isBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
 
+SaveFailure::Kind failureKind(int rc) {
+    if (isBusy(rc)) return SaveFailure::Kind::InUse;
+    switch (rc & 0xff) {
+        case SQLITE_READONLY: return SaveFailure::Kind::ReadOnly;  // the file, its directory or its mount
+        case SQLITE_FULL: return SaveFailure::Kind::DiskFull;
+        default: return SaveFailure::Kind::Other;
+    }
+}
+
 // Runs one statement to the end, collecting the first column of each row.
 int query(sqlite3* db, const char* sql, std::vector<std::string>* firstColumn = nullptr) {
     sqlite3_stmt* st = nullptr;
@@ -335,30 +344,40 @@ void SqlitePreferences::DeleteAll() {
 
 bool SqlitePreferences::Save() {
     if (!db_) {
+        lastFailure_ = {SaveFailure::Kind::NoFile, quoted(path_) + ": no usable file there"};
         Log::Error("[PREFS] Cannot save preferences: no usable file at " + quoted(path_));
         return false;
     }
-    if (pendingChanges() == 0) return true;
+    if (pendingChanges() == 0) {
+        lastFailure_ = {};
+        return true;
+    }
     std::string reason;
-    if (!writePending(reason)) {
+    int rc = SQLITE_OK;
+    if (!writePending(reason, rc)) {
         // A failed step or COMMIT may leave the transaction open; SQLite ends it itself on some I/O errors.
         if (!sqlite3_get_autocommit(db_)) {
             sqlite3_step(rollback_);
             sqlite3_reset(rollback_);
         }
+        lastFailure_ = {failureKind(rc), quoted(path_) + ": " + reason};
         Log::Error("[PREFS] Saving preferences to " + quoted(path_) + " failed (" + reason + "); " +
                    std::to_string(pendingChanges()) + " changes kept in memory");
         return false;
     }
     dirty_.clear();
     clearAll_ = false;
+    lastFailure_ = {};
     return true;
 }
 
-bool SqlitePreferences::writePending(std::string& reason) {
+bool SqlitePreferences::writePending(std::string& reason, int& failedRc) {
     auto run = [&](sqlite3_stmt* st) {
         int rc = sqlite3_step(st);
-        if (rc != SQLITE_DONE) reason = describe(db_, rc);
+        if (rc != SQLITE_DONE) {
+            reason = describe(db_, rc);
+            failedRc = rc;
+        }
         sqlite3_reset(st);
         sqlite3_clear_bindings(st);
         return rc == SQLITE_DONE;

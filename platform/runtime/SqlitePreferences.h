@@ -39,6 +39,7 @@ public:
     // Writes every changed and deleted key since the last successful save in one transaction.
     // On failure the transaction is rolled back, the changes stay pending and an error is logged.
     bool Save() override;
+    SaveFailure LastSaveFailure() const override { return lastFailure_; }
 
     const std::filesystem::path& path() const { return path_; }
     bool isOpen() const { return db_ != nullptr; }
@@ -56,13 +57,14 @@ private:
     bool loadRows(std::string& reason);
     void close();
     void markDirty(std::string_view key);
-    bool writePending(std::string& reason);
+    bool writePending(std::string& reason, int& failedRc);
 
     std::filesystem::path path_;
     std::filesystem::path movedAsideTo_;
     PreferenceTable table_;
     std::unordered_set<std::string, PreferenceTable::KeyHash, std::equal_to<>> dirty_;
     bool clearAll_ = false;  // DeleteAll since the last save: the next save empties the table first
+    SaveFailure lastFailure_;
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* begin_ = nullptr;

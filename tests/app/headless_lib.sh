@@ -57,3 +57,10 @@ wait_runs() {
   done
   run_names=()
 }
+# as_player CMD...: runs CMD as an ordinary user (nobody) when the tests run as root, since a read-only
+# file or directory is no obstacle to root; as the current user otherwise. Folders it must reach need
+# to be open to that user (`open_to_player DIR`).
+as_player() {
+  if [ "$(id -u)" = 0 ]; then setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; else "$@"; fi
+}
+open_to_player() { chmod a+rx "$dir"; if [ "$(id -u)" = 0 ]; then chown -R 65534:65534 "$1"; fi; }

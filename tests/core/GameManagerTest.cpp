@@ -14,6 +14,7 @@
 #include "core/floors/Mall.h"
 #include "core/gamemanager/CurrentGame.h"
 #include "core/gamemanager/GameManager.h"
+#include "core/gamemanager/GameManagerLinks.h"
 #include "core/gamemanager/GlobalConfig.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
@@ -499,6 +500,35 @@ TEST_F(GameManagerTest, PauseAndQuitSaveOnceInitialized) {
     PlayerPrefs::DeleteKey("money");
     world.Quit();
     EXPECT_TRUE(PlayerPrefs::HasKey("money"));
+}
+
+// Stands in for the toasts while it lives.
+struct FakeMessages : IManagedMessages {
+    std::vector<std::string> shown;
+    IManagedMessages* before = GameManagerLinks::Messages();
+    FakeMessages() { GameManagerLinks::SetMessages(this, nullptr); }
+    ~FakeMessages() override { GameManagerLinks::SetMessages(before, nullptr); }
+    void Show(const std::string& message, float) override { shown.push_back(message); }
+};
+
+TEST_F(GameManagerTest, SavesThatFailTellThePlayerOnceAndAreTriedAgainEachTime) {
+    StartServices();
+    auto store = std::dynamic_pointer_cast<MemoryPreferences>(PlayerPrefs::Store());
+    ASSERT_NE(store, nullptr);
+    FakeMessages messages;
+    store->FailSaves({SaveFailure::Kind::ReadOnly, "\"/data/preferences.sqlite\": attempt to write a readonly database"});
+    MakeManager();
+    Run(10.5f);
+    EXPECT_EQ(messages.shown, std::vector<std::string>{"进度无法保存：存档文件只读"});
+
+    const int triedSoFar = store->saveCount();
+    Run(10.f);
+    world.SendApplicationPause(true);
+    world.SendApplicationPause(false);
+    world.Quit();
+    // The service root saves on pause too: at least the periodic save, the pause and the quit tried again.
+    EXPECT_GE(store->saveCount(), triedSoFar + 3);
+    EXPECT_EQ(messages.shown.size(), 1u) << "told once a session, not at every failed save";
 }
 
 TEST_F(GameManagerTest, DragHintIsOfferedWhileTheCountIsAtMostOneAndCountsMovement) {

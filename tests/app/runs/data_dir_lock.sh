@@ -38,3 +38,88 @@ wait_for_holder "$crashed"
 kill -KILL "$crashed"
 wait "$crashed" 2> /dev/null || true
 "$exe" --seconds 1 --data-dir "$d" > /dev/null 2> "$dir/after.err" || fail "a launch after a crash was refused: $(cat "$dir/after.err")"
+
+# The running game's log is left alone by a refused launch: only a game that holds the lock starts the
+# log afresh (keeping the one before as gorvenna.log.1).
+"$exe" --seconds 1500 --data-dir "$d" > /dev/null 2>&1 &
+first=$!
+wait_for_holder "$first"
+log_before="$(stat -c %i "$d/gorvenna.log")"
+previous_before="$(md5sum < "$d/gorvenna.log.1")"
+"$exe" --seconds 2 --data-dir "$d" > /dev/null 2>&1 && fail "a second launch on a held directory ran"
+[ "$(stat -c %i "$d/gorvenna.log")" = "$log_before" ] || fail "the refused launch replaced the running game's log"
+[ "$(md5sum < "$d/gorvenna.log.1")" = "$previous_before" ] || fail "the refused launch rotated the logs"
+wait "$first" || fail "the first game failed"
+
+# Each launch starts its log afresh: the one before is kept as gorvenna.log.1, the one before that is gone.
+echo "marker of an earlier launch" >> "$d/gorvenna.log"
+"$exe" --seconds 1 --data-dir "$d" > /dev/null 2>&1 || fail "a launch after the marker failed"
+grep -q "marker of an earlier launch" "$d/gorvenna.log.1" || fail "the previous log was not kept as gorvenna.log.1"
+! grep -q "marker of an earlier launch" "$d/gorvenna.log" || fail "the log was not started afresh"
+grep -q "Found initializer" "$d/gorvenna.log" || fail "the new log has no lines of its own"
+"$exe" --seconds 1 --data-dir "$d" > /dev/null 2>&1 || fail "a third launch failed"
+! grep -q "marker of an earlier launch" "$d/gorvenna.log" "$d/gorvenna.log.1" || fail "the log keeps more than two launches"
+
+# A lock path that is not a file of its own stops the launch with status 2, naming it, and writes nothing
+# through it: a link to the save leaves the save whole, a dangling link makes nothing, a directory stays.
+money="$(pref "$d" money)"
+check_refused() {  # what it is, expected wording
+  local status=0
+  "$exe" --seconds 2 --data-dir "$d" --summary-json "$dir/refused.json" > /dev/null 2> "$dir/refused.err" || status=$?
+  [ "$status" = 2 ] || fail "a lock path that is $1 gave status $status, expected 2"
+  grep -q "the lock file \"$d/gorvenna.lock\" is $2, not a file of its own" "$dir/refused.err" ||
+    fail "the refusal of $1 does not name it: $(cat "$dir/refused.err")"
+  [ ! -e "$dir/refused.json" ] || fail "the game ran with a lock path that is $1"
+  rm -rf "$d/gorvenna.lock"
+}
+rm -f "$d/gorvenna.lock"
+ln -s preferences.sqlite "$d/gorvenna.lock"
+check_refused "a link to the save" "a symbolic link"
+[ "$(pref "$d" money)" = "$money" ] || fail "the save was written through the link: money $(pref "$d" money), was $money"
+ln -s "$dir/elsewhere/made" "$d/gorvenna.lock"
+mkdir -p "$dir/elsewhere"
+check_refused "a dangling link" "a symbolic link"
+[ ! -e "$dir/elsewhere/made" ] || fail "a dangling lock link made its target"
+mkdir "$d/gorvenna.lock"
+check_refused "a directory" "a directory"
+ln "$d/preferences.sqlite" "$d/gorvenna.lock"
+check_refused "a second name of the save" "a file with other hard links"
+[ "$(pref "$d" money)" = "$money" ] || fail "the save was emptied through its second name"
+
+# A directory where no lock file can be made (read-only to the player, its save and log still writable)
+# plays on unlocked, with the warning on stderr and in the log. Its saves fail (the save's journal cannot be
+# made there either), which the exit says.
+"$exe" --seconds 1 --data-dir "$dir/ro" > /dev/null 2>&1 || fail "the first launch on $dir/ro failed"
+rm -f "$dir/ro/gorvenna.lock"
+mkdir "$dir/out"
+open_to_player "$dir/out"
+chmod 755 "$dir/ro"
+chmod 666 "$dir/ro/preferences.sqlite" "$dir/ro/gorvenna.log"
+status=0
+as_player "$exe" --seconds 2 --data-dir "$dir/ro" --summary-json "$dir/out/ro.json" > /dev/null 2> "$dir/ro.err" || status=$?
+[ -e "$dir/out/ro.json" ] || fail "a directory without a lock file did not play: $(tail -3 "$dir/ro.err")"
+warning="Cannot create the lock file \"$dir/ro/gorvenna.lock\""
+grep -q "$warning" "$dir/ro.err" || fail "the unlocked game said nothing on stderr"
+grep -q "$warning" "$dir/ro/gorvenna.log" || fail "the unlocked game's warning is not in its log"
+[ "$status" = 1 ] || fail "a session that could not save exited with $status"
+grep -q "this session's progress was not saved: \"$dir/ro/preferences.sqlite\": attempt to write a readonly database" "$dir/ro.err" ||
+  fail "the exit does not name the save and the reason: $(tail -2 "$dir/ro.err")"
+
+# In that read-only directory an existing lock file still keeps a second game out (it cannot name the
+# holder), and the log that cannot be moved aside is started afresh all the same.
+: > "$dir/ro/gorvenna.lock"
+chmod 644 "$dir/ro/gorvenna.lock"
+as_player "$exe" --seconds 3000 --data-dir "$dir/ro" > /dev/null 2>&1 &
+holder=$!
+# The line comes once the holder has the lock; the log it replaces had none.
+afresh="Cannot keep the previous log as \"$dir/ro/gorvenna.log.1\""
+for _ in $(seq 200); do grep -q "$afresh" "$dir/ro/gorvenna.log" && break; sleep 0.05; done
+grep -q "$afresh" "$dir/ro/gorvenna.log" || fail "the log that could not be moved aside was not started afresh with a line saying so"
+! grep -q "Cannot create the lock file" "$dir/ro/gorvenna.log" || fail "the log of the unlocked session was kept"
+status=0
+as_player "$exe" --seconds 2 --data-dir "$dir/ro" > /dev/null 2> "$dir/ro2.err" || status=$?
+kill -0 "$holder" 2> /dev/null || fail "the holder in the read-only directory ended too soon"
+kill "$holder"; wait "$holder" 2> /dev/null || true
+[ "$status" = 2 ] || fail "a second game in a read-only directory with a lock file gave status $status"
+grep -q "the data directory \"$dir/ro\" is in use by another running game; close it first" "$dir/ro2.err" ||
+  fail "the second game in the read-only directory was not refused by name: $(tail -2 "$dir/ro2.err")"

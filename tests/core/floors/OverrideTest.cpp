@@ -90,6 +90,16 @@ TEST_F(FloorsTest, BrokenPriceOverrideWarnsAtStartUp) {
     EXPECT_EQ(GameManager::PriceOverrides(), nullptr) << "the scene set none";
 }
 
+// A megabyte of broken override is quoted by its first 200 characters and its length, at every launch.
+TEST_F(FloorsTest, AHugeBrokenOverrideIsQuotedByItsStartAndLength) {
+    const std::string huge = "{" + std::string(1 << 20, 'x');
+    const std::string quoted = "{" + std::string(199, 'x') + "... (1048577 characters)";
+    Start({{"FloorConfigOverride", huge}, {"PriceConfigOverride", huge}});
+    EXPECT_TRUE(HasLine(FloorWarning(quoted, "not valid JSON")));
+    EXPECT_TRUE(HasLine(PriceWarning(quoted, "not valid JSON")));
+    for (const auto& line : log.lines()) EXPECT_LT(line.text.size(), 1000u) << line.text.substr(0, 80);
+}
+
 TEST_F(FloorsTest, PriceOverrideLooksVenuesUpByMallAndVenueId) {
     const std::string json =
         R"({"_mallOverrides":[{"_id":"SecondMall","_shopOverrides":[{"_id":"Market","_individualSellPriceOverride":1}]},)"

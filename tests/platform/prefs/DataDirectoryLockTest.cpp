@@ -3,15 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <optional>
 #include <string>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "PrefsTestSupport.h"
 #include "platform/runtime/DataDirectoryLock.h"
-#include "platform/runtime/Log.h"
 
 using namespace engine;
 
@@ -28,7 +29,7 @@ public:
             ::close(ready[0]);
             // As a separate launch would: the parent's lock came along with the fork, but is not this one's.
             DataDirectoryLock::Release();
-            const char answer = DataDirectoryLock::Acquire(dir) ? 'n' : 'y';
+            const char answer = DataDirectoryLock::Acquire(dir).status == DataDirectoryLock::Status::Held ? 'y' : 'n';
             (void)!::write(ready[1], &answer, 1);
             for (;;) ::pause();
         }
@@ -58,6 +59,11 @@ private:
 
 class DataDirectoryLockTest : public ::testing::Test {
 protected:
+    // Takes the lock; true when it is held, with no warning to log.
+    static bool Takes(const std::filesystem::path& dir) {
+        const DataDirectoryLock::Outcome outcome = DataDirectoryLock::Acquire(dir);
+        return outcome.status == DataDirectoryLock::Status::Held && outcome.message.empty();
+    }
     ~DataDirectoryLockTest() override { DataDirectoryLock::Release(); }
     prefs_test::TempDir dir_;
 };
@@ -68,14 +74,14 @@ TEST_F(DataDirectoryLockTest, ASecondProcessIsRefusedByNameUntilTheFirstEndsHowe
         Holder first(dir_.path());
         ASSERT_TRUE(first.locked());
 
-        const std::optional<std::string> refused = DataDirectoryLock::Acquire(dir_.path());
-        ASSERT_TRUE(refused.has_value());
-        EXPECT_NE(refused->find("\"" + dir_.path().string() + "\""), std::string::npos) << *refused;
-        EXPECT_NE(refused->find("process " + std::to_string(first.pid())), std::string::npos) << *refused;
+        const DataDirectoryLock::Outcome refused = DataDirectoryLock::Acquire(dir_.path());
+        ASSERT_EQ(refused.status, DataDirectoryLock::Status::Refused);
+        EXPECT_NE(refused.message.find("\"" + dir_.path().string() + "\""), std::string::npos) << refused.message;
+        EXPECT_NE(refused.message.find("process " + std::to_string(first.pid())), std::string::npos) << refused.message;
         EXPECT_FALSE(DataDirectoryLock::Held());
 
         first.End(signal);
-        EXPECT_EQ(DataDirectoryLock::Acquire(dir_.path()), std::nullopt);
+        EXPECT_TRUE(Takes(dir_.path()));
         EXPECT_TRUE(DataDirectoryLock::Held());
         DataDirectoryLock::Release();
     }
@@ -83,22 +89,61 @@ TEST_F(DataDirectoryLockTest, ASecondProcessIsRefusedByNameUntilTheFirstEndsHowe
 
 TEST_F(DataDirectoryLockTest, AProcessKeepsItsOwnLockAndLetsTheOldOneGoWhenItMoves) {
     prefs_test::TempDir other;
-    ASSERT_EQ(DataDirectoryLock::Acquire(dir_.path()), std::nullopt);
-    EXPECT_EQ(DataDirectoryLock::Acquire(dir_.path()), std::nullopt) << "a second launch step in one process";
+    ASSERT_TRUE(Takes(dir_.path()));
+    EXPECT_TRUE(Takes(dir_.path())) << "a second launch step in one process";
     EXPECT_FALSE(Holder(dir_.path()).locked());
 
-    ASSERT_EQ(DataDirectoryLock::Acquire(other.path()), std::nullopt);
+    ASSERT_TRUE(Takes(other.path()));
     EXPECT_TRUE(Holder(dir_.path()).locked()) << "the first directory is free again";
     EXPECT_FALSE(Holder(other.path()).locked());
 }
 
-TEST_F(DataDirectoryLockTest, ALockFileThatCannotBeMadeIsLoggedAndTheGamePlaysUnlocked) {
+TEST_F(DataDirectoryLockTest, ALockFileThatCannotBeMadeLeavesTheGameUnlockedWithAWarningToLog) {
     const std::filesystem::path missing = dir_ / "not-made";  // nowhere to put the lock file
-    LogCapture log;
-    EXPECT_EQ(DataDirectoryLock::Acquire(missing), std::nullopt);
+    const DataDirectoryLock::Outcome outcome = DataDirectoryLock::Acquire(missing);
+    EXPECT_EQ(outcome.status, DataDirectoryLock::Status::Unlocked);
     EXPECT_FALSE(DataDirectoryLock::Held());
-    EXPECT_TRUE(log.containsSubstring("Cannot create the lock file \"" + (missing / DataDirectoryLock::FileName).string() + "\""))
-        << ::testing::PrintToString(log.texts());
+    EXPECT_EQ(outcome.message.rfind("[DATA] Cannot create the lock file \"" + (missing / DataDirectoryLock::FileName).string() + "\"", 0), 0u)
+        << outcome.message;
+}
+
+// Whatever sits at the lock's path that is not a file of its own is refused by name and left as it was:
+// nothing is created, emptied or written through it.
+TEST_F(DataDirectoryLockTest, ALinkOrAnythingButAFileOfItsOwnIsRefusedAndLeftUntouched) {
+    namespace fs = std::filesystem;
+    const fs::path lock = dir_ / DataDirectoryLock::FileName;
+    const fs::path save = dir_ / "preferences.sqlite";
+    const fs::path outside = dir_ / "outside" / "made-here";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* what;
+    };
+    const Case cases[] = {
+        {"link to the save", [&] { fs::create_symlink(save, lock); }, "a symbolic link"},
+        {"dangling link", [&] { fs::create_symlink(outside, lock); }, "a symbolic link"},
+        {"link to a directory", [&] { fs::create_directory_symlink(dir_.path(), lock); }, "a symbolic link"},
+        {"directory", [&] { fs::create_directory(lock); }, "a directory"},
+        {"named pipe", [&] { ASSERT_EQ(::mkfifo(lock.c_str(), 0644), 0); }, "a named pipe"},
+        {"hard link to the save", [&] { fs::create_hard_link(save, lock); }, "a file with other hard links"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::create_directories(outside.parent_path());
+        prefs_test::writeBytes(save, "the player's progress");
+        c.make();
+        const DataDirectoryLock::Outcome outcome = DataDirectoryLock::Acquire(dir_.path());
+        EXPECT_EQ(outcome.status, DataDirectoryLock::Status::Refused);
+        EXPECT_EQ(outcome.message, "the lock file \"" + lock.string() + "\" is " + c.what +
+                                       ", not a file of its own; the game writes nothing through it: remove it and start again");
+        EXPECT_FALSE(DataDirectoryLock::Held());
+        EXPECT_EQ(prefs_test::readBytes(save), "the player's progress");
+        EXPECT_FALSE(fs::exists(outside)) << "a dangling link's target was made";
+        fs::remove_all(lock);
+        fs::remove_all(outside.parent_path());
+    }
+    EXPECT_TRUE(Takes(dir_.path())) << "once the path is cleared the lock file is made as usual";
+    EXPECT_EQ(prefs_test::readBytes(lock), std::to_string(::getpid()) + "\n");
 }
 
 }  // namespace

@@ -238,6 +238,8 @@ TEST_F(SqlitePreferencesTest, MissingDirectoryGivesAMemoryOnlyStore) {
     p.SetInt("a", 1);
     EXPECT_EQ(p.GetInt("a", 0), 1);
     EXPECT_FALSE(p.Save());
+    EXPECT_EQ(p.LastSaveFailure().kind, SaveFailure::Kind::NoFile);
+    EXPECT_EQ(p.LastSaveFailure().detail, "\"" + nowhere.string() + "\": no usable file there");
     EXPECT_FALSE(fs::exists(dir_ / "no"));
 }
 
@@ -291,6 +293,10 @@ TEST_P(FailedSaveTest, RollsBackAndKeepsChangesForTheNextSave) {
         EXPECT_TRUE(hasErrorContaining(log, "Saving preferences to \"" + file_.string() + "\" failed"))
             << ::testing::PrintToString(log.texts());
     }
+    // What the game tells the player and the exit line: the file and the system's reason.
+    EXPECT_EQ(p.LastSaveFailure().kind, SaveFailure::Kind::InUse);
+    EXPECT_EQ(p.LastSaveFailure().detail.rfind("\"" + file_.string() + "\": database is locked", 0), 0u)
+        << p.LastSaveFailure().detail;
     EXPECT_FALSE(p.HasKey("a"));
     EXPECT_EQ(p.GetInt("b", 0), 20);
     EXPECT_EQ(p.GetString("c", ""), "丙");
@@ -301,6 +307,7 @@ TEST_P(FailedSaveTest, RollsBackAndKeepsChangesForTheNextSave) {
               "a=1,b=2");
 
     ASSERT_TRUE(p.Save());
+    EXPECT_EQ(p.LastSaveFailure().kind, SaveFailure::Kind::None) << "a good save clears the fault";
     SqlitePreferences reopened(file_);
     EXPECT_FALSE(reopened.HasKey("a"));
     EXPECT_EQ(reopened.GetInt("b", 0), 20);

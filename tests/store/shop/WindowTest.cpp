@@ -151,5 +151,13 @@ TEST_F(WindowStartTest, MalformedRemoteCatalogueKeepsTheShippedOne) {
     EXPECT_EQ(ShownIds(0), std::vector<std::string>{"shipped"});
 }
 
+TEST_F(WindowStartTest, AHugeMalformedRemoteCatalogueIsQuotedByItsStartAndLength) {
+    const std::string huge = R"({"AllPages": )" + std::string(1 << 20, 'x');
+    StartStore({{"Main", {{.id = "shipped"}}}}, {{"ShopConfigValues", huge}});
+    EXPECT_TRUE(log.contains("[PELK][SHOP] Broken shop config: \"" + huge.substr(0, 200) + "... (" +
+                             std::to_string(huge.size()) + " characters)\". Exception: not valid JSON"))
+        << ::testing::PrintToString(log.texts()).substr(0, 2000);
+}
+
 }  // namespace
 }  // namespace shop_test
