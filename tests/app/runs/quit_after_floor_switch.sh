@@ -20,13 +20,7 @@ for seed in 1 2; do
     --script "$dir/upstairs.txt" --summary-json "$dir/up$seed.json"
 done
 
-cat > "$dir/round.txt" <<'SCRIPT'
-0.5 follow_tutorial 1
-1 wait_for ui.prompt MoneyBagPopup
-2 pointer_down 540 740
-2.1 pointer_up 540 740
-3 wait_for tutorial.step BuildMarket
-3.1 walk_to 1 -3
+{ tutorial_opening; cat <<'SCRIPT'; } > "$dir/round.txt"
 4 wait_for tutorial.step SupplyApples
 4.5 key_down F
 4.6 key_up F
