@@ -39,6 +39,10 @@ INSTANTIATE_TEST_SUITE_P(
     Upgrades, SlotTexts,
     ::testing::Values(
         SlotCase{"Coefficient", {0, 100, 250, 400}, 0, {{"GeneralUpgradePriceCoefficient", "1.5"}}, "150", "30", true},
+        // Remote factors with no exact binary form: prices in single precision.
+        SlotCase{"InexactCoefficient", {0, 20, 400, 900}, 0, {{"GeneralUpgradePriceCoefficient", "1.15"}}, "23", "4", true},
+        SlotCase{"InexactCoefficientOnAThousand", {0, 1000}, 0, {{"GeneralUpgradePriceCoefficient", "1.55"}}, "1550", "310", true},
+        SlotCase{"InexactDiscount", {0, 20, 400, 900}, 0, {{"UpgradeRewardedDiscountCoefficient", "0.7"}}, "20", "14", true},
         SlotCase{"HalfDiscount", {0, 100, 250, 400}, 0, {{"UpgradeRewardedDiscountCoefficient", "0.5"}}, "100", "50", true},
         SlotCase{"DiscountOfOneIsDefault", {0, 100, 250, 400}, 0, {{"UpgradeRewardedDiscountCoefficient", "1"}}, "100", "20", true},
         SlotCase{"ZeroDiscountIsFree", {0, 100, 250, 400}, 0, {{"UpgradeRewardedDiscountCoefficient", "0"}}, "100", "免费", true},
