@@ -23,6 +23,7 @@
 #include "services/contracts/IAnalyticsManager.h"
 #include "services/contracts/IRemoteConfigManager.h"
 #include "services/core/PelkCore.h"
+#include "services/core/SessionSeconds.h"
 
 using namespace engine;
 
@@ -254,7 +255,7 @@ GameObject* ContructionSite::FinishConstruction(bool animate) {
     if (animate) {
         pelk::PelkCore::AnalyticsManager()->LogEvent(pelk::PelkAnalyticsEvent(
             "Construct_" + _id, 0,
-            pelk::EventParameters{{"time", Format::ToText(static_cast<int>(pelk::PelkCore::TotalSessionTime()))}}));
+            pelk::EventParameters{{"time", Format::ToText(pelk::WholeSessionSeconds())}}));
         SiteTally::Get().AddBuilt();
     }
 
