@@ -190,7 +190,7 @@ void GameManager::PublishSummary() {
     w.SetSummaryValue("graphics.quality", [] { return QualitySettings::currentName(); });
     PublishBoostSummary();
     w.SetSummaryValue("game.savedMoney", [] {
-        return PlayerPrefs::HasKey("money") ? Format::ToText(PlayerPrefs::GetInt("money", 0)) : std::string("none");
+        return PlayerPrefs::HasKey("money") ? Format::ToText(CurrentGame::money()) : std::string("none");
     });
 }
 
@@ -312,7 +312,7 @@ void GameManager::InitializeGame() {
         if (auto* tutorial = TutorialLink()) tutorial->Initialize(_skipTutorial);
     }
     if (auto* player = PlayerLink()) player->LoadState();
-    _cash = CurrentGame::money();
+    _cash = CurrentGame::LoadMoney();
     if (_cash < 0) {
         // Spending never takes the wallet below zero: a negative save is damaged, not a debt.
         Log::Warning(Format::Compose("[WALLET] Stored cash {0} is below zero; starting from 0", _cash));
