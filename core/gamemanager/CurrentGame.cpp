@@ -39,9 +39,9 @@ StoredMoney ReadMoney() {
         return m;
     }
     m.value = engine::SaturatingCast<int>(number);
-    m.change = std::trunc(number) == number ? "is past the int range; reading it as {1}"
-                                            : "is not a whole number; reading it as {1}";
-    return m;
+    if (std::trunc(number) != number) m.change = "is not a whole number; reading it as {1}";
+    else if (number != m.value) m.change = "is past the int range; reading it as {1}";
+    return m;  // a whole number in range ("4096.0", "1e3") is read exactly, with nothing to say
 }
 }  // namespace
 

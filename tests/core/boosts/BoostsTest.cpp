@@ -331,6 +331,17 @@ TEST_F(BoostsTest, ALargeBagOfferKeepsEveryBag) {
     EXPECT_EQ(gm->MoneyBagsOut(), static_cast<int>(GameManager::MaxStoreBagsOut)) << "the next owed bag is placed";
 }
 
+// A count no offer could mean (a broken remote catalogue) is bounded by what a save can list, and said.
+TEST_F(BoostsTest, ABagCountInTheBillionsIsBoundedWithAWarning) {
+    Launch();
+    gm->OnPurchaseAttempt("Broken", {{"Bags", "item-big-money-bag", std::numeric_limits<int>::max()}}, true);
+    Run(1.f);
+    EXPECT_EQ(gm->StoreBags().Count(), 100000u);
+    EXPECT_EQ(gm->MoneyBagsOut(), static_cast<int>(GameManager::MaxStoreBagsOut));
+    EXPECT_TRUE(HasLine("[STORE] Broken: Bags (item-big-money-bag) asks for 2147483647 bags, more than a save can "
+                        "list; keeping 100000"));
+}
+
 // Bought bags are owed until collected: a restart or a floor round places them again, with their rewards.
 TEST_F(BoostsTest, BoughtBagsComeBackAfterARestartAndAFloorRoundUntilCollected) {
     Launch();

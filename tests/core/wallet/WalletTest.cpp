@@ -439,6 +439,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "[WALLET] Stored cash \"1234.75\" is not a whole number; reading it as 1234"},
         StoredMoneyCase{"FloatPastTheIntRange", [] { PlayerPrefs::SetFloat("money", 3e9f); }, 2147483647,
                         "[WALLET] Stored cash \"3e+09\" is past the int range; reading it as 2147483647"},
+        StoredMoneyCase{"WholeNumberText", [] { PlayerPrefs::SetString("money", "1e3"); }, 1000, ""},
         StoredMoneyCase{"NumberText", [] { PlayerPrefs::SetString("money", "812.5"); }, 812,
                         "[WALLET] Stored cash \"812.5\" is not a whole number; reading it as 812"},
         StoredMoneyCase{"WordText", [] { PlayerPrefs::SetString("money", "lots"); }, 0,
