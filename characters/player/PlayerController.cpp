@@ -21,6 +21,7 @@
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/PlayerPrefs.h"
+#include "platform/runtime/Saturating.h"
 #include "platform/runtime/Serialize.h"
 #include "platform/runtime/World.h"
 #include "services/core/PelkCore.h"
@@ -137,6 +138,15 @@ void PlayerController::SaveState() {
         if (entry.upgrade) PlayerPrefs::SetInt(upgradeKey(*this, *entry.upgrade), entry.level);
 }
 
+// The game never stores a level below zero; one found there would keep the upgrade from ever being
+// bought (no price below level 0), so it reads as 0 and is named.
+int PlayerController::StoredLevel(const std::string& key) {
+    const int level = PlayerPrefs::GetInt(key, 0);
+    if (level >= 0) return level;
+    Log::Warning(Format::Compose("[PLAYER] {0}: stored level {1} is below zero, using 0", key, level));
+    return 0;
+}
+
 void PlayerController::LoadState() {
     std::vector<UpgradeLevel> map;
     if (PlayerConfig* config = _config())
@@ -144,7 +154,7 @@ void PlayerController::LoadState() {
             if (!upgrade) continue;
             bool seen = false;
             for (const UpgradeLevel& e : map) seen = seen || e.upgrade == upgrade;
-            if (!seen) map.push_back({upgrade, PlayerPrefs::GetInt(upgradeKey(*this, *upgrade), 0)});
+            if (!seen) map.push_back({upgrade, StoredLevel(upgradeKey(*this, *upgrade))});
         }
     _upgradeMap = std::move(map);
 }
@@ -173,9 +183,11 @@ void PlayerController::UpdateStats() {
     if (UpgradeConfig* speed = config->GetUpgradeConfigByType(UpgradeType::Speed))
         if (PlayerMovementSystem* movement = Movement())
             movement->SetMaxSpeed(_baseSpeed * (1.f + speed->GetBonus(GetLevelForUpgrade(speed))));
+    // The remote base times the bonus can pass the int range (a base of 2147483647 is already past it as a
+    // float): the capacity stops at the top rather than wrapping to a negative one.
     if (UpgradeConfig* stacking = config->GetUpgradeConfigByType(UpgradeType::Stacking))
         if (InventoryBase* inventory = _characterInventory.get())
-            inventory->SetCapacity(nullptr, static_cast<int>(std::floor(
+            inventory->SetCapacity(nullptr, SaturatingCast<int>(std::floor(
                                                 (1.f + stacking->GetBonus(GetLevelForUpgrade(stacking))) * _baseStacking)));
     if (UpgradeConfig* stackingSpeed = config->GetUpgradeConfigByType(UpgradeType::StackingSpeed))
         stackingSpeedMultiplier = 1.f - stackingSpeed->GetBonus(GetLevelForUpgrade(stackingSpeed));

@@ -114,6 +114,7 @@ public:
 
 private:
     void ReadBaseValues();
+    static int StoredLevel(const std::string& key);
     void OnItemAdded(Prop* prop, int count);
     void OnItemRemoved(Prop* prop, int count);
     void UpdateTutorialArrow();

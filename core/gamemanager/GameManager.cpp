@@ -195,7 +195,7 @@ void GameManager::PublishSummary() {
     w.SetSummaryValue("graphics.quality", [] { return QualitySettings::currentName(); });
     PublishBoostSummary();
     w.SetSummaryValue("game.savedMoney", [] {
-        return PlayerPrefs::HasKey("money") ? Format::ToText(PlayerPrefs::GetInt("money", 0)) : std::string("none");
+        return PlayerPrefs::HasKey("money") ? Format::ToText(CurrentGame::money()) : std::string("none");
     });
 }
 
@@ -280,20 +280,16 @@ void GameManager::OnFirstFloorLoaded() {
 }
 
 void GameManager::ApplyDefaultSpawnPoint() {
-    constexpr int kDefault = 1;
     Mall* mall = InitialMall();
     if (!mall) return;
     const int count = mall->SpawnPointCount();
-    int index = remote().GetInt("DefaultSpawnIndex", kDefault);
+    const int index = remote().GetInt("DefaultSpawnIndex", 1);
+    // A number with no spawn point behind it places nobody: the player stays where the scene put it.
     if (index < 0 || index >= count) {
-        // The default stands in for a remote number out of range; without that point either, the player
-        // stays where the scene put it.
-        const bool useDefault = kDefault < count;
-        Log::Warning(Format::Compose("[SEQ] DefaultSpawnIndex {0} is outside the {1} spawn points; {2}", index, count,
-                                     useDefault ? Format::Compose("using {0}", kDefault)
-                                                : std::string("leaving the player where the scene put it")));
-        if (!useDefault) return;
-        index = kDefault;
+        Log::Warning(Format::Compose(
+            "[SEQ] DefaultSpawnIndex {0} is outside the {1} spawn points; leaving the player where the scene put it",
+            index, count));
+        return;
     }
     Transform* point = mall->GetSpawnPoint(index);
     if (point && _player) _player->transform().SetPositionAndRotation(point->position(), point->rotation());
@@ -322,7 +318,7 @@ void GameManager::InitializeGame() {
         if (auto* tutorial = TutorialLink()) tutorial->Initialize(_skipTutorial);
     }
     if (auto* player = PlayerLink()) player->LoadState();
-    _cash = CurrentGame::money();
+    _cash = CurrentGame::LoadMoney();
     if (_cash < 0) {
         // Spending never takes the wallet below zero: a negative save is damaged, not a debt.
         Log::Warning(Format::Compose("[WALLET] Stored cash {0} is below zero; starting from 0", _cash));

@@ -24,8 +24,9 @@ using namespace engine;
 
 namespace {
 constexpr float kBannerSlide = 0.4f;
-// A remote catalogue may ask for any number of bags; more than this in one grant is a broken entry.
-constexpr int kMaxBagsPerGrant = 50;
+// Every bag bought is owed, but each is an entry of the saved list: a count in the billions (a broken
+// remote catalogue) would not fit in memory. No real offer comes near this.
+constexpr int kMostBagsPerGrant = 100000;
 
 using gamemanager::LogAnalytics;
 using gamemanager::remote;
@@ -337,15 +338,17 @@ void GameManager::GrantStoreItem(const std::string& offerName, const StoreGrantI
         if (auto* hud = NotificationsLink()) hud->UpdateTicketBadges();
     } else if (id == "item-small-money-bag" || id == "item-big-money-bag") {
         const bool big = id == "item-big-money-bag";
+        // Every bag bought is kept: only MaxStoreBagsOut of them are in the world at a time, the rest wait
+        // in the list. Each reward is owed from the moment of purchase: listed before its bag is placed,
+        // so the save that follows holds it even when the bag never lands (or waits for room in the mall).
         int count = std::max(1, amount);
-        if (count > kMaxBagsPerGrant) {
-            warn(Format::Compose("asks for {0} bags; placing {1}", count, kMaxBagsPerGrant));
-            count = kMaxBagsPerGrant;
+        if (count > kMostBagsPerGrant) {
+            warn(Format::Compose("asks for {0} bags, more than a save can list; keeping {1}", count, kMostBagsPerGrant));
+            count = kMostBagsPerGrant;
         }
-        // Each reward is owed from the moment of purchase: listed before its bag is placed, so the
-        // save that follows holds it even when the bag never lands (or waits for room in the mall).
-        for (int i = 0; i < count; ++i)
-            _storeBags.Add(_activeFloorIndex, big ? Random::Range(18000, 22000) : Random::Range(800, 1200));
+        std::vector<int> rewards(static_cast<size_t>(count));
+        for (int& reward : rewards) reward = big ? Random::Range(18000, 22000) : Random::Range(800, 1200);
+        _storeBags.Add(_activeFloorIndex, rewards);
         PlaceStoredBags();
     } else if (id == "item-fill-shelves") {
         if (Mall* mall = CurrentMall()) mall->FillAllShelves(false);

@@ -54,14 +54,16 @@ void StoreMoneyBags::Load() {
     }
 }
 
-StoreMoneyBags::Entry StoreMoneyBags::Add(int floor, int reward) {
-    Entry e;
-    e.id = nextId_++;
-    e.floor = floor;
-    e.reward = reward;
-    entries_.push_back(e);
+void StoreMoneyBags::Add(int floor, const std::vector<int>& rewards) {
+    entries_.reserve(entries_.size() + rewards.size());
+    for (int reward : rewards) {
+        Entry e;
+        e.id = nextId_++;
+        e.floor = floor;
+        e.reward = reward;
+        entries_.push_back(e);
+    }
     Write();
-    return e;
 }
 
 StoreMoneyBags::Entry* StoreMoneyBags::Find(uint64_t id) {

@@ -26,8 +26,8 @@ public:
     // Reads the stored list; entries that cannot be read are dropped with a warning and struck from the
     // key (committed by the next save), so the warning comes once.
     void Load();
-    // Adds a bag owed on the floor and writes the key (committed by the caller's save).
-    Entry Add(int floor, int reward);
+    // Adds one bag owed on the floor per reward and writes the key once (committed by the caller's save).
+    void Add(int floor, const std::vector<int>& rewards);
     // The bag has been placed for the entry: it is followed from now on, on the floor it landed on.
     void Attach(uint64_t id, MoneyBag& bag, int floor);
     void PlacementFailed(uint64_t id);

@@ -4,16 +4,13 @@
 #include <cmath>
 #include <limits>
 
+#include "mall/upgrades/UpgradePrice.h"
 #include "platform/runtime/Saturating.h"
 
 namespace idle_fill {
 
-int Cap(float factor, int cap) {
-    if (!std::isfinite(factor)) factor = 1.f;
-    const double value = static_cast<double>(factor) * cap;
-    if (!(value > 0)) return 0;
-    return engine::SaturatingCast<int>(value);
-}
+// The capacity bonus scales the cap as an upgrade factor scales a price.
+int Cap(float factor, int cap) { return upgrade_price::Scaled(cap, factor); }
 
 float InPlay(float accumulated, float dt, int cap) {
     return std::min(static_cast<float>(cap), accumulated + dt * static_cast<float>(cap) / kPlayFillSeconds);

@@ -10,7 +10,8 @@ namespace idle_fill {
 
 constexpr float kPlayFillSeconds = 120.f;  // empty to full in play, whatever the rate
 
-// (int)(factor × cap), at least 0, saturated; a factor that is not finite counts as 1.
+// (int)(factor × cap) in single precision (1.15 × 300 is 345), at least 0, saturated; a factor that is not
+// finite counts as 1.
 int Cap(float factor, int cap);
 // One frame in play: up by dt × cap / 120, never above the cap.
 float InPlay(float accumulated, float dt, int cap);

@@ -23,6 +23,7 @@
 #include "services/contracts/IAnalyticsManager.h"
 #include "services/contracts/IRemoteConfigManager.h"
 #include "services/core/PelkCore.h"
+#include "services/core/SessionSeconds.h"
 
 using namespace engine;
 
@@ -183,12 +184,14 @@ void ContructionSite::LoadState() {
     const std::string key = StorageKey();
     _dirty = PlayerPrefs::GetInt(key + "_dirty", -1) > 0;
     const int stored = PlayerPrefs::GetInt(key + "_remaining", -1);
-    // A site never paid into shows the current price; a paid-into one keeps its remainder; 0 is built.
-    // A negative remainder is never written, so it reads as none.
+    // -1 (the default) is "not saved" and a site never paid into shows the current price; any other stored
+    // value is the remainder, and one at or below 0 is built at set-up. The game never writes a negative
+    // remainder, so one in the save is said.
+    constexpr int kNotSaved = -1;
     if (stored < 0 && PlayerPrefs::HasKey(key + "_remaining"))
-        Log::Warning("[SITES] Stored \"" + key + "_remaining\" is " + std::to_string(stored) +
-                     ", below zero: the site reads as not built");
-    if (stored < 0 || (!_dirty && stored > 0)) _remainingCashAmount = _requiredCash;
+        Log::Warning("[SITES] Stored \"" + key + "_remaining\" is " + std::to_string(stored) + ", below zero: " +
+                     (stored == kNotSaved ? "read as not saved, the site shows its price" : "the site counts as built"));
+    if (stored == kNotSaved || (!_dirty && stored > 0)) _remainingCashAmount = _requiredCash;
     else _remainingCashAmount = stored;
 }
 
@@ -255,7 +258,7 @@ GameObject* ContructionSite::FinishConstruction(bool animate) {
     if (animate) {
         pelk::PelkCore::AnalyticsManager()->LogEvent(pelk::PelkAnalyticsEvent(
             "Construct_" + _id, 0,
-            pelk::EventParameters{{"time", Format::ToText(static_cast<int>(pelk::PelkCore::TotalSessionTime()))}}));
+            pelk::EventParameters{{"time", Format::ToText(pelk::WholeSessionSeconds())}}));
         SiteTally::Get().AddBuilt();
     }
 

@@ -15,7 +15,9 @@
 namespace upgrade_price {
 
 namespace {
-int Saturate(double value) {
+// A product of the tables' float factors is taken in single precision, as the tables are authored for:
+// 1.15 × 20 is 23 there, where a double product (22.99…) would truncate to 22.
+int Saturate(float value) {
     if (!(value > 0)) return 0;  // negative, zero and NaN
     return engine::SaturatingCast<int>(value);
 }
@@ -34,12 +36,12 @@ std::optional<int> NextBase(const UpgradeData& data, int level) {
 
 int Scaled(int base, float factor) {
     if (!std::isfinite(factor)) factor = 1.f;
-    return Saturate(static_cast<double>(base) * static_cast<double>(factor));
+    return Saturate(static_cast<float>(base) * factor);
 }
 
 int Discounted(int price, float discount) {
     if (!(discount < 1.f)) discount = kDefaultDiscount;  // also NaN
-    return Saturate(static_cast<double>(discount) * static_cast<double>(price));
+    return Saturate(discount * static_cast<float>(price));
 }
 
 float Factor(const IUpgradable& owner, UpgradeType type) {

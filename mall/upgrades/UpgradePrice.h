@@ -17,10 +17,11 @@ constexpr float kDefaultDiscount = 0.2f;
 bool AtMax(const UpgradeData& data, int level);
 // Prices[level + 1], or none at the maximum.
 std::optional<int> NextBase(const UpgradeData& data, int level);
-// (int)(base × factor) truncated toward zero, at least 0, saturated at the int maximum. A factor that is
-// not finite counts as 1.
+// (int)(base as a float × factor), the product in single precision, truncated toward zero, at least 0,
+// saturated at the int maximum. A factor that is not finite counts as 1.
 int Scaled(int base, float factor);
-// (int)(discount × price), the discount replaced by 0.2 when it is not below 1 or not a number.
+// (int)(discount × price) in single precision, the discount replaced by 0.2 when it is not below 1 or not
+// a number.
 int Discounted(int price, float discount);
 // What the next level's base is scaled by for this owner: a venue's upgrade price override when its mall
 // and venue have one for the type (a non-finite one is ignored), else "GeneralUpgradePriceCoefficient".

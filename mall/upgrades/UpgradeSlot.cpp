@@ -18,6 +18,7 @@
 #include "services/contracts/IAnalyticsManager.h"
 #include "services/contracts/IRemoteConfigManager.h"
 #include "services/core/PelkCore.h"
+#include "services/core/SessionSeconds.h"
 
 using namespace engine;
 
@@ -260,5 +261,5 @@ void UpgradeSlot::Purchase(IUpgradable& owner, int price, const char* eventSuffi
         analytics->LogEvent(pelk::PelkAnalyticsEvent(
         name + "_" + id + eventSuffix, 0,
         pelk::EventParameters{{"level", Format::ToText(after)},
-                              {"time", Format::ToText(static_cast<int>(pelk::PelkCore::TotalSessionTime()))}}));
+                              {"time", Format::ToText(pelk::WholeSessionSeconds())}}));
 }

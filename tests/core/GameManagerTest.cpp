@@ -280,7 +280,7 @@ TEST_F(GameManagerTest, InstantUnlockListIsAppendedPieceByPiece) {
     EXPECT_EQ(gm->InstantUnlockSites(), (std::vector<std::string>{"authored", "a", "", "b"}));
 }
 
-TEST_F(GameManagerTest, DefaultSpawnIndexOutOfRangeFallsBackToOneOrLeavesThePlayer) {
+TEST_F(GameManagerTest, DefaultSpawnIndexOutOfRangeLeavesThePlayerWhereTheScenePutIt) {
     resources.WriteScene("FloorBare", R"({"objects": [{"name": "Mall", "components": [{"type": "Mall", "_id": "bare"}]}]})");
     struct Case {
         std::string scene;
@@ -293,8 +293,10 @@ TEST_F(GameManagerTest, DefaultSpawnIndexOutOfRangeFallsBackToOneOrLeavesThePlay
              Case{"Floor0", "", {5, 0, 5}, ""},
              Case{"Floor0", "0", {1, 0, 0}, ""},
              Case{"Floor0", "2", {-3, 0, 8}, ""},
-             Case{"Floor0", "3", {5, 0, 5}, "[SEQ] DefaultSpawnIndex 3 is outside the 3 spawn points; using 1"},
-             Case{"Floor0", "-1", {5, 0, 5}, "[SEQ] DefaultSpawnIndex -1 is outside the 3 spawn points; using 1"},
+             Case{"Floor0", "3", placed,
+                  "[SEQ] DefaultSpawnIndex 3 is outside the 3 spawn points; leaving the player where the scene put it"},
+             Case{"Floor0", "-1", placed,
+                  "[SEQ] DefaultSpawnIndex -1 is outside the 3 spawn points; leaving the player where the scene put it"},
              Case{"FloorBare", "", placed,
                   "[SEQ] DefaultSpawnIndex 1 is outside the 0 spawn points; leaving the player where the scene put it"},
              Case{"FloorBare", "0", placed,

@@ -70,8 +70,9 @@ void HUDController::ShakeCash() {
 Routine HUDController::CountCustomers() {
     while (true) {
         GameManager* gm = GameManager::Instance();
-        // The floor the player is on: the counter follows each floor it switches to.
-        if (Mall* mall = gm ? gm->CurrentMall() : nullptr)
+        // Floor 0's mall only, wherever the player is: while floor 0 is not loaded the count stays as it
+        // last read.
+        if (Mall* mall = gm ? gm->InitialMall() : nullptr)
             if (Text* t = _customerText.get()) t->text = std::to_string(mall->CustomerCount());
         co_await WaitForSeconds(kCustomerPeriod);
     }

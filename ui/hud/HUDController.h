@@ -1,7 +1,7 @@
 #pragma once
 // The cash counter, which follows the wallet and shakes when a purchase fails for lack of cash, and the
-// customer counter of the active floor's mall, refreshed every half second of game time (it keeps its last
-// value while no floor is up).
+// customer counter of floor 0's mall, refreshed every half second of game time (it keeps its last value
+// while floor 0 is not loaded).
 #include "core/gamemanager/GameManagerLinks.h"
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Object.h"

@@ -45,3 +45,16 @@ kept="$(pref "$dir/b" store_money_bags)"
 [ "$(tr ';' '\n' <<<"$kept" | grep -c '^0:')" = 400 ] || fail "of 400 owed bags $(tr ';' '\n' <<<"$kept" | grep -c '^0:') are kept"
 [ "$(tr ';' '\n' <<<"$kept" | grep -c 'junk')" = 0 ] || fail "the unreadable entry stays in the list"
 [ "$(grep -c 'stored money bag entries cannot be read' "$dir/b/gorvenna.log")" = 1 ] || fail "no single warning for the unreadable entry"
+
+# The shipped catalogue through the remote "ShopConfigValues", its money-bag offer at 60 bags: every bag
+# bought is owed, ten of them out at a time.
+catalogue="$(tr -d '\n' < "$assets/resources/Configs/ShopConfig.json" |
+  sed 's/"ItemID": "item-small-money-bag", "SpriteName": "ShopIconMoneyBag", "Amount": 3/"ItemID": "item-small-money-bag", "SpriteName": "ShopIconMoneyBag", "Amount": 60/')"
+grep -q '"Amount": 60' <<<"$catalogue" || fail "the catalogue's money-bag item was not found"
+printf '{"ShopConfigValues": "%s"}' "$(sed 's/\\/\\\\/g; s/"/\\"/g' <<<"$catalogue")" > "$dir/sixty.json"
+"$exe" --seconds 11 --data-dir "$dir/s" --seed 4 --remote-config "$dir/sixty.json" --script "$dir/buy.txt" \
+  --summary-json "$dir/s1.json" > /dev/null 2>&1 || fail "the 60-bag buying run failed"
+grep -q 'Shop config overridden' "$dir/s/gorvenna.log" || fail "the remote catalogue was not taken"
+sixty="$(pref "$dir/s" store_money_bags)"
+[ "$(tr ';' '\n' <<<"$sixty" | grep -c '^0:')" = 60 ] || fail "of 60 bought bags $(tr ';' '\n' <<<"$sixty" | grep -c '^0:') are owed"
+[ "$(value "$dir/s1.json" pickups.bags)" = 10 ] || fail "60 bags bought, $(value "$dir/s1.json" pickups.bags) are out, not 10"

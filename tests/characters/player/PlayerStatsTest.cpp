@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "PlayerTestSupport.h"
 #include "platform/runtime/PlayerPrefs.h"
 
@@ -175,3 +177,34 @@ INSTANTIATE_TEST_SUITE_P(
                       BaseCase{{{"PlayerBaseSpeed", "nan"}}, 4, 5, "\"PlayerBaseSpeed\""},
                       BaseCase{{{"PlayerBaseSpeed", "inf"}}, 4, 5, "\"PlayerBaseSpeed\""},
                       BaseCase{{{"PlayerBaseCapacity", "-1"}}, 4, 5, "\"PlayerBaseCapacity\""}));
+
+// A remote base past what the capacity can hold, alone or times the stacking bonus, stops at the int
+// maximum: the player can still pick things up (a wrapped capacity is negative and takes nothing).
+namespace {
+struct HugeBaseCase {
+    const char* base;
+    int stackingLevel;
+    int capacity;
+};
+
+class PlayerHugeBaseTest : public PlayerStatsTest, public ::testing::WithParamInterface<HugeBaseCase> {
+protected:
+    PlayerHugeBaseTest() : PlayerStatsTest({{"PlayerBaseCapacity", GetParam().base}}) {}
+};
+}  // namespace
+
+TEST_P(PlayerHugeBaseTest, CapacitySaturates) {
+    const HugeBaseCase& c = GetParam();
+    Player p = MakePlayer();
+    Steps(1);
+    p.controller->SetLevelForUpgrade(Upgrade(1), c.stackingLevel);
+    p.controller->UpdateStats();
+    EXPECT_EQ(p.inventory->Capacity(), c.capacity);
+    EXPECT_GT(p.inventory->AvailableSpace(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Remote, PlayerHugeBaseTest,
+                         ::testing::Values(HugeBaseCase{"2147483647", 0, std::numeric_limits<int>::max()},
+                                           HugeBaseCase{"1100000000", 3, std::numeric_limits<int>::max()},
+                                           HugeBaseCase{"1100000000", 0, 1100000000},
+                                           HugeBaseCase{"700000000", 3, 2100000000}));

@@ -312,6 +312,36 @@ TEST_F(BoostsTest, StoreBagsCarryAPresetRewardAndAFreeClaim) {
     EXPECT_LE(bags[0]->PredefinedRewardAmount(), 21999);
 }
 
+// Every bag of a large offer is owed: ten are out at a time, the rest wait in the saved list, and a bag
+// collected makes room for the next.
+TEST_F(BoostsTest, ALargeBagOfferKeepsEveryBag) {
+    Launch();
+    gm->OnPurchaseAttempt("Sack", {{"Bags", "item-small-money-bag", 60}}, true);
+    Run(1.f);
+    EXPECT_EQ(gm->StoreBags().Count(), 60u);
+    EXPECT_EQ(gm->MoneyBagsOut(), static_cast<int>(GameManager::MaxStoreBagsOut));
+    const std::string owed = PlayerPrefs::GetString(StoreMoneyBags::Key);
+    EXPECT_EQ(std::count(owed.begin(), owed.end(), ';'), 59) << owed;
+
+    MoneyBag* first = world.FindObjectsOfType<MoneyBag>().front();
+    first->Collected.Invoke(*first);
+    bagPrompt->Answer(1);
+    Run(1.f);
+    EXPECT_EQ(gm->StoreBags().Count(), 59u);
+    EXPECT_EQ(gm->MoneyBagsOut(), static_cast<int>(GameManager::MaxStoreBagsOut)) << "the next owed bag is placed";
+}
+
+// A count no offer could mean (a broken remote catalogue) is bounded by what a save can list, and said.
+TEST_F(BoostsTest, ABagCountInTheBillionsIsBoundedWithAWarning) {
+    Launch();
+    gm->OnPurchaseAttempt("Broken", {{"Bags", "item-big-money-bag", std::numeric_limits<int>::max()}}, true);
+    Run(1.f);
+    EXPECT_EQ(gm->StoreBags().Count(), 100000u);
+    EXPECT_EQ(gm->MoneyBagsOut(), static_cast<int>(GameManager::MaxStoreBagsOut));
+    EXPECT_TRUE(HasLine("[STORE] Broken: Bags (item-big-money-bag) asks for 2147483647 bags, more than a save can "
+                        "list; keeping 100000"));
+}
+
 // Bought bags are owed until collected: a restart or a floor round places them again, with their rewards.
 TEST_F(BoostsTest, BoughtBagsComeBackAfterARestartAndAFloorRoundUntilCollected) {
     Launch();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <string>
 #include <utility>
@@ -402,4 +403,46 @@ TEST_F(WalletTest, SaveStoresTheRateTheNextLaunchPaysFrom) {
     EXPECT_TRUE(PlayerPrefs::HasKey(GameManager::LastSeenKey));
 }
 
+}  // namespace
+
+namespace {
+// A wallet saved as another type is read as the number it holds, and the first save writes that number
+// back as an int; only a value that is no number is lost, and the log says so.
+struct StoredMoneyCase {
+    const char* name;
+    std::function<void()> store;
+    int cash;
+    const char* line;  // empty: no wallet line
+};
+
+class StoredMoneyTest : public wallet_test::WalletTest, public ::testing::WithParamInterface<StoredMoneyCase> {};
+
+TEST_P(StoredMoneyTest, ReadsAsTheNumberItHoldsAndIsSavedBackAsAnInt) {
+    const StoredMoneyCase& c = GetParam();
+    c.store();
+    Start();
+    EXPECT_EQ(gm->Cash(), c.cash);
+    const std::vector<std::string> lines = LinesStartingWith("[WALLET]");
+    EXPECT_EQ(lines, *c.line ? std::vector<std::string>{c.line} : std::vector<std::string>{});
+    EXPECT_TRUE(LinesStartingWith("[PREFS] \"money\"").empty()) << "no line that the stored value is kept";
+    gm->SaveState();
+    EXPECT_EQ(PlayerPrefs::GetInt("money", -1), c.cash);
+    EXPECT_EQ(world.SummaryValues().at("game.savedMoney"), std::to_string(c.cash));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wallet, StoredMoneyTest,
+    ::testing::Values(
+        StoredMoneyCase{"Int", [] { PlayerPrefs::SetInt("money", 1234); }, 1234, ""},
+        StoredMoneyCase{"WholeFloat", [] { PlayerPrefs::SetFloat("money", 4096.f); }, 4096, ""},
+        StoredMoneyCase{"FractionalFloat", [] { PlayerPrefs::SetFloat("money", 1234.75f); }, 1234,
+                        "[WALLET] Stored cash \"1234.75\" is not a whole number; reading it as 1234"},
+        StoredMoneyCase{"FloatPastTheIntRange", [] { PlayerPrefs::SetFloat("money", 3e9f); }, 2147483647,
+                        "[WALLET] Stored cash \"3e+09\" is past the int range; reading it as 2147483647"},
+        StoredMoneyCase{"WholeNumberText", [] { PlayerPrefs::SetString("money", "1e3"); }, 1000, ""},
+        StoredMoneyCase{"NumberText", [] { PlayerPrefs::SetString("money", "812.5"); }, 812,
+                        "[WALLET] Stored cash \"812.5\" is not a whole number; reading it as 812"},
+        StoredMoneyCase{"WordText", [] { PlayerPrefs::SetString("money", "lots"); }, 0,
+                        "[WALLET] Stored cash \"lots\" is not a number; starting from 0, and the next save writes over it"}),
+    [](const auto& info) { return std::string(info.param.name); });
 }  // namespace

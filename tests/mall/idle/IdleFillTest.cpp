@@ -59,6 +59,8 @@ TEST(IdleFill, AmountIsTheCeilingSaturated) {
 
 TEST(IdleFill, CapAndStoredValues) {
     EXPECT_EQ(idle_fill::Cap(1.5f, 300), 450);
+    EXPECT_EQ(idle_fill::Cap(1.15f, 300), 345) << "the single-precision product (a double one is 344.99…)";
+    EXPECT_EQ(idle_fill::Cap(0.7f, 1000), 700);
     EXPECT_EQ(idle_fill::Cap(std::nanf(""), 300), 300);
     EXPECT_EQ(idle_fill::Cap(-1, 300), 0);
     EXPECT_EQ(idle_fill::Cap(1e30f, 300), std::numeric_limits<int>::max());

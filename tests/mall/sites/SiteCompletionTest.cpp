@@ -64,6 +64,31 @@ TEST_F(SiteTest, BuildingDropsInAndIsRecorded) {
     EXPECT_EQ(PlayerPrefs::GetInt("Restaurant_Table1_dirty", -5), 1);
 }
 
+// The "time" parameter is the stored session time in whole seconds; a stored time past the int range (or
+// a damaged one) stops at the range's end instead of wrapping.
+TEST_F(SiteTest, ConstructTimeIsTheStoredSessionTimeSaturated) {
+    const struct {
+        float stored;
+        const char* time;
+    } cases[] = {{12.7f, "12"}, {3e9f, "2147483647"}, {-3e9f, "-2147483648"}, {std::nanf(""), "0"}};
+    StartGame();
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.time);
+        PlayerPrefs::SetFloat("pelk-sdk-session-time", c.stored);
+        SetCash(100);
+        ContructionSite* site = PaidOffSite(MakeSite("Table" + std::to_string(++n), 30));
+        StandOn(*site);
+        Run(0.2f, kDt);
+        ASSERT_TRUE(site->Constructed());
+        const pelk::PelkAnalyticsEvent& e = analytics->events.back();
+        ASSERT_EQ(e.EventId, "Construct_" + site->Id());
+        ASSERT_TRUE(e.Parameters.has_value());
+        ASSERT_NE(e.Parameters->Find("time"), nullptr);
+        EXPECT_EQ(*e.Parameters->Find("time"), c.time);
+    }
+}
+
 TEST_F(SiteTest, AlternativeRevealScalesTheBuildingUp) {
     StartGame({{"UseAlternativeConstructionAnim", "true"}});
     SetCash(100);

@@ -159,29 +159,42 @@ INSTANTIATE_TEST_SUITE_P(Stored, SiteLoadTest,
                                            LoadCase{"NeverPaidShowsNewPrice", -1, 50, 120, false},
                                            LoadCase{"PaidKeepsRemainder", 1, 50, 50, false},
                                            LoadCase{"StoredZeroIsBuilt", 1, 0, 0, true},
-                                           LoadCase{"NeverPaidZeroIsBuilt", -1, 0, 0, true}),
+                                           LoadCase{"NeverPaidZeroIsBuilt", -1, 0, 0, true},
+                                           LoadCase{"PaidMinusOneIsNotSaved", 1, -1, 120, false},
+                                           LoadCase{"PaidNegativeIsBuilt", 1, -5, 0, true},
+                                           LoadCase{"NeverPaidNegativeIsBuilt", -1, -500, 0, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The game never writes a negative remainder: one found in the save reads as not built, and says so.
-class SiteNegativeRemainderTest : public SiteTest, public ::testing::WithParamInterface<int> {};
+// The game never writes a negative remainder: one found in the save is said once, with what it does.
+struct NegativeRemainderCase {
+    const char* name;
+    int stored;  // -99: not stored
+    const char* line;  // empty: none
+};
 
-TEST_P(SiteNegativeRemainderTest, ReadsAsNotBuiltWithALineNamingTheKey) {
-    const int stored = GetParam();  // -99: not stored
+class SiteNegativeRemainderTest : public SiteTest, public ::testing::WithParamInterface<NegativeRemainderCase> {};
+
+TEST_P(SiteNegativeRemainderTest, IsSaidWithWhatItDoes) {
+    const NegativeRemainderCase& c = GetParam();
     PlayerPrefs::SetInt("Restaurant_Table1_dirty", 1);
-    if (stored != -99) PlayerPrefs::SetInt("Restaurant_Table1_remaining", stored);
+    if (c.stored != -99) PlayerPrefs::SetInt("Restaurant_Table1_remaining", c.stored);
     StartGame();
     ContructionSite* site = MakeSite("Table1", 120);
     site->Initialize("Restaurant");
-    EXPECT_FALSE(site->Constructed());
-    EXPECT_EQ(site->GetRemainingAmount(), 120);
-    EXPECT_EQ(LinesStartingWith("[SITES] Stored \"Restaurant_Table1_remaining\" is " + std::to_string(stored) +
-                                ", below zero: the site reads as not built").size(),
-              stored == -99 ? 0u : 1u);
-    EXPECT_EQ(LinesStartingWith("[SITES] Stored").size(), stored == -99 ? 0u : 1u);
+    const std::vector<std::string> lines = LinesStartingWith("[SITES] Stored");
+    EXPECT_EQ(lines, *c.line ? std::vector<std::string>{c.line} : std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Stored, SiteNegativeRemainderTest, ::testing::Values(-500, -1, -99),
-                         [](const auto& info) { return info.param == -99 ? std::string("NotStored") : "Minus" + std::to_string(-info.param); });
+INSTANTIATE_TEST_SUITE_P(
+    Stored, SiteNegativeRemainderTest,
+    ::testing::Values(
+        NegativeRemainderCase{"Minus500", -500,
+                              "[SITES] Stored \"Restaurant_Table1_remaining\" is -500, below zero: the site counts as built"},
+        NegativeRemainderCase{"Minus1", -1,
+                              "[SITES] Stored \"Restaurant_Table1_remaining\" is -1, below zero: read as not saved, the "
+                              "site shows its price"},
+        NegativeRemainderCase{"NotStored", -99, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SiteTest, InstantUnlockBuildsQuietly) {
     StartGame();

@@ -40,6 +40,12 @@ INSTANTIATE_TEST_SUITE_P(
     Upgrades, PriceTable,
     ::testing::Values(PriceCase{"coefficient 1.5 truncates", {0, 100, 250}, 2, 0, 1.5f, false, 150},
                       PriceCase{"a third truncates toward zero", {0, 100}, 1, 0, 0.333f, false, 33},
+                      // Factors with no exact binary form: the single-precision product lands on the whole
+                      // number a double product falls just short of.
+                      PriceCase{"1.15 on 20 in floats", {0, 20}, 1, 0, 1.15f, false, 23},
+                      PriceCase{"1.55 on 1000 in floats", {0, 1000}, 1, 0, 1.55f, false, 1550},
+                      PriceCase{"1.15 on 300 in floats", {0, 300}, 1, 0, 1.15f, false, 345},
+                      PriceCase{"1.1 on 9 truncates in floats", {0, 9}, 1, 0, 1.1f, false, 9},
                       PriceCase{"negative table entry is free", {0, -100, 250}, 2, 0, 1.f, false, 0},
                       PriceCase{"negative factor is free", {0, 100}, 1, 0, -2.f, false, 0},
                       PriceCase{"NaN factor uses 1", {0, 100}, 1, 0, kNaN, false, 100},
@@ -61,7 +67,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(UpgradeDiscount, CoefficientRules) {
     struct Case { float d; int price; int expected; } cases[] = {
         {0.2f, 150, 30}, {1.f, 150, 30}, {2.f, 150, 30}, {kNaN, 150, 30}, {0.5f, 150, 75},
-        {0.f, 150, 0},   {-1.f, 150, 0}, {0.2f, 0, 0},   {0.9f, kIntMax, static_cast<int>(static_cast<double>(0.9f) * kIntMax)},
+        {0.f, 150, 0},   {-1.f, 150, 0}, {0.2f, 0, 0},
+        // Not exact in binary: the single-precision product, where a double one would give 13, 699 and 6;
+        // a fraction left in floats still truncates (2.1 is 2).
+        {0.7f, 20, 14},  {0.7f, 1000, 700}, {0.7f, 10, 7}, {0.3f, 7, 2},
+        {0.9f, kIntMax, static_cast<int>(0.9f * static_cast<float>(kIntMax))},
     };
     for (const Case& c : cases) EXPECT_EQ(upgrade_price::Discounted(c.price, c.d), c.expected) << "d=" << c.d << " price=" << c.price;
 }

@@ -39,6 +39,10 @@ INSTANTIATE_TEST_SUITE_P(
     Upgrades, SlotTexts,
     ::testing::Values(
         SlotCase{"Coefficient", {0, 100, 250, 400}, 0, {{"GeneralUpgradePriceCoefficient", "1.5"}}, "150", "30", true},
+        // Remote factors with no exact binary form: prices in single precision.
+        SlotCase{"InexactCoefficient", {0, 20, 400, 900}, 0, {{"GeneralUpgradePriceCoefficient", "1.15"}}, "23", "4", true},
+        SlotCase{"InexactCoefficientOnAThousand", {0, 1000}, 0, {{"GeneralUpgradePriceCoefficient", "1.55"}}, "1550", "310", true},
+        SlotCase{"InexactDiscount", {0, 20, 400, 900}, 0, {{"UpgradeRewardedDiscountCoefficient", "0.7"}}, "20", "14", true},
         SlotCase{"HalfDiscount", {0, 100, 250, 400}, 0, {{"UpgradeRewardedDiscountCoefficient", "0.5"}}, "100", "50", true},
         SlotCase{"DiscountOfOneIsDefault", {0, 100, 250, 400}, 0, {{"UpgradeRewardedDiscountCoefficient", "1"}}, "100", "20", true},
         SlotCase{"ZeroDiscountIsFree", {0, 100, 250, 400}, 0, {{"UpgradeRewardedDiscountCoefficient", "0"}}, "100", "免费", true},
@@ -103,6 +107,31 @@ TEST_F(UpgradeTest, CashClickBuysOneLevelAndChargesThePrice) {
     ClickCash(slot);
     EXPECT_EQ(gm->GetUpgradeLevel(UpgradeType::Speed), 1);
     EXPECT_EQ(gm->Cash(), 399);
+}
+
+// A player level stored below zero reads as 0 with a warning, so the row offers its first level (it does
+// not stand locked for good) and one purchase makes it level 1. The purchase's "time" is the stored
+// session time saturated: 3e9 seconds is past the int range.
+TEST_F(UpgradeTest, ANegativeStoredPlayerLevelIsBoughtFromZero) {
+    PlayerPrefs::SetInt("InfoDesk_Speed", -5);
+    PlayerPrefs::SetFloat("pelk-sdk-session-time", 3e9f);
+    StartWithPlayer({}, {MakeUpgrade("Speed", UpgradeType::Speed, {0, 150, 400}, {0, 0.15f, 0.3f}),
+                         MakeUpgrade("Stacking", UpgradeType::Stacking, {0, 200}, {0, 0.2f}),
+                         MakeUpgrade("StackingSpeed", UpgradeType::StackingSpeed, {0, 300}, {0, 0.2f})});
+    EXPECT_EQ(LinesStartingWith("[PLAYER] InfoDesk_Speed: stored level -5 is below zero, using 0").size(), 1u);
+    UpgradePopup* popup = MakePopup();
+    gm->_playerUpgradePopup.reset(&popup->gameObject());
+    SetCash(1000);
+    gm->OpenPlayerUpgradeUI();
+    UpgradeSlot& slot = *popup->GetSlotByType(UpgradeType::Speed);
+    EXPECT_EQ(CashText(slot), "150");
+    ClickCash(slot);
+    EXPECT_EQ(gm->GetUpgradeLevel(UpgradeType::Speed), 1);
+    EXPECT_EQ(gm->Cash(), 850);
+    ASSERT_EQ(Bought("Player_Speed_Bought"), 1);
+    EXPECT_EQ(*analytics->events.back().Parameters->Find("time"), "2147483647");
+    gm->SaveState();
+    EXPECT_EQ(PlayerPrefs::GetInt("InfoDesk_Speed", -9), 1);
 }
 
 TEST_F(UpgradeTest, RefusedRaiseChargesAndReportsNothing) {

@@ -70,9 +70,9 @@ TEST_F(HUDControllerTest, CounterRestartsAfterTheHudIsHidden) {
     EXPECT_EQ(hud->_customerText->text, gm->InitialMall() ? "0" : "x");
 }
 
-// The counter follows the floor the player is on: floor A's venues hold 2 + 3 customers, floor B's are
-// set once it is up, floor C has none; with no floor up (between an unload and the next load) the counter
-// keeps what it last read.
+// The counter shows floor 0's mall wherever the player is: floor A's venues hold 2 + 3 customers; on floor B
+// (whose venues hold 4 + 3 + 2) and on floor C it keeps the last count it read on floor A, and it follows
+// floor A again once the player is back.
 class HUDCustomerCountTest : public floors_test::FloorsTest {
 protected:
     HUDController* MakeHud() {
@@ -85,9 +85,15 @@ protected:
         return hud;
     }
     std::string Shown() { return world.SummaryValues().at("hud.customers"); }
+    void SetCustomers(std::initializer_list<int> counts) {
+        auto shops = world.FindObjectsOfType<floors_test::TestShop>();
+        ASSERT_EQ(shops.size(), counts.size());
+        auto n = counts.begin();
+        for (auto* shop : shops) shop->customers = *n++;
+    }
 };
 
-TEST_F(HUDCustomerCountTest, FollowsTheActiveFloor) {
+TEST_F(HUDCustomerCountTest, ShowsFloorZerosMallOnEveryFloor) {
     Start();
     MakeHud();
     Run(0.6f);
@@ -96,24 +102,26 @@ TEST_F(HUDCustomerCountTest, FollowsTheActiveFloor) {
     gm->SwitchFloor(1, 0, {});
     Run(0.5f);
     ASSERT_EQ(gm->activeFloorIndex(), 1);
-    int n = 4;
-    for (auto* shop : world.FindObjectsOfType<floors_test::TestShop>()) shop->customers = n--;  // 4 + 3 + 2
+    ASSERT_EQ(gm->InitialMall(), nullptr) << "floor A is unloaded";
+    SetCustomers({4, 3, 2});
     Run(0.6f);
-    EXPECT_EQ(Shown(), "9") << "floor B";
+    EXPECT_EQ(Shown(), "5") << "floor B: floor A's last count";
 
     gm->SwitchFloor(2, 0, {});
     Run(1.f);
     ASSERT_EQ(gm->activeFloorIndex(), 2);
-    EXPECT_EQ(Shown(), "0") << "floor C has no venues";
+    EXPECT_EQ(Shown(), "5") << "floor C: floor A's last count";
 
     gm->SwitchFloor(0, 0, {});
     Run(1.f);
-    EXPECT_EQ(Shown(), "5") << "back on floor A";
+    ASSERT_EQ(gm->activeFloorIndex(), 0);
+    SetCustomers({1, 6});
+    Run(0.6f);
+    EXPECT_EQ(Shown(), "7") << "back on floor A";
 
-    world.FindObjectsOfType<HUDController>().front()->_customerText->text = "17";
     gm->UnloadActiveFloor({});
     Run(1.f);
-    EXPECT_EQ(Shown(), "17") << "no floor up";
+    EXPECT_EQ(Shown(), "7") << "no floor up";
 }
 
 }  // namespace
