@@ -8,7 +8,6 @@
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/PlayerPrefs.h"
-#include "platform/runtime/Saturating.h"
 #include "platform/runtime/Serialize.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/Transform.h"
@@ -18,6 +17,7 @@
 #include "services/contracts/IAnalyticsManager.h"
 #include "services/contracts/IRemoteConfigManager.h"
 #include "services/core/PelkCore.h"
+#include "services/core/SessionSeconds.h"
 
 using namespace engine;
 using pelk::PelkCore;
@@ -138,8 +138,7 @@ void Tutorial::FinishStep(TutorialStep& step, size_t index, double startedAt) {
     // Real time since start-up: a wall clock set back mid-step would give a negative duration.
     const double seconds = std::max(0.0, static_cast<double>(Time::realtimeSinceStartup()) - startedAt);
     const int duration = static_cast<int>(std::ceil(seconds - 1e-6));
-    // The stored session time may hold anything: a value past the int range stops at its end.
-    const int time = SaturatingCast<int>(PelkCore::TotalSessionTime());
+    const int time = pelk::WholeSessionSeconds();
     if (auto* analytics = PelkCore::AnalyticsManager())
         analytics->LogEvent(pelk::PelkAnalyticsEvent(
             EventName(index), 0,
