@@ -1,30 +1,30 @@
 #include "core/gamemanager/GameFreeze.h"
 
+#include <algorithm>
+
 #include "core/audio/PelkSounds.h"
 
-void GameFreeze::EndAll() {
-    for (std::size_t i = 0; i < kReasons; ++i) Set(static_cast<FreezeReason>(i), false, false);
+bool GameFreeze::Holds(const void* key) const {
+    return std::any_of(_holds.begin(), _holds.end(), [key](const Entry& e) { return e.key == key; });
 }
 
-bool GameFreeze::Set(FreezeReason reason, bool on, bool ignoreSounds) {
-    Slot& s = slot(reason);
-    if (s.time.held() == on) return false;
+bool GameFreeze::Set(const void* key, const std::string& reason, bool on, bool ignoreSounds) {
+    auto it = std::find_if(_holds.begin(), _holds.end(), [key](const Entry& e) { return e.key == key; });
+    if ((it != _holds.end()) == on) return false;
     if (on) {
-        s.time.Hold();
-        s.mutes = !ignoreSounds;
-        if (s.mutes && _muting++ == 0) Mute();
+        Entry& e = _holds.emplace_back(Entry{key, std::make_unique<engine::FreezeHold>(reason), !ignoreSounds});
+        e.time->Hold();
+        if (e.mutes && _muting++ == 0) Mute();
     } else {
-        s.time.Release();
-        if (s.mutes && --_muting == 0) Unmute();
-        s.mutes = false;
+        const bool mutes = it->mutes;
+        _holds.erase(it);  // the hold ends with its entry
+        if (mutes && --_muting == 0) Unmute();
     }
     return true;
 }
 
-bool GameFreeze::Frozen() const {
-    for (const Slot& s : _slots)
-        if (s.time.held()) return true;
-    return false;
+void GameFreeze::EndAll() {
+    while (!_holds.empty()) Set(_holds.back().key, "", false, false);
 }
 
 void GameFreeze::Mute() {

@@ -1,44 +1,39 @@
 #pragma once
-// The game manager's freezes, one per reason. Each keeps game time still and, unless it leaves the
-// sounds alone, the mix muted. A second request of the same reason is ignored, but reasons overlap:
-// the app losing focus while an ad plays ends only when both have ended. Destroyed mid-freeze it gives
-// its holds on game time back; its owner ends it first (EndAll) so the mix is unmuted too.
-#include <array>
-#include <cstddef>
+// The game manager's freezes, one per party: the app's pause and focus, ads, and the windows that freeze
+// through the manager. Each keeps game time still and, unless it leaves the sounds alone, the mix muted.
+// A second request of the same party is ignored, but parties overlap: the app losing focus while an ad
+// plays ends only when both have ended. Its owner ends every hold (EndAll) before it goes, so the mix is
+// unmuted too; a hold left at destruction still gives game time back.
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/runtime/FreezeHold.h"
 
-enum class FreezeReason { Pause, Focus, Ad, UpgradeWindow };
+// The app's and the ads' own reasons to freeze the game.
+enum class FreezeReason { Pause, Focus, Ad };
 
 class GameFreeze {
 public:
-    GameFreeze() = default;
-    GameFreeze(const GameFreeze&) = delete;
-    GameFreeze& operator=(const GameFreeze&) = delete;
-
-    // False when the reason was already in that state.
-    bool Set(FreezeReason reason, bool on, bool ignoreSounds);
-    bool Frozen() const;
+    // `key` names the party: any address that stays its own while it holds. `reason` is what the hold
+    // is listed as. False when the party was already in that state.
+    bool Set(const void* key, const std::string& reason, bool on, bool ignoreSounds);
+    bool Holds(const void* key) const;
+    bool Frozen() const { return !_holds.empty(); }
     void EndAll();
-    bool Holds(FreezeReason reason) const { return slot(reason).time.held(); }
 
 private:
-    struct Slot {
-        engine::FreezeHold time;
-        bool mutes = false;  // this reason muted the mix when it began
+    struct Entry {
+        const void* key;
+        std::unique_ptr<engine::FreezeHold> time;
+        bool mutes;  // this party muted the mix when it began
     };
-    static constexpr std::size_t kReasons = 4;
-    Slot& slot(FreezeReason r) { return _slots[static_cast<std::size_t>(r)]; }
-    const Slot& slot(FreezeReason r) const { return _slots[static_cast<std::size_t>(r)]; }
     void Mute();
     void Unmute();
 
-    std::array<Slot, kReasons> _slots{{{engine::FreezeHold("pause")},
-                                       {engine::FreezeHold("focus")},
-                                       {engine::FreezeHold("ad")},
-                                       {engine::FreezeHold("upgrade window")}}};
+    std::vector<Entry> _holds;
     int _muting = 0;
-    // The player's switches as the first muting reason found them: a kind switched off stays muted.
+    // The player's switches as the first muting party found them: a kind switched off stays muted.
     bool _tempSound = true;
     bool _tempMusic = true;
 };

@@ -495,7 +495,13 @@ void GameManager::OnApplicationQuit() {
 }
 
 void GameManager::FreezeAndMuteGame(bool on, bool ignoreSounds, FreezeReason reason) {
-    _freeze.Set(reason, on, ignoreSounds);
+    static constexpr const char* kNames[] = {"pause", "focus", "ad"};
+    const char* name = kNames[static_cast<int>(reason)];
+    _freeze.Set(name, name, on, ignoreSounds);
+}
+
+void GameManager::FreezeAndMuteGame(bool on, bool ignoreSounds, const Component& window) {
+    _freeze.Set(&window, window.gameObject().name(), on, ignoreSounds);
 }
 
 // ---- tutorial arrow and drag hint -------------------------------------------------------------

@@ -283,8 +283,10 @@ public:
     void OnApplicationFocus(bool focused) override;
     void OnApplicationQuit() override;
 
-    // Each reason freezes and unfreezes on its own; the game moves again when none is left.
+    // Each reason, and each window that freezes through the manager, freezes and unfreezes on its own;
+    // the game moves again when none is left.
     void FreezeAndMuteGame(bool on, bool ignoreSounds, FreezeReason reason);
+    void FreezeAndMuteGame(bool on, bool ignoreSounds, const engine::Component& window);
     bool frozen() const { return _freeze.Frozen(); }
     bool initialized() const { return _initialized; }
     void SaveState();

@@ -59,7 +59,7 @@ void UpgradePopup::showClass(IUpgradable& owner) {
     WindowAds::Suspend();
     GameManager* gm = GameManager::Instance();
     if (gm) {
-        if (GameManager::FreezeInUI()) gm->FreezeAndMuteGame(true, false, FreezeReason::UpgradeWindow);
+        if (GameManager::FreezeInUI()) gm->FreezeAndMuteGame(true, false, *this);
         if (PelkAudioSource* fx = gm->PelkAudioSourceFx()) fx->playOneShot(gm->UIOpenSound);
     }
     _owner = UpgradableRef(&owner);
@@ -115,7 +115,7 @@ void UpgradePopup::hideClass() {
     }
     WindowAds::Resume();
     // Ended whatever the switch reads now: a freeze taken under it must not outlive the window.
-    if (GameManager* gm = GameManager::Instance()) gm->FreezeAndMuteGame(false, false, FreezeReason::UpgradeWindow);
+    if (GameManager* gm = GameManager::Instance()) gm->FreezeAndMuteGame(false, false, *this);
 }
 
 void UpgradePopup::LockPopup(bool locked) {
@@ -132,5 +132,5 @@ UpgradeSlot* UpgradePopup::GetSlotByType(UpgradeType type) const {
 void UpgradePopup::OnDestroy() {
     // A popup that goes while open must not leave the player or the game held.
     FreezePlayer(false);
-    if (GameManager* gm = GameManager::Instance()) gm->FreezeAndMuteGame(false, false, FreezeReason::UpgradeWindow);
+    if (GameManager* gm = GameManager::Instance()) gm->FreezeAndMuteGame(false, false, *this);
 }

@@ -42,10 +42,11 @@ protected:
         music = Wrapper("Music", true);
     }
     // The shipped player upgrade window, hidden as the game scene has it.
-    void MakePopup() {
+    UpgradePopup* MakePopup() {
         GameObject* popupObject = Instantiate(*Resources::LoadTemplate("UI/PlayerUpgradePopup"), nullptr);
         popupObject->SetActive(false);
         popup.reset(popupObject->GetComponent<UpgradePopup>());
+        return popup.get();
     }
     PelkAudioSource* Wrapper(const char* name, bool isMusic) {
         GameObject* g = world.CreateObject(name);
@@ -144,6 +145,23 @@ TEST_F(FreezeOverlapTest, AWindowDestroyedMidFreezeGivesItBackWhileTheAppKeepsIt
         EXPECT_FALSE(music->mute());
         if (!popup) MakePopup();
     }
+}
+
+// The game scene holds one upgrade window per kind of owner: one that is closed, or goes, leaves the
+// open one's freeze alone.
+TEST_F(FreezeOverlapTest, AnotherUpgradeWindowClosedOrDestroyedLeavesTheOpenOneHolding) {
+    UpgradePopup* open = popup.get();
+    UpgradePopup* other = MakePopup();
+    open->showClass(*owner);
+    other->hideClass();
+    Destroy(&other->gameObject());
+    Run(0.1f);
+    EXPECT_EQ(Time::timeScale(), 0.f);
+    EXPECT_TRUE(music->mute());
+    EXPECT_EQ(TimeFreeze::Reasons(), std::vector<std::string>{open->gameObject().name()});
+    open->hideClass();
+    EXPECT_EQ(Time::timeScale(), 1.f);
+    EXPECT_FALSE(music->mute());
 }
 
 TEST_F(FreezeOverlapTest, AFreezeHeldOverAFloorSwitchEndsOnTheNewFloor) {
