@@ -7,7 +7,7 @@ source "$(dirname "$0")/../headless_lib.sh" "$@"
 HUD_QUESTS="980 1660"
 QUESTS_CLOSE="940 1630"
 {
-  printf "3 focus_lost\n4 pointer_down $HUD_QUESTS\n4.1 pointer_up $HUD_QUESTS\n6 focus_gained\n7 pointer_down $QUESTS_CLOSE\n7.1 pointer_up $QUESTS_CLOSE\n"
+  printf "3 focus_lost\n4 pointer_down $HUD_QUESTS\n4.1 pointer_up $HUD_QUESTS\n5 summary $dir/midway.json\n6 focus_gained\n7 pointer_down $QUESTS_CLOSE\n7.1 pointer_up $QUESTS_CLOSE\n"
 } > "$dir/focus_around.txt"
 {
   printf "3 pointer_down $HUD_QUESTS\n3.1 pointer_up $HUD_QUESTS\n4 focus_lost\n6 pointer_down $QUESTS_CLOSE\n6.1 pointer_up $QUESTS_CLOSE\n7 focus_gained\n"
@@ -15,9 +15,8 @@ QUESTS_CLOSE="940 1630"
 for order in focus_around window_around; do
   start_run "$order" --seconds 20 --data-dir "$dir/$order" --seed 5 --script "$dir/$order.txt" --summary-json "$dir/$order.json"
 done
-# Half-way through the first order both hold the game.
-start_run midway --seconds 5 --data-dir "$dir/midway" --seed 5 --script "$dir/focus_around.txt" --summary-json "$dir/midway.json"
 wait_runs
+# Half-way through the first order both hold the game.
 [ "$(value "$dir/midway.json" game.freezes)" = "focus,quests window" ] ||
   fail "at 5 s the game should be held by focus and the quests window, got: $(value "$dir/midway.json" game.freezes)"
 for order in focus_around window_around; do
