@@ -5,6 +5,7 @@
 #include "core/upgrades/IUpgradePopup.h"
 #include "platform/graphics/Material.h"
 
+#include <cmath>
 #include <string_view>
 
 #include "core/audio/PelkAudioSource.h"
@@ -16,6 +17,7 @@
 #include "core/utils/ClampToInt.h"
 #include "core/upgrades/PlayerConfig.h"
 #include "platform/runtime/Format.h"
+#include "platform/runtime/FreezeHold.h"
 #include "platform/runtime/Saturating.h"
 #include "platform/runtime/Layers.h"
 #include "platform/runtime/Log.h"
@@ -192,6 +194,14 @@ void GameManager::PublishSummary() {
         return e.IsLoaded() ? e.sceneName : std::string();
     });
     w.SetSummaryValue("game.timeScale", [] { return Format::ToText(Time::timeScale()); });
+    // Game seconds since start-up: stands still while the game is frozen.
+    w.SetSummaryValue("game.time", [] { return Format::ToText(std::floor(Time::timeAsDouble() * 10) / 10); });
+    // What holds the game still now, oldest first; empty while it moves.
+    w.SetSummaryValue("game.freezes", [] {
+        std::string out;
+        for (const std::string& reason : TimeFreeze::Reasons()) out += (out.empty() ? "" : ",") + reason;
+        return out;
+    });
     w.SetSummaryValue("graphics.quality", [] { return QualitySettings::currentName(); });
     PublishBoostSummary();
     w.SetSummaryValue("game.savedMoney", [] {
@@ -200,6 +210,8 @@ void GameManager::PublishSummary() {
 }
 
 void GameManager::OnDestroy() {
+    // Gone mid-freeze (a restart): the game it held must move and sound again.
+    _freeze.EndAll();
     if (_instance.get() == this) _instance.reset();
 }
 
@@ -475,12 +487,12 @@ void GameManager::OnApplicationPause(bool paused) {
         CheckLastNotification();
         if (auto* pacing = GameManagerLinks::AdPacing()) pacing->ResetInterstitialTimer();
     }
-    FreezeAndMuteGame(paused, false);
+    FreezeAndMuteGame(paused, false, FreezeReason::Pause);
 }
 
 void GameManager::OnApplicationFocus(bool focused) {
     if (_duplicate) return;
-    FreezeAndMuteGame(!focused, false);
+    FreezeAndMuteGame(!focused, false, FreezeReason::Focus);
 }
 
 void GameManager::OnApplicationQuit() {
@@ -488,27 +500,14 @@ void GameManager::OnApplicationQuit() {
     if (_initialized) SaveState();
 }
 
-void GameManager::FreezeAndMuteGame(bool on, bool ignoreSounds) {
-    if (on == _frozen) return;
-    _frozen = on;
-    if (on) {
-        _tempTimeScale = Time::timeScale();
-        if (!ignoreSounds) {
-            _tempSound = PelkSounds::fxState();
-            _tempMusic = PelkSounds::musicState();
-        }
-        Time::setTimeScale(0.f);
-        if (!ignoreSounds) {
-            PelkSounds::mute(false, true);
-            PelkSounds::mute(true, true);
-        }
-    } else {
-        Time::setTimeScale(_tempTimeScale);
-        if (!ignoreSounds) {
-            if (_tempSound) PelkSounds::mute(false, false);
-            if (_tempMusic) PelkSounds::mute(true, false);
-        }
-    }
+void GameManager::FreezeAndMuteGame(bool on, bool ignoreSounds, FreezeReason reason) {
+    static constexpr const char* kNames[] = {"pause", "focus", "ad"};
+    const char* name = kNames[static_cast<int>(reason)];
+    _freeze.Set(name, name, on, ignoreSounds);
+}
+
+void GameManager::FreezeAndMuteGame(bool on, bool ignoreSounds, const Component& window) {
+    _freeze.Set(&window, window.gameObject().name(), on, ignoreSounds);
 }
 
 // ---- tutorial arrow and drag hint -------------------------------------------------------------

@@ -26,6 +26,7 @@
 #include "items/ItemFlow.h"
 #include "core/gamemanager/CollectibleType.h"
 #include "core/gamemanager/EarningType.h"
+#include "core/gamemanager/GameFreeze.h"
 #include "core/gamemanager/GameManagerLinks.h"
 #include "core/gamemanager/PromptQueue.h"
 #include "core/gamemanager/StoreMoneyBags.h"
@@ -282,8 +283,11 @@ public:
     void OnApplicationFocus(bool focused) override;
     void OnApplicationQuit() override;
 
-    void FreezeAndMuteGame(bool on, bool ignoreSounds);
-    bool frozen() const { return _frozen; }
+    // Each reason, and each window that freezes through the manager, freezes and unfreezes on its own;
+    // the game moves again when none is left.
+    void FreezeAndMuteGame(bool on, bool ignoreSounds, FreezeReason reason);
+    void FreezeAndMuteGame(bool on, bool ignoreSounds, const engine::Component& window);
+    bool frozen() const { return _freeze.Frozen(); }
     bool initialized() const { return _initialized; }
     void SaveState();
     void SavePlayerConfig() {}
@@ -524,10 +528,7 @@ private:
     bool _initialized = false;
     bool _toldSaveFailed = false;  // the player hears once a session that progress is not being saved
     int _playerLayer = -1;
-    bool _frozen = false;
-    float _tempTimeScale = 1;
-    bool _tempSound = true;
-    bool _tempMusic = true;
+    GameFreeze _freeze;
     float _defaultCameraDistance = 0;
     int _activeTutorialIndex = 0;
     engine::Ref<engine::GameObject> _tutorialController;

@@ -114,12 +114,12 @@ Routine GameManager::IdleInterstitialTrigger() {
 }
 
 void GameManager::OnInterstitialOpened() {
-    FreezeAndMuteGame(true, false);
+    FreezeAndMuteGame(true, false, FreezeReason::Ad);
     ToggleIdleInterstitialTimer(false);
 }
 
 void GameManager::OnInterstitialClosed(bool) {
-    FreezeAndMuteGame(false, false);
+    FreezeAndMuteGame(false, false, FreezeReason::Ad);
     ToggleIdleInterstitialTimer(true);
     if (!PelkCore::AdManager()->NoAdsEnabled())
         if (auto* hud = _notificationsHUD ? _notificationsHUD->GetComponent<IManagedNotificationsHUD>() : nullptr)
@@ -128,11 +128,11 @@ void GameManager::OnInterstitialClosed(bool) {
 
 void GameManager::OnRewardedOpened() {
     ToggleIdleInterstitialTimer(false);
-    FreezeAndMuteGame(true, false);
+    FreezeAndMuteGame(true, false, FreezeReason::Ad);
 }
 
 void GameManager::OnRewardedClosed(bool) {
-    FreezeAndMuteGame(false, false);
+    FreezeAndMuteGame(false, false, FreezeReason::Ad);
     ToggleIdleInterstitialTimer(true);
 }
 

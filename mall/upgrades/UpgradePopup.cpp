@@ -59,7 +59,7 @@ void UpgradePopup::showClass(IUpgradable& owner) {
     WindowAds::Suspend();
     GameManager* gm = GameManager::Instance();
     if (gm) {
-        if (GameManager::FreezeInUI()) gm->FreezeAndMuteGame(true, false);
+        if (GameManager::FreezeInUI()) gm->FreezeAndMuteGame(true, false, *this);
         if (PelkAudioSource* fx = gm->PelkAudioSourceFx()) fx->playOneShot(gm->UIOpenSound);
     }
     _owner = UpgradableRef(&owner);
@@ -114,7 +114,8 @@ void UpgradePopup::hideClass() {
         }
     }
     WindowAds::Resume();
-    if (GameManager* gm = GameManager::Instance(); gm && GameManager::FreezeInUI()) gm->FreezeAndMuteGame(false, false);
+    // Ended whatever the switch reads now: a freeze taken under it must not outlive the window.
+    if (GameManager* gm = GameManager::Instance()) gm->FreezeAndMuteGame(false, false, *this);
 }
 
 void UpgradePopup::LockPopup(bool locked) {
@@ -131,6 +132,5 @@ UpgradeSlot* UpgradePopup::GetSlotByType(UpgradeType type) const {
 void UpgradePopup::OnDestroy() {
     // A popup that goes while open must not leave the player or the game held.
     FreezePlayer(false);
-    if (Open() && GameManager::FreezeInUI())
-        if (GameManager* gm = GameManager::Instance()) gm->FreezeAndMuteGame(false, false);
+    if (GameManager* gm = GameManager::Instance()) gm->FreezeAndMuteGame(false, false, *this);
 }

@@ -12,7 +12,10 @@ float Time::unscaledDeltaTime() { return state().unscaledDeltaTime; }
 float Time::unscaledTime() { return static_cast<float>(state().unscaledTime); }
 float Time::realtimeSinceStartup() { return static_cast<float>(state().realtimeSinceStartup); }
 float Time::timeScale() { return state().timeScale; }
-void Time::setTimeScale(float s) { state().timeScale = s < 0 ? 0 : s; }
+void Time::setTimeScale(float s) {
+    auto& t = state();
+    (t.freezes.empty() ? t.timeScale : t.thawedTimeScale) = s < 0 ? 0 : s;
+}
 float Time::fixedDeltaTime() { return state().fixedDeltaTime; }
 void Time::setFixedDeltaTime(float s) { if (s > 0) state().fixedDeltaTime = s; }
 float Time::fixedTime() { return static_cast<float>(state().fixedTime); }

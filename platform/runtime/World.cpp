@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/runtime/Clone.h"
+#include "platform/runtime/FreezeHold.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/RoutineState.h"
 #include "platform/runtime/SceneManager.h"
@@ -49,6 +50,9 @@ World::~World() {
     systemOrder_.clear();
     systems_.clear();
     scenes_.reset();
+    // Holds that outlive their world (none should) must not reach back into it.
+    for (FreezeHold* hold : time_.freezes) hold->Forget();
+    time_.freezes.clear();
     currentWorld = (keep == this) ? previous_ : keep;
 }
 

@@ -2,7 +2,6 @@
 
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Serialize.h"
-#include "platform/runtime/Time.h"
 #include "platform/vendors/SocialSdk.h"
 #include "services/core/PelkCore.h"
 
@@ -17,7 +16,9 @@ void FacebookInitializer::InitStep() {
             if (FacebookInitializer* m = self.get()) m->OnInitComplete();
         },
         // The SDK covers the game with its own screens: the game stands still meanwhile.
-        [](bool isGameShown) { engine::Time::setTimeScale(isGameShown ? 1.f : 0.f); });
+        [self](bool isGameShown) {
+            if (FacebookInitializer* m = self.get()) m->_sdkScreenFreeze.Set(!isGameShown);
+        });
 }
 
 void FacebookInitializer::OnInitComplete() {

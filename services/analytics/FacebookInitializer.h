@@ -3,6 +3,7 @@
 // initialization callback has run; switching advertiser tracking on waits for the consent module and
 // happens only for an authorized answer.
 #include "platform/runtime/Event.h"
+#include "platform/runtime/FreezeHold.h"
 #include "services/core/BaseInitializer.h"
 
 namespace pelk {
@@ -22,6 +23,7 @@ private:
     void SetTrackingAfterConsent();
 
     engine::Connection _consentHandler;
+    engine::FreezeHold _sdkScreenFreeze{"social sdk screen"};
 };
 
 }  // namespace pelk

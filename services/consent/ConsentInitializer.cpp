@@ -7,7 +7,6 @@
 #include "platform/runtime/Log.h"
 #include "platform/runtime/PlayerPrefs.h"
 #include "platform/runtime/Serialize.h"
-#include "platform/runtime/Time.h"
 #include "platform/runtime/World.h"
 #include "services/core/PelkCore.h"
 
@@ -68,8 +67,7 @@ engine::Routine ConsentInitializer::OpenPopupAfterDelay() {
     Log::Info(Format::Compose("[CONSENT] waiting {0} seconds for prepopup.", PrePopupOpenDelay));
     co_await engine::WaitForSecondsRealtime(PrePopupOpenDelay);
     Log::Info("[PELK][CONSENT] Opening pre-permission popup.");
-    _savedTimeScale = engine::Time::timeScale();
-    engine::Time::setTimeScale(0);
+    _popupFreeze.Hold();
     if (PrePermissionPopup* popup = _prePermissionPopup.get())
         popup->Open(PopupOpenDuration, [this] { OnAnswerNo(); }, [this] { OnAnswerYes(); });
 }
@@ -79,11 +77,11 @@ void ConsentInitializer::OnAnswerNo() {
     PlayerPrefs::SetInt(PrePopupAcceptKey, 0);
     PlayerPrefs::Save();
     Finish();
-    engine::Time::setTimeScale(_savedTimeScale);
+    _popupFreeze.Release();
 }
 
 void ConsentInitializer::OnAnswerYes() {
-    engine::Time::setTimeScale(_savedTimeScale);
+    _popupFreeze.Release();
     Log::Info("[CONSENT] OPT-IN");
     PlayerPrefs::SetInt(PrePopupAcceptKey, 1);
     PlayerPrefs::Save();  // an accepted answer never brings the popup back, even after a kill

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/runtime/Event.h"
+#include "platform/runtime/FreezeHold.h"
 #include "platform/runtime/Object.h"
 #include "platform/runtime/Routine.h"
 #include "services/consent/PrePermissionPopup.h"
@@ -56,7 +57,7 @@ private:
     ATTResponseStatus _attStatus = ATTResponseStatus::Authorized;
     bool _preInit = false;
     engine::Ref<PrePermissionPopup> _prePermissionPopup;
-    float _savedTimeScale = 1;
+    engine::FreezeHold _popupFreeze{"consent popup"};  // the game waits for the answer
 };
 
 }  // namespace pelk

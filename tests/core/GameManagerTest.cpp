@@ -443,17 +443,17 @@ TEST_F(GameManagerTest, FreezeMutesAndUnfreezeLeavesSwitchedOffEffectsMuted) {
     PelkAudioSource* fx = wrapper("Fx", false);
     PelkAudioSource* music = wrapper("Music", true);
     PelkSounds::setFxState(false);
-    gm->FreezeAndMuteGame(true, false);
+    gm->FreezeAndMuteGame(true, false, FreezeReason::Pause);
     EXPECT_TRUE(fx->mute());
     EXPECT_TRUE(music->mute());
-    gm->FreezeAndMuteGame(false, false);
+    gm->FreezeAndMuteGame(false, false, FreezeReason::Pause);
     EXPECT_TRUE(fx->mute());
     EXPECT_FALSE(music->mute());
     // ignoreSounds freezes time only.
-    gm->FreezeAndMuteGame(true, true);
+    gm->FreezeAndMuteGame(true, true, FreezeReason::Pause);
     EXPECT_FALSE(music->mute());
     EXPECT_EQ(Time::timeScale(), 0.f);
-    gm->FreezeAndMuteGame(false, true);
+    gm->FreezeAndMuteGame(false, true, FreezeReason::Pause);
     EXPECT_EQ(Time::timeScale(), 1.f);
 }
 

@@ -1,11 +1,7 @@
 #include "ui/quests/QuestItem.h"
 
-#include <algorithm>
-#include <climits>
 #include <string>
 
-#include "core/gamemanager/CurrentGame.h"
-#include "core/gamemanager/GameManager.h"
 #include "platform/runtime/Serialize.h"
 #include "platform/runtime/Transform.h"
 #include "platform/tween/TransformTweens.h"
@@ -70,34 +66,9 @@ void QuestItem::OnClaimClick() {
     Haptics::Instance().Success();
     definition.setClaimed(true);
     if (QuestsController* quests = QuestsController::Instance()) quests->CheckClaimableCount();
-    PayReward();
 
     Ref<QuestsCanvas> window = owner;
     DOScale(transform(), 0.f, kRowScaleDuration).SetUpdate(true).SetLink(this).OnComplete([window] {
         if (QuestsCanvas* w = window.get()) w->Refresh();
     });
-}
-
-void QuestItem::PayReward() const {
-    if (definition.rewardAmount <= 0) return;
-    switch (definition.rewardType) {
-        case QuestRewardType::Money:
-            if (GameManager* gm = GameManager::Instance()) {
-                GameObject* player = gm->Player();
-                Vec3 at = player ? player->transform().position() + Vec3::up() * 2.f : Vec3{};
-                gm->EarnMoney(definition.rewardAmount, EarningType::Bonus, at, 0.f);
-            }
-            break;
-        case QuestRewardType::VipRush: {
-            // 64-bit sum, clamped: a stored count near the top never wraps.
-            const long long tickets = static_cast<long long>(CurrentGame::vipDayTicket()) + definition.rewardAmount;
-            CurrentGame::setVipDayTicket(static_cast<int>(std::min<long long>(tickets, INT32_MAX)));
-            // The HUD's VIP badge shows the new count at once, as any ticket grant does.
-            GameManager* gm = GameManager::Instance();
-            GameObject* hud = gm ? gm->NotificationHUD() : nullptr;
-            if (auto* notifications = hud ? hud->GetComponent<IManagedNotificationsHUD>() : nullptr)
-                notifications->UpdateTicketBadges();
-            break;
-        }
-    }
 }

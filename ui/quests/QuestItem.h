@@ -1,8 +1,9 @@
 #pragma once
 // One row of the quests window: an achievement (QuestItem) or a daily quest (DailyQuestItem). It shows
 // the quest's title, reward and progress and, while the quest is claimable, its claim button. A claim
-// is taken once: it records the quest as claimed, pays the reward (cash as a bonus income above the
-// player, or VIP-day tickets) and shrinks the row away before the window lists its tab again.
+// is taken once: it records the quest as claimed and shrinks the row away before the window lists its
+// tab again. The reward is shown, not paid: daily quests come round again at every launch, so a paying
+// claim would pay the same quest over and over.
 #include "platform/runtime/Component.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Object.h"
@@ -36,7 +37,6 @@ public:
     QuestRewardType rewardRewardType = QuestRewardType::Money;
 
 private:
-    void PayReward() const;
     bool _claimed = false;
 };
 

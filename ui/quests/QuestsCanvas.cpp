@@ -7,7 +7,6 @@
 #include "platform/runtime/PlayerPrefs.h"
 #include "platform/runtime/Resources.h"
 #include "platform/runtime/Serialize.h"
-#include "platform/runtime/Time.h"
 #include "platform/runtime/World.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/Tweens.h"
@@ -55,8 +54,7 @@ const bool questsCanvasRegistered = [] {
 }  // namespace
 
 QuestsCanvas* QuestsCanvas::show() {
-    // A second opener while the window is up gets that window: a second one would remember the frozen
-    // time scale and leave the game frozen after both had closed.
+    // A second opener while the window is up gets that window.
     if (QuestsCanvas* open = _current.get(); open && !open->_closing) return open;
     GameObject* go = ui::InstantiateWindow(TemplatePath, "QuestsCanvas", "quests window");
     if (!go) return nullptr;
@@ -78,16 +76,7 @@ void QuestsCanvas::Open() {
         DOScale(*panel, 1.f, kQuestsPanelDuration).SetEase(Ease::OutBack).SetUpdate(true).SetLink(this);
     }
 
-    // A window still closing hands over the time scale it holds, so the last one out restores the game's.
-    QuestsCanvas* previous = _current.get();
-    if (previous && previous != this && previous->_timeScaleHeld) {
-        prevTimeScale = previous->prevTimeScale;
-        previous->_timeScaleHeld = false;
-    } else {
-        prevTimeScale = Time::timeScale();
-    }
-    Time::setTimeScale(0);
-    _timeScaleHeld = true;
+    _freeze.Hold();
     _current.reset(this);
 
     if (GameObject* tabs = tabBar.get()) tabs->SetActive(!QuestsController::Data().questsContainer.Daily.empty());
@@ -142,7 +131,7 @@ void QuestsCanvas::onCloseClick() {
     if (_closing) return;
     _closing = true;
     auto finish = [this] {
-        RestoreTimeScale();
+        _freeze.Release();
         Destroy(&gameObject());
     };
     if (Transform* panel = insideBgr.get()) {
@@ -213,15 +202,9 @@ void QuestsCanvas::EndHint() {
     if (GameObject* panel = tutorialPanel.get()) panel->SetActive(false);
 }
 
-void QuestsCanvas::RestoreTimeScale() {
-    if (!_timeScaleHeld) return;
-    _timeScaleHeld = false;
-    Time::setTimeScale(prevTimeScale);
-}
-
 void QuestsCanvas::OnDestroy() {
     // Destroyed without closing (a restart, a scene change): the game must not stay frozen.
-    RestoreTimeScale();
+    _freeze.Release();
     ui::OpenWindows::Closed(gameObject());
     if (_current.get() == this) _current.reset();
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/runtime/Component.h"
+#include "platform/runtime/FreezeHold.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Object.h"
 #include "platform/runtime/Routine.h"
@@ -53,17 +54,16 @@ public:
     engine::Ref<engine::GameObject> tutorialPanel;
     engine::Ref<engine::RectTransform> arrowRect;
     int tabIndex = 0;
-    float prevTimeScale = 1;
 
 private:
     void Open();
     void StartClaimHint(engine::Button& claimButton);
     engine::Routine ClaimHint(engine::Ref<engine::Button> claimButton);
     void EndHint();
-    void RestoreTimeScale();
 
     static engine::Ref<QuestsCanvas> _current;
-    bool _timeScaleHeld = false;
+    // Game time stands still from opening until the window is gone; other freezes may overlap it.
+    engine::FreezeHold _freeze{"quests window"};
     bool _closing = false;
     bool _hintStarted = false;
     engine::RoutineHandle _hintRoutine;

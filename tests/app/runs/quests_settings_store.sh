@@ -8,10 +8,13 @@ HUD_SETTINGS_POINT="990 1830"
 {
   mkdir -p "$dir/q"
   "$exe" --seconds 1 --data-dir "$dir/q" > /dev/null 2>&1
-  sqlite3 "$dir/q/preferences.sqlite" "INSERT OR REPLACE INTO prefs(key, type, ival) VALUES('money', 0, 5000), ('TutorialArrowShown', 0, 1);"
+  sqlite3 "$dir/q/preferences.sqlite" "INSERT OR REPLACE INTO prefs(key, type, ival) VALUES('money', 0, 1500), ('TutorialArrowShown', 0, 1);"
   printf "5 pointer_down $HUD_QUESTS_POINT\n5.1 pointer_up $HUD_QUESTS_POINT\n6 pointer_down 860 1320\n6.05 pointer_up 860 1320\n6.1 pointer_down 860 1320\n6.15 pointer_up 860 1320\n7 pointer_down 940 1630\n7.1 pointer_up 940 1630\n" > "$dir/quests.txt"
   "$exe" --seconds 8 --data-dir "$dir/q" --seed 5 --script "$dir/quests.txt" --summary-json "$dir/q.json" > /dev/null 2>&1
-  grep -q '"game.cash": "5200"' "$dir/q.json" || fail "the quest reward was not paid exactly once"
+  # A claim records the quest and pays nothing: the reward is only shown.
+  grep -q '"game.cash": "1500"' "$dir/q.json" || fail "the quest claim changed the wallet: $(value "$dir/q.json" game.cash)"
+  case "$(pref "$dir/q" QuestData)" in *'{"key":"FundsOneK","intValue":1,"questId":""}'*) ;;
+    *) fail "the claim of FundsOneK was not recorded: $(pref "$dir/q" QuestData)" ;; esac
   grep -q '"quests.badge": "0"' "$dir/q.json" || fail "quest badge not cleared"
   grep -q '"ui.popups": ""' "$dir/q.json" || fail "quests window left open"
   grep -q '"game.timeScale": "1"' "$dir/q.json" || fail "time scale not restored after the quests window"

@@ -91,10 +91,10 @@ TEST_F(WalletTest, EarningIsRecordedAtOnceAndPaidAfterItsGameTimeDelay) {
     gm->EarnMoney(100, EarningType::Customer, Vec3{}, 0.5f);
     EXPECT_EQ(gm->CalculatePastEarnings(60, EarningType::All, -1), 100) << "recorded before it is paid";
     EXPECT_EQ(gm->Cash(), 0);
-    gm->FreezeAndMuteGame(true, true);
+    gm->FreezeAndMuteGame(true, true, FreezeReason::Pause);
     Run(3.f);
     EXPECT_EQ(gm->Cash(), 0) << "a frozen game holds payments back";
-    gm->FreezeAndMuteGame(false, true);
+    gm->FreezeAndMuteGame(false, true, FreezeReason::Pause);
     Run(0.4f);
     EXPECT_EQ(gm->Cash(), 0);
     Run(0.15f);
@@ -256,7 +256,7 @@ TEST_F(WalletTest, InactiveFloorsKeepPayingInWhileAnotherFloorIsShown) {
     EXPECT_EQ(payments, (std::vector<int>{20, 20, 20}));
     EXPECT_EQ(gm->CalculatePastEarnings(60, EarningType::All, -1), 1719);
     // Frozen, nothing accrues.
-    gm->FreezeAndMuteGame(true, true);
+    gm->FreezeAndMuteGame(true, true, FreezeReason::Pause);
     Run(10.f);
     EXPECT_EQ(gm->Cash() - before, 60);
 }

@@ -5,6 +5,7 @@
 #include "minigames/framework/MinigameMoney.h"
 #include "minigames/framework/SuccessMultiplier.h"
 #include "platform/physics/Collider.h"
+#include "platform/runtime/FreezeHold.h"
 #include "platform/input/Input.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -312,3 +313,24 @@ TEST_F(VisitTest, WorldLabelsAreHiddenForTheWholeVisit) {
     RunToIdle();
     EXPECT_TRUE(labelDrawn());
 }
+
+namespace {
+
+// The app going away while a visit ends: the exit fades on game time, so it waits for the app to come
+// back, and the mall returns moving.
+TEST_F(VisitTest, AVisitEndingMidFreezeFinishesOnceTheGameMovesAndLeavesNoFreeze) {
+    StartVisits();
+    Enter();
+    world.SendApplicationFocus(false);
+    Panel<StartPanel>()->OnQuitGameClicked();
+    Run(2.f);
+    EXPECT_NE(MinigamesManager::State(), MinigamesManager::VisitState::Idle) << "the exit fades on game time";
+    world.SendApplicationFocus(true);
+    RunToIdle();
+    EXPECT_EQ(MinigamesManager::State(), MinigamesManager::VisitState::Idle);
+    EXPECT_EQ(Floors(), 1);
+    EXPECT_TRUE(TimeFreeze::Reasons().empty());
+    EXPECT_EQ(Time::timeScale(), 1.f);
+}
+
+}  // namespace

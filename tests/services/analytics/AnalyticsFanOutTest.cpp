@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/FreezeHold.h"
 #include "platform/runtime/Time.h"
 #include "platform/vendors/AnalyticsBackend.h"
 #include "platform/vendors/GameAnalyticsSdk.h"
@@ -239,4 +240,16 @@ TEST_F(AnalyticsFanOutTest, SocialSdkScreensFreezeAndReleaseTheGame) {
     EXPECT_EQ(Time::timeScale(), 0.f);
     SocialSdk::Get().SimulateGameHidden(false);
     EXPECT_EQ(Time::timeScale(), 1.f);
+
+    // Overlapping another freeze (a window), in both orders: the game moves once both have ended.
+    for (bool sdkFirst : {true, false}) {
+        FreezeHold window("window");
+        if (sdkFirst) SocialSdk::Get().SimulateGameHidden(true);
+        window.Hold();
+        if (!sdkFirst) SocialSdk::Get().SimulateGameHidden(true);
+        SocialSdk::Get().SimulateGameHidden(false);
+        EXPECT_EQ(Time::timeScale(), 0.f) << "the window still holds the game";
+        window.Release();
+        EXPECT_EQ(Time::timeScale(), 1.f);
+    }
 }

@@ -140,21 +140,20 @@ TEST_F(QuestsWindowTest, RowShowsProgressRewardAndAClampedFill) {
     }
 }
 
-TEST_F(QuestsWindowTest, AClaimPaysItsRewardOnceHowEverOftenTheButtonIsPressed) {
-    struct Case {
-        QuestRewardType type;
-        int cashGain;
-        int ticketGain;
-    };
+// A daily quest comes round again at every launch, so a claim records the quest and pays nothing: the
+// reward is only shown.
+TEST_F(QuestsWindowTest, AClaimRecordsTheQuestOnceAndPaysNothingHowEverOftenTheButtonIsPressed) {
     GameObject* hud = world.CreateObject("NotificationsHUD");
     auto* badges = hud->AddComponent<BadgeCounter>();
     gm->_notificationsHUD.reset(hud);
-    for (const Case& c : {Case{QuestRewardType::Money, 300, 0}, Case{QuestRewardType::VipRush, 0, 2}}) {
+    for (QuestRewardType type : {QuestRewardType::Money, QuestRewardType::VipRush}) {
+        SCOPED_TRACE(static_cast<int>(type));
         badges->refreshes = 0;
         QuestsController::Unload();
         QuestsCanvas::SetTutorialArrowShown(true);
         QuestsController::SetData("p", 5);
-        Catalogue().Achievements = {Quest("only" + std::to_string(int(c.type)), "p", 5, c.type, c.type == QuestRewardType::Money ? 300 : 2)};
+        const std::string id = "only" + std::to_string(static_cast<int>(type));
+        Catalogue().Achievements = {Quest(id, "p", 5, type, type == QuestRewardType::Money ? 300 : 2)};
         controller->CheckClaimableCount();
         ASSERT_EQ(controller->currentClaimableCount, 1);
         const int cash = gm->Cash();
@@ -165,9 +164,11 @@ TEST_F(QuestsWindowTest, AClaimPaysItsRewardOnceHowEverOftenTheButtonIsPressed) 
         Tap(kFirstClaim);
         Tap(kFirstClaim);  // while the row shrinks
         w->Rows()[0]->OnClaimClick();
-        EXPECT_EQ(gm->Cash() - cash, c.cashGain);
-        EXPECT_EQ(CurrentGame::vipDayTicket() - tickets, c.ticketGain);
-        EXPECT_EQ(badges->refreshes, c.ticketGain > 0 ? 1 : 0) << "a ticket reward refreshes the HUD's badges";
+        EXPECT_EQ(gm->Cash(), cash);
+        EXPECT_EQ(CurrentGame::vipDayTicket(), tickets);
+        EXPECT_EQ(badges->refreshes, 0);
+        EXPECT_TRUE(Catalogue().Achievements[0].isClaimed());
+        EXPECT_EQ(Quests::GetIntResult(id, ""), 1) << "the claim is one global counter";
         EXPECT_EQ(controller->currentClaimableCount, 0);
         EXPECT_FALSE(badgeText->transform().parent()->gameObject().activeSelf()) << "badge hidden at once";
         EXPECT_EQ(w->Rows().size(), 1u) << "the row shrinks first";
@@ -176,6 +177,7 @@ TEST_F(QuestsWindowTest, AClaimPaysItsRewardOnceHowEverOftenTheButtonIsPressed) 
         EXPECT_EQ(Time::timeScale(), 0.f);
         Tap(kClose);
         Run(0.4f);
+        EXPECT_EQ(gm->Cash(), cash) << "nothing lands later either";
         EXPECT_EQ(Time::timeScale(), 1.f);
     }
 }
