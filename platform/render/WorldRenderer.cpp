@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include "platform/anim/Animator.h"
-#include "platform/anim/ParticleSystem.h"
 #include "platform/graphics/Shape.h"
 #include "platform/render/GlShader.h"
 #include "platform/render/ShapeMeshes.h"
@@ -162,13 +161,7 @@ void WorldRenderer::collect(World& world, const Vec3& eye, const Vec3& forward) 
     };
     scene_.Collect(world, !lowQuality_);
     for (Shape* s : scene_.shapes()) add(s->kind, ShapeModel(*s, bobOffset(scene_.AnimatorAbove(s->gameObject()), now)), s->shownColor());
-    // A playing effect shows as a small flash above its object (none at the lowest quality level).
-    for (ParticleSystem* ps : scene_.effects()) {
-        if (!ps->isPlaying() || ps->particleCount() == 0) continue;
-        float pulse = 0.25f + 0.1f * std::sin(now * 20.f);
-        add(ShapeKind::Sphere, Mat4::TRS(ps->transform().position() + Vec3{0, 1.2f, 0}, Quat::identity(), Vec3{pulse, pulse, pulse}),
-            Color(1.f, 0.92f, 0.4f, 0.9f));
-    }
+    CollectParticleQuads(scene_.effects(), eye, forward, particleQuads_);
 }
 
 void WorldRenderer::assignLayers() {
@@ -242,6 +235,7 @@ void WorldRenderer::Draw(World& world, const ViewPose& view, const PixelRect& vi
     order.insert(order.end(), flats_.begin(), flats_.end());
     order.insert(order.end(), translucent_.begin(), translucent_.end());
     drawItems(order);
+    particles_.Draw(particleQuads_, drawn, view.rotation * Vec3::right(), view.rotation * Vec3::up());
 
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_CULL_FACE);
