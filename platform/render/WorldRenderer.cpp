@@ -53,7 +53,6 @@ in vec4 vColor;
 out vec4 frag;
 void main() { frag = vColor; })";
 
-constexpr float kSkyR = 0.78f, kSkyG = 0.82f, kSkyB = 0.86f;
 constexpr int kMaxLayer = 8;
 
 // A bounding sphere against the view's frustum (planes taken from the view-projection's rows).
@@ -194,7 +193,7 @@ void WorldRenderer::Draw(World& world, const ViewPose& view, const PixelRect& vi
     glEnable(GL_SCISSOR_TEST);
     glScissor(viewport.x, viewport.y, viewport.w, viewport.h);
     glDepthMask(GL_TRUE);
-    glClearColor(kSkyR, kSkyG, kSkyB, 1);
+    glClearColor(kSkyColor.r, kSkyColor.g, kSkyColor.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/graphics/Shape.h"
+#include "platform/math/Color.h"
 #include "platform/math/Quat.h"
 #include "platform/math/Vec.h"
 #include "platform/render/DrawnComponents.h"
@@ -49,6 +50,8 @@ public:
     // less than at full resolution (the stretch onto the window costs the same at any scale, so only
     // the world's own drawing shrinks).
     static constexpr float kLowQualityScale = 0.5f;
+    // What the view is cleared to where nothing is drawn.
+    static constexpr Color kSkyColor{0.78f, 0.82f, 0.86f, 1.f};
 
     WorldRenderer();
     ~WorldRenderer();
