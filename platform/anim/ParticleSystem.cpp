@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/math/Quat.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Serialize.h"
+#include "platform/runtime/Transform.h"
 #include "platform/runtime/World.h"
 #include "platform/runtime/WorldSystem.h"
 
@@ -88,10 +90,34 @@ void ParticleSystem::clearSelf() {
     particles_.clear();
 }
 
+float ParticleSystem::nextRandom() {
+    // xorshift32: cheap, and private to this effect.
+    randomState_ ^= randomState_ << 13;
+    randomState_ ^= randomState_ >> 17;
+    randomState_ ^= randomState_ << 5;
+    return static_cast<float>(randomState_ >> 8) / static_cast<float>(1u << 24);
+}
+
 void ParticleSystem::spawn(int count) {
     int room = std::max(0, main.maxParticles - particleCount());
     count = std::min(count, room);
-    particles_.insert(particles_.end(), static_cast<size_t>(std::max(0, count)), std::max(0.f, main.startLifetime));
+    if (count <= 0) return;
+    const Transform& t = transform();
+    const Vec3 origin = t.position();
+    const Quat rotation = t.rotation();
+    const float cone = std::clamp(shape.angle, 0.f, 180.f) * kDeg2Rad;
+    const float lifetime = std::max(0.f, main.startLifetime);
+    for (int i = 0; i < count; ++i) {
+        // Uniform over the cone's cap: cos(tilt) evenly between cos(cone) and 1.
+        const float cosTilt = 1.f - nextRandom() * (1.f - std::cos(cone));
+        const float sinTilt = std::sqrt(std::max(0.f, 1.f - cosTilt * cosTilt));
+        const float turn = nextRandom() * 2.f * kPi;
+        const Vec3 dir = rotation * Vec3{sinTilt * std::cos(turn), cosTilt, sinTilt * std::sin(turn)};
+        const float spread = std::max(0.f, shape.radius) * std::sqrt(nextRandom());
+        const float at = nextRandom() * 2.f * kPi;
+        const Vec3 offset = rotation * Vec3{spread * std::cos(at), 0, spread * std::sin(at)};
+        particles_.push_back({origin + offset, dir * main.startSpeed, lifetime, lifetime});
+    }
 }
 
 void ParticleSystem::Emit(int count) {
@@ -102,9 +128,14 @@ void ParticleSystem::Emit(int count) {
 void ParticleSystem::Simulate(float dt) {
     if (paused_ || dt <= 0) return;
     dt *= std::max(0.f, main.simulationSpeed);
-    // Age first, so a particle born this step lives its whole lifetime from now.
-    for (float& life : particles_) life -= dt;
-    std::erase_if(particles_, [](float life) { return life <= 0; });
+    // Age and move first, so a particle born this step lives its whole lifetime from now.
+    const Vec3 fall = Vec3{0, -9.81f, 0} * (main.gravityModifier * dt);
+    for (Particle& p : particles_) {
+        p.remaining -= dt;
+        p.velocity = p.velocity + fall;
+        p.position = p.position + p.velocity * dt;
+    }
+    std::erase_if(particles_, [](const Particle& p) { return p.remaining <= 0; });
     if (!playing_) return;
     if (emitting_ && emission.enabled) {
         if (!burstDone_) {
@@ -155,6 +186,14 @@ const bool particleSystemRegistered = [] {
         t.field("maxParticles", &ParticleSystemMainModule::maxParticles, FieldRange{0, 100000});
         t.field("simulationSpeed", &ParticleSystemMainModule::simulationSpeed, FieldRange{0, 100});
         t.field("useUnscaledTime", &ParticleSystemMainModule::useUnscaledTime);
+        t.field("startSpeed", &ParticleSystemMainModule::startSpeed);
+        t.field("startSize", &ParticleSystemMainModule::startSize);
+        t.field("startColor", &ParticleSystemMainModule::startColor);
+        t.field("gravityModifier", &ParticleSystemMainModule::gravityModifier);
+    });
+    RegisterRecord<ParticleSystemShapeModule>("ParticleSystemShapeModule", [](auto& t) {
+        t.field("angle", &ParticleSystemShapeModule::angle);
+        t.field("radius", &ParticleSystemShapeModule::radius);
     });
     RegisterRecord<ParticleSystemEmissionModule>("ParticleSystemEmissionModule", [](auto& t) {
         t.field("enabled", &ParticleSystemEmissionModule::enabled);
@@ -164,6 +203,7 @@ const bool particleSystemRegistered = [] {
     RegisterComponent<ParticleSystem, Component>("ParticleSystem", [](auto& t) {
         t.field("main", &ParticleSystem::main);
         t.field("emission", &ParticleSystem::emission);
+        t.field("shape", &ParticleSystem::shape);
         t.field("playOnAwake", &ParticleSystem::playOnAwake);
     });
     return true;

@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include "platform/anim/Animator.h"
-#include "platform/anim/ParticleSystem.h"
 #include "platform/graphics/Shape.h"
 #include "platform/render/GlShader.h"
 #include "platform/render/ShapeMeshes.h"
@@ -54,7 +53,6 @@ in vec4 vColor;
 out vec4 frag;
 void main() { frag = vColor; })";
 
-constexpr float kSkyR = 0.78f, kSkyG = 0.82f, kSkyB = 0.86f;
 constexpr int kMaxLayer = 8;
 
 // A bounding sphere against the view's frustum (planes taken from the view-projection's rows).
@@ -162,13 +160,7 @@ void WorldRenderer::collect(World& world, const Vec3& eye, const Vec3& forward) 
     };
     scene_.Collect(world, !lowQuality_);
     for (Shape* s : scene_.shapes()) add(s->kind, ShapeModel(*s, bobOffset(scene_.AnimatorAbove(s->gameObject()), now)), s->shownColor());
-    // A playing effect shows as a small flash above its object (none at the lowest quality level).
-    for (ParticleSystem* ps : scene_.effects()) {
-        if (!ps->isPlaying() || ps->particleCount() == 0) continue;
-        float pulse = 0.25f + 0.1f * std::sin(now * 20.f);
-        add(ShapeKind::Sphere, Mat4::TRS(ps->transform().position() + Vec3{0, 1.2f, 0}, Quat::identity(), Vec3{pulse, pulse, pulse}),
-            Color(1.f, 0.92f, 0.4f, 0.9f));
-    }
+    CollectParticleQuads(scene_.effects(), eye, forward, particleQuads_);
 }
 
 void WorldRenderer::assignLayers() {
@@ -201,7 +193,7 @@ void WorldRenderer::Draw(World& world, const ViewPose& view, const PixelRect& vi
     glEnable(GL_SCISSOR_TEST);
     glScissor(viewport.x, viewport.y, viewport.w, viewport.h);
     glDepthMask(GL_TRUE);
-    glClearColor(kSkyR, kSkyG, kSkyB, 1);
+    glClearColor(kSkyColor.r, kSkyColor.g, kSkyColor.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
 
@@ -242,6 +234,7 @@ void WorldRenderer::Draw(World& world, const ViewPose& view, const PixelRect& vi
     order.insert(order.end(), flats_.begin(), flats_.end());
     order.insert(order.end(), translucent_.begin(), translucent_.end());
     drawItems(order);
+    particles_.Draw(particleQuads_, drawn, view.rotation * Vec3::right(), view.rotation * Vec3::up());
 
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_CULL_FACE);

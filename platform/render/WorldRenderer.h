@@ -6,8 +6,9 @@
 //      lower layers, each one lifted over coplanar ones it overlaps with a growing polygon offset, so
 //      stacked surfaces never fight over depth at any distance; opaque sheets are drawn top layer first
 //      (the depth test skips what they cover), translucent ones bottom layer first;
-//   3. translucent shapes back to front, blended.
-// The lowest quality level (QualitySettings) draws without effect flashes, lit as at the others (and the
+//   3. translucent shapes back to front, blended;
+//   4. the effects' living particles, as soft spots turned to the camera (ParticleRenderer).
+// The lowest quality level (QualitySettings) draws without effects, lit as at the others (and the
 // window draws the world at kLowQualityScale of its resolution, the canvas at the full one).
 #include <array>
 #include <cstdint>
@@ -15,10 +16,13 @@
 #include <vector>
 
 #include "platform/graphics/Shape.h"
+#include "platform/math/Color.h"
 #include "platform/math/Quat.h"
 #include "platform/math/Vec.h"
 #include "platform/render/DrawnComponents.h"
 #include "platform/render/Mat4.h"
+#include "platform/render/ParticleQuads.h"
+#include "platform/render/ParticleRenderer.h"
 
 namespace engine {
 class World;
@@ -46,6 +50,8 @@ public:
     // less than at full resolution (the stretch onto the window costs the same at any scale, so only
     // the world's own drawing shrinks).
     static constexpr float kLowQualityScale = 0.5f;
+    // What the view is cleared to where nothing is drawn.
+    static constexpr Color kSkyColor{0.78f, 0.82f, 0.86f, 1.f};
 
     WorldRenderer();
     ~WorldRenderer();
@@ -96,6 +102,8 @@ private:
     std::vector<Item> items_;
     std::vector<Item*> solids_, flats_, translucent_;
     std::vector<Instance> batch_;
+    std::vector<ParticleQuad> particleQuads_;
+    ParticleRenderer particles_;
     Mat4 viewProj_;
     int drawn_ = 0, drawCalls_ = 0;
     bool lowQuality_ = false;

@@ -191,12 +191,14 @@ TEST(DesktopScreenshot, LowGraphicsCoarsensTheWorldButNotTheText) {
     };
     for (int channel = 0; channel < 3; ++channel)
         EXPECT_NEAR(mean(low, channel), mean(full, channel), 3) << "channel " << channel << ": the low setting shades the world otherwise";
-    // Upright at both settings: the sky above the mall's back wall, the floor at the bottom.
+    // Upright at both settings: floor 0's own ground (#C9B79C, lit) at the bottom, the mall beyond its back
+    // edge (the storey below, the gallery's glass) at the top.
     for (const Image* img : {&full, &low}) {
-        const unsigned char* sky = img->at(360, 130);
-        EXPECT_NEAR(sky[0], 199, 3);
-        EXPECT_NEAR(sky[2], 219, 3);
         const unsigned char* floor = img->at(360, 1150);
-        EXPECT_FALSE(std::abs(floor[0] - 199) <= 3 && std::abs(floor[2] - 219) <= 3) << "sky at the bottom of the picture";
+        EXPECT_NEAR(floor[0], 180, 4);
+        EXPECT_NEAR(floor[2], 139, 4);
+        const unsigned char* top = img->at(360, 130);
+        EXPECT_GT(std::abs(top[0] - floor[0]) + std::abs(top[1] - floor[1]) + std::abs(top[2] - floor[2]), 40)
+            << "the floor's ground at the top of the picture";
     }
 }

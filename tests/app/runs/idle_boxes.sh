@@ -11,8 +11,10 @@ grep -q '"idle.Lobby.gold": "300"' "$dir/io.json" || fail "the Lobby box does no
 
 # A clock set back an hour drains the full box to about -6900; the player's visit pays nothing but empties
 # it, so it fills again from about zero instead of staying below zero for most of an hour.
-printf '0.5 follow_tutorial 1\n0.5 walk_to 2 -8.2\n' > "$dir/visit.txt"
-"$exe" --seconds 5 --data-dir "$dir/io" --now 2024-05-01T11:00:00 --script "$dir/visit.txt" \
+# The collect zone lies in front of the box as the camera sees it: the walk goes round the box's left,
+# clear of its upgrade zone.
+printf '0.5 follow_tutorial 1\n0.5 walk_to -3 -8\n4.5 walk_to -3 -12.6\n6.2 walk_to 2 -11.8\n' > "$dir/visit.txt"
+"$exe" --seconds 9 --data-dir "$dir/io" --now 2024-05-01T11:00:00 --script "$dir/visit.txt" \
   --summary-json "$dir/back.json" > /dev/null 2>&1
 grep -q 'Candy shop started with: -6[0-9]*\.[0-9]* dollars\.' "$dir/io/gorvenna.log" || fail "the clock set back did not drain the box"
 gold="$(value "$dir/back.json" idle.Lobby.gold)"

@@ -3,7 +3,7 @@
 # buttons show; "wheel.lastPrize" is the segment under the pointer, nothing is granted yet, and the player
 # stands aside at the wheel's stand point, out of the close camera's view.
 source "$(dirname "$0")/../headless_lib.sh" "$@"
-printf '4 joystick 0.868 -0.496\n6.1 joystick 0 0\n8 pointer_down 540 400\n8.1 pointer_up 540 400\n' > "$dir/spin.txt"
+printf '4 joystick 0.498 -0.867\n6.4 joystick 0 0\n8 pointer_down 540 400\n8.1 pointer_up 540 400\n' > "$dir/spin.txt"
 "$exe" --seconds 19 --data-dir "$dir/w" --seed 5 --script "$dir/spin.txt" --summary-json "$dir/w.json" > /dev/null 2>&1
 [ "$(value "$dir/w.json" wheel.state)" = Result ] || fail "the wheel should show its result, is $(value "$dir/w.json" wheel.state)"
 segment="$(sed -n 's/.*\[WHEEL\] Rest angle [^,]*, segment \([0-9]*\).*/\1/p' "$dir/w/gorvenna.log")"

@@ -1,7 +1,8 @@
 // The shipped floors laid out for play, with every site built: nothing stands within 3 m of the ground's
 // edge, no arcade machine's trigger stands in or against a venue's area, no supply zone touches a refill
 // zone (a player standing in both would hand the goods back and forth), every site shows a price, nothing
-// that acts on standing lies within 2 m of a spawn point, and every solid prop stops the player.
+// that acts on standing lies within 2 m of a spawn point, every solid prop stops the player, the zones a
+// player must find lie marked where the follow camera shows them, and every arcade machine shows its title.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,10 +14,12 @@
 #include "core/floors/Mall.h"
 #include "items/DropZone.h"
 #include "items/SupplyZone.h"
+#include "mall/idle/IdleShop.h"
 #include "mall/sites/ContructionSite.h"
 #include "mall/upgrades/UpgradeArea.h"
 #include "mall/venues/Shop.h"
 #include "minigames/framework/MinigamesInteractor.h"
+#include "minigames/wheel/LuckWheel.h"
 #include "platform/graphics/Shape.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
@@ -266,6 +269,63 @@ TEST_P(FloorLayoutTest, EverySolidPropOnTheFloorHasACollider) {
             EXPECT_GE(best, 0.5f) << NameOf(*shape) << " is walked through";
         }
     EXPECT_GT(checked, 0);
+}
+
+// The follow camera looks along +z, so "in front of" a thing as the player sees it is its -z side. A zone
+// that lies wholly on that side, marked by a ground sheet covering it, is seen and never hidden under the
+// thing it belongs to.
+TEST_P(FloorLayoutTest, ZonesAPlayerMustFindLieMarkedOnTheCamerasSide) {
+    struct Zone {
+        std::string name;
+        Bounds zone;
+        float frontOf;  // the least z of what the zone belongs to
+    };
+    std::vector<Zone> zones;
+    for (IdleShop* box : All<IdleShop>()) {
+        ASSERT_NE(box->_interactionZone.get(), nullptr) << NameOf(*box);
+        const Collider* solid = nullptr;
+        for (Collider* c : box->gameObject().GetComponents<Collider>())
+            if (!c->isTrigger()) solid = c;
+        ASSERT_NE(solid, nullptr) << NameOf(*box);
+        zones.push_back({NameOf(*box), box->_interactionZone->gameObject().GetComponent<Collider>()->bounds(), solid->bounds().min().z});
+    }
+    for (LuckWheel* wheel : All<LuckWheel>()) {
+        ASSERT_NE(wheel->entryZone.get(), nullptr);
+        ASSERT_NE(wheel->wheelVisual.get(), nullptr);
+        float front = 1e9f;
+        for (Shape* s : wheel->wheelVisual->GetComponentsInChildren<Shape>(true)) front = std::min(front, DrawnBounds(*s).min().z);
+        zones.push_back({NameOf(*wheel), wheel->entryZone->gameObject().GetComponent<Collider>()->bounds(), front});
+    }
+    if (std::string(GetParam()) == "Floor0") {
+        EXPECT_GE(zones.size(), 3u) << "the lobby and corner boxes and the wheel";
+    }
+    std::vector<Bounds> marks;
+    for (GameObject* root : roots)
+        for (Shape* s : root->GetComponentsInChildren<Shape>(true))
+            if (s->kind == ShapeKind::Plane) marks.push_back(DrawnBounds(*s));
+    for (const Zone& z : zones) {
+        SCOPED_TRACE(z.name);
+        EXPECT_LE(z.zone.max().z, z.frontOf + 0.01f) << "the zone reaches behind what it belongs to";
+        float covered = 0;
+        for (const Bounds& m : marks)
+            if (std::fabs(m.center.y - z.zone.min().y) < 0.05f) covered = std::max(covered, FootprintCovered(z.zone, m));
+        EXPECT_GE(covered, 0.95f) << "no ground marking covers the zone";
+    }
+}
+
+// A machine shows the title its game's panels show, on a world label over it.
+TEST_P(FloorLayoutTest, EveryArcadeMachineShowsItsGamesTitle) {
+    for (MinigamesInteractor* machine : All<MinigamesInteractor>()) {
+        SCOPED_TRACE(NameOf(*machine));
+        const Transform* body = machine->transform().parent();
+        ASSERT_NE(body, nullptr);
+        bool shown = false;
+        for (Text* t : body->gameObject().GetComponentsInChildren<Text>(true)) {
+            const Canvas* canvas = t->gameObject().GetComponentInParent<Canvas>();
+            if (canvas && canvas->renderMode == RenderMode::WorldSpace && t->text == machine->gamePrettyName) shown = true;
+        }
+        EXPECT_TRUE(shown) << "no label reads \"" << machine->gamePrettyName << "\"";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedFloors, FloorLayoutTest, ::testing::Values("Floor0", "Floor1", "Floor2"),

@@ -9,6 +9,7 @@
 #include "platform/graphics/Shape.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/ShapeMeshes.h"
+#include "desktop/render/DrawnBounds.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Resources.h"
 #include "platform/runtime/SceneManager.h"
@@ -18,34 +19,10 @@
 
 using namespace engine;
 using engine::render::BuildMesh;
-using engine::render::CapsuleAspect;
-using engine::render::ShapeModel;
+using testsupport::Box3;
+using testsupport::drawnBounds;
 
 namespace {
-struct Box3 {
-    Vec3 min{1e9f, 1e9f, 1e9f}, max{-1e9f, -1e9f, -1e9f};
-    Vec3 size() const { return max - min; }
-};
-
-Vec3 apply(const render::Mat4& m, Vec3 p) {
-    return {m.at(0, 0) * p.x + m.at(0, 1) * p.y + m.at(0, 2) * p.z + m.at(0, 3),
-            m.at(1, 0) * p.x + m.at(1, 1) * p.y + m.at(1, 2) * p.z + m.at(1, 3),
-            m.at(2, 0) * p.x + m.at(2, 1) * p.y + m.at(2, 2) * p.z + m.at(2, 3)};
-}
-
-// The world bounds of the shape as the renderer draws it.
-Box3 drawnBounds(const Shape& s) {
-    const render::Mat4 model = ShapeModel(s);
-    const render::MeshData mesh = BuildMesh(s.kind, CapsuleAspect(model));
-    Box3 b;
-    for (size_t i = 0; i + 5 < mesh.vertices.size(); i += 6) {
-        Vec3 p = apply(model, {mesh.vertices[i], mesh.vertices[i + 1], mesh.vertices[i + 2]});
-        b.min = {std::min(b.min.x, p.x), std::min(b.min.y, p.y), std::min(b.min.z, p.z)};
-        b.max = {std::max(b.max.x, p.x), std::max(b.max.y, p.y), std::max(b.max.z, p.z)};
-    }
-    return b;
-}
-
 void expectNear(Vec3 a, Vec3 b, float tolerance) {
     EXPECT_NEAR(a.x, b.x, tolerance);
     EXPECT_NEAR(a.y, b.y, tolerance);

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "platform/anim/ParticleSystem.h"
 #include "platform/anim/TrailRenderer.h"
 #include "platform/runtime/ObjectReader.h"
+#include "platform/runtime/Random.h"
 #include "platform/runtime/Serialize.h"
 #include "platform/runtime/Transform.h"
 #include "platform/runtime/World.h"
@@ -171,4 +175,48 @@ TEST_F(ParticleTest, TrailSamplesTheMovingObjectUntilClearedOrStopped) {
     world.Run(0.2f, 0.01f);  // standing still: the old points fade, only the head is left
     EXPECT_EQ(t->positionCount(), 1);
     EXPECT_EQ(t->GetPosition(0), (Vec3{9, 0, 0}));
+}
+
+// Particles fly from the effect within its cone at its speed, fall with its gravity, stay where they are
+// when the effect moves on, and come from the effect's own random sequence: playing one leaves the game's
+// random numbers as they were, and the same effect gives the same particles each run.
+TEST_F(ParticleTest, ParticlesFlyWithinTheConeAndLeaveTheGamesRandomNumbersAlone) {
+    auto burst = [&](float gravity) {
+        ParticleSystem* p = make("Sparkles");
+        p->transform().setPosition({1, 2, 3});
+        p->main.startLifetime = 2;
+        p->main.startSpeed = 2;
+        p->main.gravityModifier = gravity;
+        p->shape.angle = 30;
+        p->shape.radius = 0.5f;
+        p->emission.rateOverTime = 0;
+        p->Emit(40);
+        return p;
+    };
+    Random::InitState(7);
+    const float before = Random::value();
+    Random::InitState(7);
+    ParticleSystem* p = burst(0);
+    EXPECT_FLOAT_EQ(Random::value(), before) << "the effect drew from the game's random numbers";
+
+    for (const Particle& q : p->particles()) {
+        EXPECT_LE(std::hypot(q.position.x - 1, q.position.z - 3), 0.5f + 1e-4f);
+        EXPECT_FLOAT_EQ(q.position.y, 2.f);
+        EXPECT_NEAR(q.velocity.magnitude(), 2.f, 1e-4f);
+        EXPECT_GE(q.velocity.y / 2.f, std::cos(30 * kDeg2Rad) - 1e-4f) << "outside the cone";
+    }
+    std::vector<Particle> start = p->particles();
+    p->transform().setPosition({50, 0, 0});  // the effect moves on; its particles do not follow
+    run(0.5f);
+    ASSERT_EQ(p->particles().size(), start.size());
+    for (size_t i = 0; i < start.size(); ++i) {
+        const Vec3 expected = start[i].position + start[i].velocity * 0.5f;
+        EXPECT_NEAR((p->particles()[i].position - expected).magnitude(), 0.f, 1e-3f);
+        EXPECT_NEAR(p->particles()[i].alpha(), 0.75f, 0.01f);
+    }
+
+    ParticleSystem* falling = burst(1);
+    EXPECT_EQ(falling->particles()[0].velocity, start[0].velocity) << "the same effect, the same particles";
+    run(0.5f);
+    EXPECT_NEAR(falling->particles()[0].velocity.y, start[0].velocity.y - 9.81f * 0.5f, 0.01f);
 }
