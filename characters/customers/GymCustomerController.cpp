@@ -19,7 +19,7 @@ using namespace engine;
 
 namespace {
 
-const bool registered =
+const bool GymCustomerControllerRegistered =
     RegisterComponent<GymCustomerController, CustomerController>("GymCustomerController", [](auto& t) {
         t.field("waterBottle", &GymCustomerController::waterBottle);
         t.field("dumbbell", &GymCustomerController::dumbbell);

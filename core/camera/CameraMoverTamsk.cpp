@@ -8,7 +8,7 @@
 using namespace engine;
 
 namespace {
-const bool registered =
+const bool CameraMoverTamskRegistered =
     RegisterComponent<CameraMoverTamsk, Component>("CameraMoverTamsk",
                                                    [](auto& t) { t.field("speed", &CameraMoverTamsk::speed); }) &&
     RegisterComponent<CameraMovementNewTamsk, Component>(

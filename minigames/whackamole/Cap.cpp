@@ -4,6 +4,6 @@
 #include "platform/runtime/Serialize.h"
 
 namespace {
-const bool registered =
+const bool CapRegistered =
     engine::RegisterComponent<Cap, engine::Component>("Cap", [](auto& t) { t.field("mole", &Cap::mole); });
 }  // namespace

@@ -35,7 +35,7 @@ void FacebookAnalyticsProvider::LogEvent(const PelkAnalyticsEvent& event) {
 }
 
 namespace {
-const bool registered =
+const bool FacebookAnalyticsProviderRegistered =
     engine::RegisterComponent<FacebookAnalyticsProvider, BaseAnalyticsProvider>("FacebookAnalyticsProvider");
 }  // namespace
 

@@ -55,7 +55,7 @@ void AdjustAnalyticsProvider::LogEvent(const PelkAnalyticsEvent& event) {
 }
 
 namespace {
-const bool registered =
+const bool AdjustAnalyticsProviderRegistered =
     engine::RegisterComponent<AdjustAnalyticsProvider, BaseAnalyticsProvider>("AdjustAnalyticsProvider");
 }  // namespace
 

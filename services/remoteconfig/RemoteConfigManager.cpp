@@ -177,7 +177,7 @@ std::string RemoteConfigManager::GetString(const std::string& key, const std::st
 }
 
 namespace {
-const bool registered =
+const bool RemoteConfigManagerRegistered =
     engine::RegisterComponent<RemoteConfigManager, BaseInitializer>("RemoteConfigManager");
 }  // namespace
 
