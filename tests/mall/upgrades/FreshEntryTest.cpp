@@ -101,8 +101,9 @@ TEST_F(FreshEntryTest, AnIdleBoxBuiltUnderThePlayerWaitsForANewEntry) {
     ContructionSite* site = MakeSite("Idle_Corner", 300);
     site->_buildingPrefab.reset(box);
     site->Initialize("m");
-    // On the site's far edge, inside the spot where the box's collect zone (1.8 m ahead of it) will be.
-    const Vec3 inZone = kOnSite + Vec3{0, 0, 1.2f};
+    // On the site's near edge, inside the spot where the box's collect zone (1.8 m before it, on the
+    // camera's side) will be.
+    const Vec3 inZone = kOnSite + Vec3{0, 0, -1.2f};
     PlaceAt(inZone);
     GameObject* built = site->FinishConstruction(false);
     ASSERT_NE(built, nullptr);
@@ -113,7 +114,7 @@ TEST_F(FreshEntryTest, AnIdleBoxBuiltUnderThePlayerWaitsForANewEntry) {
         zone->PlayerEnter.Add([&](PlayerController*) { ++entered; });
     Run(2.f);
     EXPECT_EQ(entered, 0) << "appeared under the player";
-    PlaceAt(inZone + Vec3{0, 0, 4.f});
+    PlaceAt(inZone + Vec3{0, 0, -4.f});
     PlaceAt(inZone);
     EXPECT_EQ(entered, 1) << "the new entry counts";
     EXPECT_EQ(collect->Player(), player->GetComponent<PlayerController>());
