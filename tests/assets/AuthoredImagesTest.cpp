@@ -13,6 +13,7 @@
 
 #include "core/wallet/IPromptCollectible.h"
 #include "characters/npc/AIControllerBase.h"
+#include "characters/player/PlayerController.h"
 #include "items/CapacityIndicator.h"
 #include "items/Collectible.h"
 #include "items/MultipleDropZone.h"
@@ -110,11 +111,15 @@ TEST_F(AuthoredImagesTest, EveryImageAndSpriteFieldNamesASpriteThatDraws) {
             if (root)
                 for (ProgressIndicator* widget : root->GetComponentsInChildren<ProgressIndicator>(true))
                     if (widget->_icon) codeFilled.insert(widget->_icon.get());
+    // A stock label bound to its inventories in the assets shows its item from the start, as the game
+    // starts it; one that a venue binds later takes its shelf's item then.
     for (const ReadFile& read : everything)
         for (GameObject* root : read.roots)
             if (root)
-                for (CapacityIndicator* label : root->GetComponentsInChildren<CapacityIndicator>(true))
-                    if (label->_icon) codeFilled.insert(label->_icon.get());
+                for (CapacityIndicator* label : root->GetComponentsInChildren<CapacityIndicator>(true)) {
+                    if (!label->_ownerInventories.empty()) label->Start();
+                    else if (label->_icon) codeFilled.insert(label->_icon.get());
+                }
     for (const ReadFile& read : everything)
         for (GameObject* root : read.roots) {
             ASSERT_NE(root, nullptr) << read.file;
@@ -141,6 +146,7 @@ TEST_F(AuthoredImagesTest, EveryImageAndSpriteFieldNamesASpriteThatDraws) {
                 if (auto* box = g.GetComponent<IdleShop>()) expect("_mainIcon", box->GetMainIcon());
                 if (auto* npc = g.GetComponent<AIControllerBase>(); npc && !npc->_vipIndicatorSprite.empty())
                     expect("_vipIndicatorSprite", npc->_vipIndicatorSprite);
+                if (auto* player = g.GetComponent<PlayerController>()) expect("_upgradeIcon", player->_upgradeIcon);
                 if (auto* zone = g.GetComponent<MultipleDropZone>(); zone && !zone->_cleaningIcon.empty())
                     expect("_cleaningIcon", zone->_cleaningIcon);
             });
