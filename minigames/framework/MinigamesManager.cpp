@@ -81,8 +81,9 @@ std::function<void(AsyncOperation&)> ActivateWhenLoaded(Ref<MinigamesManager> se
 }
 
 // The mall's reward prompts wait while a visit has the view; they open once the mall shows again.
+const char kPromptsKey = 0;
 void HoldMallPrompts(bool held) {
-    if (GameManager* gm = GameManager::Instance()) gm->MallPrompts().SetHeld(held);
+    if (GameManager* gm = GameManager::Instance()) gm->MallPrompts().SetHeld(held, &kPromptsKey);
 }
 
 bool FirstFloorUp() {
