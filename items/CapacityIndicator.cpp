@@ -26,10 +26,19 @@ constexpr float kZoomDuration = 0.3f;
 }  // namespace
 
 void CapacityIndicator::Start() {
-    // Inventories authored with the label are followed from the start.
+    // Inventories authored with the label are followed from the start, and show their item's icon:
+    // SetInventory later finds them bound and leaves the icon alone.
     for (auto& inv : _ownerInventories)
         if (inv) follow(*inv);
-    if (!_ownerInventories.empty()) UpdateText();
+    if (!_ownerInventories.empty()) {
+        showIcon();
+        UpdateText();
+    }
+}
+
+void CapacityIndicator::showIcon() {
+    _iconSprite = _resource ? _resource->icon : std::string();
+    if (_icon) _icon->sprite = _iconSprite;
 }
 
 void CapacityIndicator::follow(InventoryBase& inventory) {
@@ -42,8 +51,7 @@ void CapacityIndicator::SetInventory(InventoryBase* inventory, const ResourceCon
     if (std::any_of(_ownerInventories.begin(), _ownerInventories.end(), [inventory](const Ref<InventoryBase>& r) { return r.get() == inventory; }))
         return;
     _ownerInventories.emplace_back(inventory);
-    _iconSprite = type ? type->icon : std::string();
-    if (_icon) _icon->sprite = _iconSprite;
+    showIcon();
     UpdateText();
     follow(*inventory);
 }

@@ -36,6 +36,7 @@ public:
 
 private:
     void follow(InventoryBase& inventory);
+    void showIcon();
     std::vector<engine::Connection> _following;
     std::string _label;
     std::string _iconSprite;

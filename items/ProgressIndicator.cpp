@@ -55,6 +55,9 @@ void ProgressIndicator::convertColors() {
 
 void ProgressIndicator::Start() {
     convertColors();
+    // A widget whose owner shows no icon (a register's checkout ring) keeps its face empty rather than
+    // drawing the icon's blank square.
+    if (_icon) _icon->setEnabled(!_icon->sprite.empty());
     _forceCloseConnection = ForceCloseSwitched().AddOwned(this, [this] { ToggleIndicator(!ForceClose()); });
 }
 
@@ -89,7 +92,9 @@ void ProgressIndicator::ToggleIndicator(bool on) {
 
 void ProgressIndicator::SetIcon(const std::string& sprite) {
     _iconSprite = sprite;
-    if (_icon) _icon->sprite = sprite;
+    if (!_icon) return;
+    _icon->sprite = sprite;
+    _icon->setEnabled(!sprite.empty());
 }
 
 void ProgressIndicator::ToggleReverseProgress(bool reverse) {

@@ -81,6 +81,7 @@ void ShopController::OnDestroy() {
     if (_instance.get() != this) return;
     // The window dies with the scene: the next controller starts from a closed, uninitialized store.
     _instance.reset();
+    if (_open) HoldMallPrompts(false);
     _open = false;
     _initialized = false;
 }

@@ -87,6 +87,7 @@ private:
     enum class Show { Keep, Place, Slide };
 
     static engine::GameObject* Find(const PrefabMap& map, const std::string& name);
+    static void HoldMallPrompts(bool held);
     void Initialize();
     void LoadTemplates();
     void ApplyRemoteCatalogue();

@@ -16,12 +16,21 @@ namespace {
 
 engine::ScrollRect* ScrollOf(ShopUI& window) { return window.GetComponentInChildren<engine::ScrollRect>(true); }
 
+const char kPromptsKey = 0;
+
 }  // namespace
+
+// The window covers the mall: a reward prompt due meanwhile (a boost's bonus, a bag walked onto) waits
+// until it has gone, instead of opening unseen beneath it.
+void ShopController::HoldMallPrompts(bool held) {
+    if (GameManager* gm = GameManager::Instance()) gm->MallPrompts().SetHeld(held, &kPromptsKey);
+}
 
 void ShopController::OpenShop(bool animate) {
     ShopController* controller = instance();
     if (!controller || _open) return;
     _open = true;
+    HoldMallPrompts(true);
     // A closing slide still running must not finish (and announce the close) under the open store.
     controller->KillSlide();
     controller->BuildWindow(animate ? Show::Slide : Show::Place);
@@ -33,7 +42,10 @@ void ShopController::CloseShop(bool animate) {
     ShopController* controller = instance();
     if (!_open) return;
     _open = false;
-    if (!controller) return;
+    if (!controller) {
+        HoldMallPrompts(false);
+        return;
+    }
     if (engine::GameObject* bgr = controller->bgrImage.get()) bgr->SetActive(false);
     controller->KillSlide();
     const bool pending = controller->_pendingBuild.running();
@@ -55,10 +67,12 @@ void ShopController::CloseShop(bool animate) {
         return;
     }
     if (window || pending) controller->FinishClose();
+    else HoldMallPrompts(false);
 }
 
 void ShopController::FinishClose() {
     if (ShopUI* window = shopUI.get()) window->gameObject().SetActive(false);
+    HoldMallPrompts(false);
     ShopClosed.Invoke();
     WindowAds::Resume();
 }

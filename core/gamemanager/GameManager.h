@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -450,6 +451,8 @@ private:
     void SetAllowInterstitials(bool allow);
     // Boosts.
     struct BonusPrompt {
+        // The answer when there was no prompt to show: neither a claim nor a refusal.
+        static constexpr int NotShown = std::numeric_limits<int>::min();
         int amount = 0;
         std::string placement;
         bool freeClaim = false;

@@ -171,7 +171,7 @@ void GameManager::ShowBonusPrompt(BonusPrompt prompt) {
         if (!popup) {
             Log::Warning(Format::Compose("[BOOSTS] No bonus prompt to offer {0} ({1})", shared->amount, shared->placement));
             closed();
-            if (gm && answer) answer(0);
+            if (gm && answer) answer(BonusPrompt::NotShown);
             return;
         }
         popup->ShowPrompt(shared->amount, shared->placement, nullptr, shared->freeClaim,
@@ -191,7 +191,9 @@ Routine GameManager::WakeMallPrompts(float delay) {
 
 void GameManager::OnBoostBonusAnswer(bool rush, int bonus, int result) {
     const TimedBoost& boost = rush ? kRush : kVIPDay;
-    if (result > 0) {
+    if (result == BonusPrompt::NotShown) {
+        // Nobody saw an offer, so nobody turned it down: the boost just ends.
+    } else if (result > 0) {
         EarnMoney(bonus, EarningType::Bonus, AbovePlayer(), 0.f);
         Haptics::Instance().Success();
         PlayerPrefs::SetInt(boost.rewardFreeKey, 1);

@@ -19,11 +19,13 @@ void PromptQueue::Enqueue(Opener open) {
     Pump();
 }
 
-void PromptQueue::SetHeld(bool held) {
+void PromptQueue::SetHeld(bool held, const void* holder) {
     State& s = *_s;
-    if (s.held == held) return;
-    s.held = held;
-    if (held) return;
+    if (held) {
+        s.holders.insert(holder);
+        return;
+    }
+    if (s.holders.erase(holder) == 0 || !s.holders.empty()) return;
     // The mall is back in view: what waited opens a moment later, not under the fade.
     s.readyAt = std::max(s.readyAt, Now() + Gap);
     ScheduleWake(s);
@@ -34,7 +36,7 @@ void PromptQueue::Pump() {
     State& s = *keep;
     if (s.pumping) return;  // an opener or an answer asked again: the loop below goes on
     s.pumping = true;
-    while (!s.held && !s.open && !s.waiting.empty()) {
+    while (s.holders.empty() && !s.open && !s.waiting.empty()) {
         if (Now() < s.readyAt) {
             ScheduleWake(s);
             break;
@@ -62,7 +64,7 @@ void PromptQueue::Closed(const std::weak_ptr<State>& weak, unsigned long long sh
 }
 
 void PromptQueue::ScheduleWake(State& s) {
-    if (s.waiting.empty() || s.held || !s.wake) return;
+    if (s.waiting.empty() || !s.holders.empty() || !s.wake) return;
     const float delay = s.readyAt - Now();
     s.wake(delay > 0 ? delay : 0.f);
 }

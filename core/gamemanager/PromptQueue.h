@@ -1,11 +1,13 @@
 #pragma once
 // The mall's reward prompts, one at a time. A prompt asked for while another is open waits its turn and
 // opens a moment after the one before it has closed, so a tap meant for the first never lands on the
-// second. While a mini-game visit has the view the queue is held: what comes meanwhile opens once the
-// visit is over and the mall shows again.
+// second. While something covers the mall (a mini-game visit, the store window) the queue is held by
+// it: what comes meanwhile opens once the last holder lets go and the mall shows again, so no prompt
+// opens, and is answered, where the player cannot see it.
 #include <deque>
 #include <functional>
 #include <memory>
+#include <set>
 
 class PromptQueue {
 public:
@@ -23,11 +25,12 @@ public:
 
     // Opens it now when nothing is open or held and the moment has passed, or queues it.
     void Enqueue(Opener open);
-    void SetHeld(bool held);
+    // Holds the queue on behalf of `holder` (any address that names it), or lets go of it.
+    void SetHeld(bool held, const void* holder);
     // Opens what waits, if its turn has come.
     void Pump();
 
-    bool held() const { return _s->held; }
+    bool held() const { return !_s->holders.empty(); }
     bool showing() const { return _s->open; }
     size_t waiting() const { return _s->waiting.size(); }
 
@@ -35,7 +38,7 @@ private:
     struct State {
         std::deque<Opener> waiting;
         Wake wake;
-        bool held = false;
+        std::set<const void*> holders;
         bool open = false;
         bool opening = false;  // inside an opener
         bool pumping = false;

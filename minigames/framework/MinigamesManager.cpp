@@ -1,5 +1,7 @@
 #include "minigames/framework/MinigamesManager.h"
 
+#include <algorithm>
+
 #include "core/floors/FloorDebugKeys.h"
 #include "core/gamemanager/GameManager.h"
 #include "core/gamemanager/WindowAds.h"
@@ -14,6 +16,7 @@
 #include "platform/runtime/Serialize.h"
 #include "platform/runtime/World.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasSystem.h"
 #include "platform/ui/PersistentCall.h"
 #include "services/core/PelkCore.h"
@@ -43,6 +46,20 @@ const bool minigamesManagerRegistered = [] {
 // The key of the framework's handler on the start panel's event.
 const void* const kStartKey = &MinigamesManager::_playedMinigame;
 
+std::string OpenPanels(World& world) {
+    std::vector<std::pair<int, std::string>> open;
+    for (MinigamePanel* panel : world.FindObjectsOfType<MinigamePanel>()) {
+        if (panel->closing()) continue;
+        GameObject& root = panel->transform().root()->gameObject();
+        const Canvas* canvas = root.GetComponent<Canvas>();
+        open.emplace_back(canvas ? canvas->sortingOrder : 0, root.name());
+    }
+    std::stable_sort(open.begin(), open.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::string names;
+    for (const auto& [order, name] : open) names += (names.empty() ? "" : ",") + name;
+    return names;
+}
+
 void LogEvent(const std::string& id) { pelk::PelkCore::AnalyticsManager()->LogEvent(pelk::PelkAnalyticsEvent(id)); }
 
 // The callbacks the sequences hand out are made here, outside the coroutines: g++ 12 frees what a
@@ -64,8 +81,9 @@ std::function<void(AsyncOperation&)> ActivateWhenLoaded(Ref<MinigamesManager> se
 }
 
 // The mall's reward prompts wait while a visit has the view; they open once the mall shows again.
+const char kPromptsKey = 0;
 void HoldMallPrompts(bool held) {
-    if (GameManager* gm = GameManager::Instance()) gm->MallPrompts().SetHeld(held);
+    if (GameManager* gm = GameManager::Instance()) gm->MallPrompts().SetHeld(held, &kPromptsKey);
 }
 
 bool FirstFloorUp() {
@@ -187,6 +205,11 @@ void MinigamesManager::RegisterSummary() {
     });
     w.SetSummaryValue("minigames.moneyEarned", [] { return Format::ToText(MoneyEarned); });
     w.SetSummaryValue("minigames.paid", [] { return Format::ToText(TotalPaid); });
+    // The panels open now, bottom to top: what a press at a panel's button reaches.
+    w.SetSummaryValue("minigames.panels", [self] {
+        MinigamesManager* m = self.get();
+        return m ? OpenPanels(m->world()) : std::string();
+    });
 }
 
 // ---- sequences ----

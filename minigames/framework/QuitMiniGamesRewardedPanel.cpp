@@ -12,8 +12,15 @@ QuitMiniGamesRewardedPanel* QuitMiniGamesRewardedPanel::create() {
     return MinigamePanel::create<QuitMiniGamesRewardedPanel>(TemplatePath);
 }
 
+QuitMiniGamesRewardedPanel* QuitMiniGamesRewardedPanel::Open() {
+    QuitMiniGamesRewardedPanel* open = _open.get();
+    return open && !open->closing() ? open : nullptr;
+}
+
 QuitMiniGamesRewardedPanel* QuitMiniGamesRewardedPanel::show() {
+    if (QuitMiniGamesRewardedPanel* open = Open()) return open;
     QuitMiniGamesRewardedPanel* panel = create();
+    _open.reset(panel);
     if (panel) panel->showClass();
     return panel;
 }
@@ -36,7 +43,7 @@ void QuitMiniGamesRewardedPanel::showClass() {
 void QuitMiniGamesRewardedPanel::Update() {
     if (!rewardedEarnedMoneyText || !multiplier) return;
     const int whole = static_cast<int>(multiplier->GetMultiplication());
-    rewardedEarnedMoneyText->text = Format::ToText(WithMultiplier(_earnedMoney, whole));
+    rewardedEarnedMoneyText->text = Format::ToText(MinigameMoney::Multiply(_earnedMoney, whole));
 }
 
 int QuitMiniGamesRewardedPanel::WithMultiplier(int earnedAtOpening, double m) {

@@ -1,6 +1,9 @@
 #pragma once
 // The panel on the way out of a visit with winnings: the needle swings over multiplier zones, and a
-// rewarded ad pays the winnings times the zone it stops in. Either button ends the visit.
+// rewarded ad pays the winnings times the zone it stops in. Either button ends the visit. One is open
+// at a time, and its canvas sorts above the start and end panels: a game that goes on under it (a
+// ride that crashes, a clock that runs out) opens its panels beneath it, so no press meant for the
+// quit panel lands on them.
 #include "minigames/framework/MinigamePanel.h"
 #include "minigames/framework/SuccessMultiplier.h"
 #include "platform/ui/Button.h"
@@ -19,16 +22,22 @@ public:
     int _earnedMoney = 0;
 
     static QuitMiniGamesRewardedPanel* create();
+    // Opens the panel, or answers the one already open.
     static QuitMiniGamesRewardedPanel* show();
+    static QuitMiniGamesRewardedPanel* Open();
     void showClass();
 
     void OnRewardedButtonClicked();
     void OnNoThanksButtonClicked();
 
     // The winnings paid for multiplier m: m x the winnings at the opening, plus what the game went on
-    // paying while the panel was open.
+    // paying while the panel was open. The panel shows m x the winnings at the opening only, so its
+    // amounts hold still while the game goes on under it.
     static int WithMultiplier(int earnedAtOpening, double m);
 
     void Awake() override;
     void Update() override;
+
+private:
+    static inline engine::Ref<QuitMiniGamesRewardedPanel> _open;
 };

@@ -69,6 +69,20 @@ sqlite3 "$work/idle-double/preferences.sqlite" "INSERT OR REPLACE INTO prefs(key
 shot idle-double '4 joystick 0 -1\n5.25 joystick 0 0\n9 screenshot @idle-box-double-income.png\n9.1 quit\n' --remote-config "$none" &
 # Floor 0 in a landscape window: the portrait game letterboxed in the middle.
 window=1280x720 shot landscape '5 screenshot @floor0-1280x720.png\n5.1 quit\n' --remote-config "$none" &
+# The lobby's idle box from the camera's side: the player walks past it toward the camera and stands there.
+shot idle-camera-side '4 joystick 0 -1\n7 joystick 0 0\n8.5 screenshot @idle-box-camera-side.png\n8.6 quit\n' --remote-config "$none" &
+wait
+# The market opened remotely: the player fetches apples and fills the apple shelf, whose label counts them
+# under its item's icon (as tests/app/runs/market.sh walks).
+printf '{"InstantUnlockSites": "Corridor_Market;Shelf_Apples"}' > "$work/market.json"
+shot stocked-shelf '4 joystick 0 -1\n10.07 joystick 0 0\n15.5 joystick -0.968 0.252\n16.8 joystick 0 0\n19 screenshot @market-stocked-shelf.png\n19.1 quit\n' --remote-config "$work/market.json" &
+# A VIP day started with a ticket from the HUD's banner: the restaurant seats VIP customers.
+prefs vip-restaurant "vipDayTicket 1"
+shot vip-restaurant '5 pointer_down 130 1390\n5.1 pointer_up 130 1390\n16 screenshot @restaurant-vip-customer.png\n16.1 quit\n' --remote-config "$none" &
+# Floors 1 and 2 as the player arrives on each (the floor switch of --debug-keys).
+shot floors '4 key_down F\n4.1 key_up F\n8 screenshot @floor1-arrival.png\n9 key_down F\n9.1 key_up F\n13 screenshot @floor2-arrival.png\n13.1 quit\n' --debug-keys --remote-config "$none" &
+# A store grant's toast over the store: the free cash and the rush pack taken in a row.
+shot store-toast '5 pointer_down 980 1480\n5.1 pointer_up 980 1480\n6 pointer_down 200 1305\n6.1 pointer_up 200 1305\n6.3 pointer_down 540 765\n6.4 pointer_up 540 765\n6.9 screenshot @store-toast.png\n7 quit\n' --remote-config "$none" &
 wait
 # The wheel open in front of a fully built floor 0 (every site built at start-up).
 printf '{"InstantUnlockSites": "%s"}\n' "Table1;Table2;Table3;Table4;Table5;Table6;Idle_Corner;Corridor_Market;Corridor_GameCenter;Shelf_Apples;Shelf_Bread;Register2;Register3;Arcade1;Arcade2" \

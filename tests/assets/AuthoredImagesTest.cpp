@@ -13,6 +13,7 @@
 
 #include "core/wallet/IPromptCollectible.h"
 #include "characters/npc/AIControllerBase.h"
+#include "characters/player/PlayerController.h"
 #include "items/CapacityIndicator.h"
 #include "items/Collectible.h"
 #include "items/MultipleDropZone.h"
@@ -28,6 +29,9 @@
 #include "platform/ui/SpriteAtlas.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/RectTransform.h"
+#include "minigames/framework/QuitMiniGamesRewardedPanel.h"
+#include "minigames/framework/RewardedEndPanel.h"
+#include "store/ads/RewardVideoButton.h"
 #include "store/ads/RewardedPopup.h"
 #include "store/ads/UIImageRenderer.h"
 #include "support/ProjectLayers.h"
@@ -110,11 +114,15 @@ TEST_F(AuthoredImagesTest, EveryImageAndSpriteFieldNamesASpriteThatDraws) {
             if (root)
                 for (ProgressIndicator* widget : root->GetComponentsInChildren<ProgressIndicator>(true))
                     if (widget->_icon) codeFilled.insert(widget->_icon.get());
+    // A stock label bound to its inventories in the assets shows its item from the start, as the game
+    // starts it; one that a venue binds later takes its shelf's item then.
     for (const ReadFile& read : everything)
         for (GameObject* root : read.roots)
             if (root)
-                for (CapacityIndicator* label : root->GetComponentsInChildren<CapacityIndicator>(true))
-                    if (label->_icon) codeFilled.insert(label->_icon.get());
+                for (CapacityIndicator* label : root->GetComponentsInChildren<CapacityIndicator>(true)) {
+                    if (!label->_ownerInventories.empty()) label->Start();
+                    else if (label->_icon) codeFilled.insert(label->_icon.get());
+                }
     for (const ReadFile& read : everything)
         for (GameObject* root : read.roots) {
             ASSERT_NE(root, nullptr) << read.file;
@@ -141,6 +149,7 @@ TEST_F(AuthoredImagesTest, EveryImageAndSpriteFieldNamesASpriteThatDraws) {
                 if (auto* box = g.GetComponent<IdleShop>()) expect("_mainIcon", box->GetMainIcon());
                 if (auto* npc = g.GetComponent<AIControllerBase>(); npc && !npc->_vipIndicatorSprite.empty())
                     expect("_vipIndicatorSprite", npc->_vipIndicatorSprite);
+                if (auto* player = g.GetComponent<PlayerController>()) expect("_upgradeIcon", player->_upgradeIcon);
                 if (auto* zone = g.GetComponent<MultipleDropZone>(); zone && !zone->_cleaningIcon.empty())
                     expect("_cleaningIcon", zone->_cleaningIcon);
             });
@@ -155,6 +164,35 @@ TEST_F(AuthoredImagesTest, EveryItemIconIsASpriteThatDraws) {
         EXPECT_TRUE(SpriteProblem(item->icon).empty()) << item->resourceName << ": " << SpriteProblem(item->icon);
     }
     EXPECT_GT(items, 5);
+}
+
+// A button that plays an ad says so: it carries the ad mark (the badge or the mark sprite, or the word 广告),
+// as the prompts', the upgrades' and the banners' ad buttons do.
+bool CarriesAdMark(const GameObject& button) {
+    for (const Image* image : button.GetComponentsInChildren<Image>(true))
+        if (image->sprite == "AdBadge" || image->sprite == "AdMark") return true;
+    for (const Text* text : button.GetComponentsInChildren<Text>(true))
+        if (text->text.find("广告") != std::string::npos) return true;
+    return false;
+}
+
+TEST_F(AuthoredImagesTest, EveryButtonThatPlaysAnAdCarriesTheAdMark) {
+    int buttons = 0;
+    for (const ReadFile& read : ReadEverything())
+        for (GameObject* root : read.roots) {
+            ASSERT_NE(root, nullptr) << read.file;
+            std::vector<const GameObject*> ad;
+            for (RewardVideoButton* b : root->GetComponentsInChildren<RewardVideoButton>(true)) ad.push_back(&b->gameObject());
+            for (RewardedEndPanel* p : root->GetComponentsInChildren<RewardedEndPanel>(true))
+                if (p->rewardedButton) ad.push_back(&p->rewardedButton->gameObject());
+            for (QuitMiniGamesRewardedPanel* p : root->GetComponentsInChildren<QuitMiniGamesRewardedPanel>(true))
+                if (p->rewardedButton) ad.push_back(&p->rewardedButton->gameObject());
+            for (const GameObject* b : ad) {
+                ++buttons;
+                EXPECT_TRUE(CarriesAdMark(*b)) << read.file << " " << b->name() << " plays an ad without the ad mark";
+            }
+        }
+    EXPECT_GT(buttons, 5);
 }
 
 // A collectible's prompt shows the picture at the collectible's index: one past the prompt's pictures

@@ -24,6 +24,7 @@ TEST_F(WidgetUiTest, ProgressRingShowsFillDirectionColourAndIcon) {
     widget->_fillImage.reset(w.world.CreateObject("Ring", &g->transform())->AddComponent<Image>());
     widget->_icon.reset(w.world.CreateObject("Icon", &g->transform())->AddComponent<Image>());
     w.Step(0.02f);
+    EXPECT_FALSE(widget->_icon->enabled()) << "no icon given: the face stays empty, not a blank square";
     widget->UpdateProgress(0.25f, false, false);
     EXPECT_FLOAT_EQ(widget->_fillImage->fillAmount, 0.25f);
     widget->ToggleReverseProgress(true);
@@ -36,6 +37,7 @@ TEST_F(WidgetUiTest, ProgressRingShowsFillDirectionColourAndIcon) {
     EXPECT_EQ(widget->_fillImage->color, widget->_failColor);
     widget->SetIcon("Icons/A");
     EXPECT_EQ(widget->_icon->sprite, "Icons/A");
+    EXPECT_TRUE(widget->_icon->enabled());
 }
 
 TEST_F(WidgetUiTest, CapacityLabelWritesItsText) {

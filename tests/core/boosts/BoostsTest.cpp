@@ -107,6 +107,21 @@ TEST_F(BoostsTest, ASecondBonusWaitsForTheOpenOneInsteadOfDismissingIt) {
     EXPECT_EQ(gm->Cash(), 200);
 }
 
+// Without a bonus prompt to show, the boost ends all the same and no answer is reported for an offer
+// nobody saw.
+TEST_F(BoostsTest, ABonusWithNoPromptToShowIsNeitherCollectedNorRejected) {
+    Launch();
+    gm->_bonusEventMoneyPopup.reset();
+    int vipDone = 0;
+    Connection c = gm->VipDayFinished.Add([&] { ++vipDone; });
+    gm->ActivateVIPDay(0.5f);
+    Run(1.f);
+    EXPECT_EQ(vipDone, 1);
+    EXPECT_EQ(analytics->Count("VIPDayBonusRejected"), 0);
+    EXPECT_EQ(analytics->Count("VIPDayBonusCollected"), 0);
+    EXPECT_TRUE(HasLine("[BOOSTS] No bonus prompt to offer 100 (vip_income_rewarded)"));
+}
+
 // The manager going while a bonus prompt is open and another waits: the late answer pays nobody and the
 // waiting one never opens.
 TEST_F(BoostsTest, AnAnswerAfterTheManagerWentPaysNothing) {

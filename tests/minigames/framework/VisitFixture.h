@@ -134,6 +134,16 @@ protected:
     }
     template <class T>
     T* Panel() { return world.FindObjectOfType<T>(); }
+    // Winnings of `earned` and the top bar's quit: the quit panel, its needle held at `angle`.
+    QuitMiniGamesRewardedPanel* QuitWith(int earned, float angle) {
+        MinigamesManager::MoneyEarned = earned;
+        manager->OnQuitGameClicked();
+        QuitMiniGamesRewardedPanel* quit = Panel<QuitMiniGamesRewardedPanel>();
+        if (!quit) return nullptr;
+        quit->multiplier->StopRotation();
+        quit->multiplier->SetAngle(angle);
+        return quit;
+    }
     void RunToIdle() {
         for (int i = 0; i < 600 && MinigamesManager::State() != MinigamesManager::VisitState::Idle; ++i) Step();
         Run(0.1f);

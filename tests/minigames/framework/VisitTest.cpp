@@ -134,15 +134,11 @@ TEST_F(VisitTest, AWatchedAdMultipliesTheWinningsByTheNeedlesZone) {
 TEST_F(VisitTest, WinningsThatComeWhileTheQuitPanelIsOpenAreKeptBesideTheMultipliedOnes) {
     StartVisits();
     Enter();
-    MinigamesManager::MoneyEarned = 100;
-    manager->OnQuitGameClicked();
-    QuitMiniGamesRewardedPanel* quit = Panel<QuitMiniGamesRewardedPanel>();
+    QuitMiniGamesRewardedPanel* quit = QuitWith(100, 30);  // x3
     ASSERT_NE(quit, nullptr);
-    quit->multiplier->StopRotation();
-    quit->multiplier->SetAngle(30);  // x3
     MinigamesManager::MoneyEarned += 45;  // a time-out paid under the panel
     quit->Update();
-    EXPECT_EQ(quit->rewardedEarnedMoneyText->text, "345");
+    EXPECT_EQ(quit->rewardedEarnedMoneyText->text, "300") << "the offer holds still";
     quit->OnRewardedButtonClicked();
     ads.Answer(true);
     RunToIdle();

@@ -119,8 +119,9 @@ TEST_P(HudLayoutTest, ToastsStayClearOfTheHudAndTheStoresTitle) {
     Step();
     Rect storeTitle = world.Find("Header") ? world.Find("Header")->GetComponent<RectTransform>()->screenRect() : Rect{};
     ASSERT_GT(storeTitle.height, 0);
-    for (int i = 0; i < 3; ++i) {
-        MessageCanvas::show("Starter Bundle Successfully Purchased", 3);
+    // The store's names with the grant toast's words, the longest last; a toast keeps to one line.
+    for (const char* offer : {"Free Cash", "Starter Bundle", "x2 for 30 min and 3 Rush Tickets"}) {
+        MessageCanvas::show(std::string(offer) + " Successfully Purchased", 3);
         Run(0.1f);
     }
     Run(0.4f);
@@ -137,9 +138,10 @@ TEST_P(HudLayoutTest, ToastsStayClearOfTheHudAndTheStoresTitle) {
         Text* text = toast->gameObject().GetComponentInChildren<Text>();
         ASSERT_NE(text, nullptr);
         const Rect box = text->rectTransform().rect();
-        const Vec2 drawn = Text::Measure(text->text, text->effectiveFontSize(), text->lineSpacing, box.width);
+        const Vec2 drawn = Text::Measure(text->text, text->effectiveFontSize(), text->lineSpacing, 0);
         EXPECT_LE(drawn.x, box.width + 0.5f) << "toast " << t;
         EXPECT_LE(drawn.y, box.height + 0.5f) << "toast " << t;
+        EXPECT_LE(drawn.y, text->effectiveFontSize() * 1.5f) << "toast " << t << " takes more than one line";
     }
 }
 

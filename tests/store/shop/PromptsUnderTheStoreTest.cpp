@@ -1,0 +1,65 @@
+// The store window covers the mall: a reward prompt due while it is open waits until the window has
+// gone and then opens where the player sees it; nothing answers it meanwhile.
+#include <gtest/gtest.h>
+
+#include "core/boosts/BoostsFixture.h"
+#include "core/gamemanager/PromptQueue.h"
+#include "store/ShopController.h"
+
+using namespace engine;
+using boosts_test::BoostsTest;
+
+namespace {
+
+class PromptsUnderTheStoreTest : public BoostsTest {
+protected:
+    void OpenStore() {
+        if (!store) store = world.CreateObject("Store")->AddComponent<shop::ShopController>();
+        Step();
+        shop::ShopController::OpenShop(true);
+        ASSERT_TRUE(shop::ShopController::IsOpen());
+    }
+    shop::ShopController* store = nullptr;
+};
+
+TEST_F(PromptsUnderTheStoreTest, AVipBonusDueWhileTheStoreIsOpenWaitsUntilItCloses) {
+    Launch();
+    PlayerPrefs::SetInt("VipDay_Reward_Free_Claim", 1);  // the bonus needs an ad
+    OpenStore();
+    gm->ActivateVIPDay(0.5f);
+    Run(2.f);
+    EXPECT_TRUE(bonusPrompt->shown.empty()) << "opened under the store";
+    EXPECT_EQ(analytics->Count("VIPDayBonusRejected"), 0);
+
+    shop::ShopController::CloseShop(true);
+    Run(PromptQueue::Gap - 0.1f);
+    EXPECT_TRUE(bonusPrompt->shown.empty()) << "the prompt opens a moment after the store has closed";
+    Run(0.3f);
+    ASSERT_EQ(bonusPrompt->shown.size(), 1u);
+    EXPECT_EQ(bonusPrompt->shown[0].placement, "vip_income_rewarded");
+    EXPECT_FALSE(bonusPrompt->shown[0].freeClaim);
+    bonusPrompt->Answer(1);
+    EXPECT_EQ(analytics->Count("VIPDayBonusCollected"), 1);
+    EXPECT_EQ(analytics->Count("VIPDayBonusRejected"), 0);
+}
+
+// The store and a visit hold the queue each for itself: the first to let go does not open it.
+TEST_F(PromptsUnderTheStoreTest, EachHolderKeepsTheQueueHeldUntilItLetsGo) {
+    Launch();
+    const char visit = 0;
+    gm->MallPrompts().SetHeld(true, &visit);
+    OpenStore();
+    gm->ActivateCustomerRush(0.5f);
+    Run(1.f);
+    gm->MallPrompts().SetHeld(false, &visit);
+    Run(1.f);
+    EXPECT_TRUE(bonusPrompt->shown.empty()) << "the store still covers the mall";
+
+    // A store that goes with its scene while open lets go as well.
+    Destroy(&store->gameObject());
+    store = nullptr;
+    Run(PromptQueue::Gap + 0.2f);
+    EXPECT_EQ(bonusPrompt->shown.size(), 1u);
+}
+
+}  // namespace
