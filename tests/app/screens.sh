@@ -53,7 +53,7 @@ shot quests '5 pointer_down 980 1660\n5.1 pointer_up 980 1660\n6 screenshot @que
 # The info desk's upgrade popup (walked to as in the headless runs), with its ad buttons.
 shot desk-upgrades '4.2 joystick -0.873 -0.489\n5.65 joystick 0 0\n7.5 screenshot @desk-upgrades.png\n7.6 quit\n' --remote-config "$none" &
 # The prize wheel: walked to from spawn 1, open, then after a spin.
-shot wheel '4 joystick 0.868 -0.496\n6.1 joystick 0 0\n7.5 screenshot @wheel-open.png\n8 pointer_down 540 400\n8.1 pointer_up 540 400\n19 screenshot @wheel-after-spin.png\n19.1 quit\n' --remote-config "$none" &
+shot wheel '4 joystick 0.498 -0.867\n6.4 joystick 0 0\n7.5 screenshot @wheel-open.png\n8 pointer_down 540 400\n8.1 pointer_up 540 400\n19 screenshot @wheel-after-spin.png\n19.1 quit\n' --remote-config "$none" &
 # Floor 0's back edge, behind the restaurant: the player walks up to it, the camera close behind.
 shot back-edge '4 joystick 0 1\n10 joystick 0 0\n10.5 screenshot @floor0-back-edge.png\n10.6 quit\n' --remote-config "$none" &
 # A full carried stack at the burger supply, with its MAX marker; a customer's table asks for burgers.
@@ -87,7 +87,7 @@ wait
 # The wheel open in front of a fully built floor 0 (every site built at start-up).
 printf '{"InstantUnlockSites": "%s"}\n' "Table1;Table2;Table3;Table4;Table5;Table6;Idle_Corner;Corridor_Market;Corridor_GameCenter;Shelf_Apples;Shelf_Bread;Register2;Register3;Arcade1;Arcade2" \
   > "$work/built.json"
-shot wheel-built '4 joystick 0.868 -0.496\n6.1 joystick 0 0\n7.5 screenshot @wheel-open-built-floor.png\n7.6 quit\n' --remote-config "$work/built.json" &
+shot wheel-built '4 joystick 0.498 -0.867\n6.4 joystick 0 0\n7.5 screenshot @wheel-open-built-floor.png\n7.6 quit\n' --remote-config "$work/built.json" &
 wait
 # Each mini-game's start panel, then a run with the least play that ends it, and its end offer.
 swipes() {  # from, to, every, x0 y0 y1: upward swipes
