@@ -21,10 +21,11 @@ ImU32 toImColor(Color c) {
     return IM_COL32(b(c.r), b(c.g), b(c.b), b(c.a));
 }
 
-// A pie slice of the rectangle for radial fills: clockwise from the top, as the fill origin says.
-void radialFill(ImDrawList* list, ImVec2 mn, ImVec2 mx, float amount, bool clockwise, int origin, ImU32 col) {
+// A pie slice of the sprite for radial fills: clockwise from the top, as the fill origin says. A round
+// sprite fills as a slice of its disc (a ring's progress), any other as a slice clipped to the rectangle.
+void radialFill(ImDrawList* list, ImVec2 mn, ImVec2 mx, float amount, bool clockwise, int origin, bool round, ImU32 col) {
     ImVec2 c{(mn.x + mx.x) * 0.5f, (mn.y + mx.y) * 0.5f};
-    float r = std::max(mx.x - mn.x, mx.y - mn.y) * 0.75f;
+    float r = round ? std::min(mx.x - mn.x, mx.y - mn.y) * 0.5f : std::max(mx.x - mn.x, mx.y - mn.y) * 0.75f;
     // Screen angles: 0 is +x, y grows downward. Origins: bottom, right, top, left.
     const float starts[] = {kPi * 0.5f, 0.f, -kPi * 0.5f, kPi};
     float a0 = starts[std::clamp(origin, 0, 3)];
@@ -115,7 +116,8 @@ void CanvasRenderer::Draw(World& world, ImDrawList* list, const Viewport& vp) {
             ImU32 col = toImColor(c);
             bool filled = img->type == Image::Type::Filled && img->fillAmount < 0.999f;
             if (filled && img->fillMethod == Image::FillMethod::Radial360) {
-                radialFill(list, mn, mx, img->fillAmount, img->fillClockwise, img->fillOrigin, col);
+                const bool round = def && def->shape == SpriteShape::Circle;
+                radialFill(list, mn, mx, img->fillAmount, img->fillClockwise, img->fillOrigin, round, col);
             } else {
                 ImVec2 a = mn, b = mx;
                 if (filled && img->fillMethod == Image::FillMethod::Horizontal) {

@@ -26,6 +26,7 @@
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/SpriteAtlas.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTexts.h"
 
@@ -190,6 +191,55 @@ TEST(CanvasDraw, RotatedElementDrawsRotated) {
     std::set<int> columns;
     for (auto v : tilted) columns.insert(static_cast<int>(std::lround(v.x)));
     EXPECT_EQ(columns.size(), 4u);
+}
+
+// A progress ring fills as a slice of its round sprite: a slice clipped to the box drew the ring's
+// progress as a square with a notch.
+TEST(CanvasDraw, ARadialFillOfARoundSpriteStaysInsideItsDisc) {
+    ImGuiContextScope scope;
+    ImGuiIO& io = ImGui::GetIO();
+    render::GameFont font = BuildGameFont(*io.Fonts, {});
+    unsigned char* px = nullptr;
+    int w = 0, h = 0;
+    io.Fonts->GetTexDataAsRGBA32(&px, &w, &h);
+    io.DisplaySize = ImVec2(1080, 1920);
+    io.DeltaTime = 1.f / 60;
+    auto atlas = std::make_shared<SpriteAtlas>();
+    SpriteDef disc;
+    disc.name = "TestDisc";
+    disc.shape = SpriteShape::Circle;
+    atlas->sprites.push_back(disc);
+    SpriteLibrary::Add(atlas);
+    World world;
+    GameObject* canvas = world.CreateObject("Canvas");
+    canvas->AddComponent<RectTransform>();
+    canvas->AddComponent<CanvasScaler>()->referenceResolution = {1080, 1920};
+    canvas->AddComponent<Canvas>();
+    GameObject* ring = world.CreateObject("Ring");
+    ring->transform().SetParent(&canvas->transform(), false);
+    RectTransform::Ensure(*ring).setSizeDelta({200, 200});
+    auto* fill = ring->AddComponent<Image>();
+    fill->sprite = "TestDisc";
+    fill->type = Image::Type::Filled;
+    fill->fillMethod = Image::FillMethod::Radial360;
+    for (float amount : {0.3f, 0.9f}) {
+        fill->fillAmount = amount;
+        world.Step(1.f / 60);
+        ImGui::NewFrame();
+        ImDrawList* list = ImGui::GetForegroundDrawList();
+        render::CanvasRenderer renderer(font.font);
+        const int before = list->VtxBuffer.Size;
+        renderer.Draw(world, list, {0, 0, 1080, 1920});
+        ASSERT_GT(list->VtxBuffer.Size, before);
+        const ImVec2 centre(540, 960);
+        float farthest = 0;
+        for (int i = before; i < list->VtxBuffer.Size; ++i) {
+            const ImVec2 v = list->VtxBuffer[i].pos;
+            farthest = std::max(farthest, std::hypot(v.x - centre.x, v.y - centre.y));
+        }
+        ImGui::EndFrame();
+        EXPECT_LE(farthest, 101.f) << "fill " << amount << " reaches past the disc";
+    }
 }
 
 }  // namespace
