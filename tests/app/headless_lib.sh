@@ -10,6 +10,13 @@ fail() { echo "FAIL: $*"; exit 1; }
 value() { sed -n "s/.*\"$2\": \"\\([^\"]*\\)\".*/\\1/p" "$1"; }
 # pref DATA_DIR KEY: one stored preference, whatever its type.
 pref() { sqlite3 "$1/preferences.sqlite" "SELECT coalesce(ival, fval, sval) FROM prefs WHERE key='$2'" 2>/dev/null; }
+# tutorial_save DIR STEPS [ROWS]: a save made by a one-second launch in DIR whose tutorial has finished STEPS
+# ("A;B;"), plus ROWS, more "(key, type, ival, sval)" values for the prefs table.
+tutorial_save() {
+  mkdir -p "$1"
+  "$exe" --seconds 1 --data-dir "$1" > /dev/null 2>&1
+  sqlite3 "$1/preferences.sqlite" "INSERT OR REPLACE INTO prefs(key, type, ival, sval) VALUES('fnshd_tuts', 2, NULL, '$2')${3:+, $3};"
+}
 # The arcade runs close a game by taps at 540 575, a point that only the "no" buttons take: the end panel's
 # no thanks, the start panel's quit and the quit panel's no thanks. Taps there while a game waits for its end
 # do nothing, so they need no exact timing.

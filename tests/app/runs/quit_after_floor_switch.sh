@@ -9,10 +9,8 @@
 source "$(dirname "$0")/../headless_lib.sh" "$@"
 printf '{"ShowTutorial": true}' > "$dir/rc.json"
 
-mkdir -p "$dir/seed"
-"$exe" --seconds 1 --data-dir "$dir/seed" > /dev/null 2>&1
 finished="ForcedServe;CollectMoneyBag;BuildTable5;ServeTwoTables;BuildMarket;BuildAppleShelf;SupplyApples;StockApples;HireWorker;BuySpeed;CollectRush;VisitStore;BuildGameCenter;GoUpstairs;"
-sqlite3 "$dir/seed/preferences.sqlite" "INSERT OR REPLACE INTO prefs(key, type, ival, sval) VALUES('fnshd_tuts', 2, NULL, '$finished'), ('override_tutorial', 0, 1, NULL), ('floor-floor-1-unlocked', 0, 1, NULL), ('money', 0, 1000, NULL);"
+tutorial_save "$dir/seed" "$finished" "('override_tutorial', 0, 1, NULL), ('floor-floor-1-unlocked', 0, 1, NULL), ('money', 0, 1000, NULL)"
 printf '2 joystick -0.49 -0.87\n6.2 joystick 0 0\n8 pointer_down 980 1300\n8.1 pointer_up 980 1300\n9 pointer_down 830 1040\n9.1 pointer_up 830 1040\n13 quit\n' > "$dir/upstairs.txt"
 for seed in 1 2; do
   cp -r "$dir/seed" "$dir/up$seed"

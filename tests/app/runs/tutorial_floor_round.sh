@@ -4,9 +4,7 @@
 # is built.
 source "$(dirname "$0")/../headless_lib.sh" "$@"
 printf '{"ShowTutorial": true}' > "$dir/rc.json"
-mkdir -p "$dir/d"
-"$exe" --seconds 1 --data-dir "$dir/d" > /dev/null 2>&1
-sqlite3 "$dir/d/preferences.sqlite" "INSERT OR REPLACE INTO prefs(key, type, ival, sval) VALUES('fnshd_tuts', 2, NULL, 'ForcedServe;CollectMoneyBag;');"
+tutorial_save "$dir/d" "ForcedServe;CollectMoneyBag;"
 printf '6 wait_for tutorial.step BuildTable5\n8 key_down F\n8.1 key_up F\n10 key_down F\n10.1 key_up F\n12 key_down F\n12.1 key_up F\n16 quit\n' > "$dir/round.txt"
 "$exe" --seconds 60 --data-dir "$dir/d" --seed 5 --debug-keys --remote-config "$dir/rc.json" --script "$dir/round.txt" \
   --summary-json "$dir/out.json" > /dev/null 2>&1

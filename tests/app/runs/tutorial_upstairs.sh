@@ -4,10 +4,8 @@
 # left open.
 source "$(dirname "$0")/../headless_lib.sh" "$@"
 printf '{"ShowTutorial": true}' > "$dir/rc.json"
-mkdir -p "$dir/d"
-"$exe" --seconds 1 --data-dir "$dir/d" > /dev/null 2>&1
 done="ForcedServe;CollectMoneyBag;BuildTable5;ServeTwoTables;BuildMarket;BuildAppleShelf;SupplyApples;StockApples;HireWorker;BuySpeed;CollectRush;VisitStore;BuildGameCenter;"
-sqlite3 "$dir/d/preferences.sqlite" "INSERT OR REPLACE INTO prefs(key, type, ival, sval) VALUES('fnshd_tuts', 2, NULL, '$done'), ('override_tutorial', 0, 1, NULL), ('floor-floor-1-unlocked', 0, 1, NULL);"
+tutorial_save "$dir/d" "$done" "('override_tutorial', 0, 1, NULL), ('floor-floor-1-unlocked', 0, 1, NULL)"
 printf '6 pointer_down 830 1040\n6.1 pointer_up 830 1040\n' > "$dir/up.txt"
 "$exe" --seconds 10 --data-dir "$dir/d" --seed 5 --remote-config "$dir/rc.json" --script "$dir/up.txt" --summary-json "$dir/out.json" > /dev/null 2>&1
 log="$dir/d/gorvenna.log"
