@@ -138,29 +138,27 @@ TEST(GameFont, NamesCodePointsWithoutAGlyph) {
     EXPECT_TRUE(log.containsSubstring("no glyph for U+1F600"));
 }
 
-TEST(CanvasDraw, RotatedElementDrawsRotated) {
-    ImGuiContextScope scope;
-    ImGuiIO& io = ImGui::GetIO();
-    render::GameFont font = BuildGameFont(*io.Fonts, {});
-    unsigned char* px = nullptr;
-    int w = 0, h = 0;
-    io.Fonts->GetTexDataAsRGBA32(&px, &w, &h);
-    io.DisplaySize = ImVec2(1080, 1920);
-    io.DeltaTime = 1.f / 60;
-    World world;
-    GameObject* canvas = world.CreateObject("Canvas");
-    canvas->AddComponent<RectTransform>();
-    canvas->AddComponent<CanvasScaler>()->referenceResolution = {1080, 1920};
-    canvas->AddComponent<Canvas>();
-    GameObject* box = world.CreateObject("Box");
-    box->transform().SetParent(&canvas->transform(), false);
-    auto& rt = RectTransform::Ensure(*box);
-    rt.setSizeDelta({200, 100});
-    box->AddComponent<Image>();
-    world.Step(1.f / 60);
+// A reference-resolution canvas with one element on it, drawn into ImGui's draw list without a window.
+class CanvasDraw : public ::testing::Test {
+protected:
+    CanvasDraw() {
+        ImGuiIO& io = ImGui::GetIO();
+        font = BuildGameFont(*io.Fonts, {});
+        unsigned char* px = nullptr;
+        int w = 0, h = 0;
+        io.Fonts->GetTexDataAsRGBA32(&px, &w, &h);
+        io.DisplaySize = ImVec2(1080, 1920);
+        io.DeltaTime = 1.f / 60;
+        GameObject* canvas = world.CreateObject("Canvas");
+        canvas->AddComponent<RectTransform>();
+        canvas->AddComponent<CanvasScaler>()->referenceResolution = {1080, 1920};
+        canvas->AddComponent<Canvas>();
+        element = world.CreateObject("Element");
+        element->transform().SetParent(&canvas->transform(), false);
+    }
 
-    auto corners = [&](float degrees) {
-        box->transform().setLocalRotation(Quat::Euler(0, 0, degrees));
+    // The vertices one frame draws, in window pixels.
+    std::vector<ImVec2> Draw() {
         world.Step(1.f / 60);
         ImGui::NewFrame();
         ImDrawList* list = ImGui::GetForegroundDrawList();
@@ -171,6 +169,22 @@ TEST(CanvasDraw, RotatedElementDrawsRotated) {
         for (int i = before; i < list->VtxBuffer.Size; ++i) out.push_back(list->VtxBuffer[i].pos);
         ImGui::EndFrame();
         return out;
+    }
+
+    ImGuiContextScope scope;
+    render::GameFont font;
+    World world;
+    GameObject* element = nullptr;
+};
+
+TEST_F(CanvasDraw, RotatedElementDrawsRotated) {
+    RectTransform::Ensure(*element).setSizeDelta({200, 100});
+    element->AddComponent<Image>();
+    world.Step(1.f / 60);
+
+    auto corners = [&](float degrees) {
+        element->transform().setLocalRotation(Quat::Euler(0, 0, degrees));
+        return Draw();
     };
     auto flat = corners(0);
     ASSERT_FALSE(flat.empty());
@@ -195,49 +209,24 @@ TEST(CanvasDraw, RotatedElementDrawsRotated) {
 
 // A progress ring fills as a slice of its round sprite: a slice clipped to the box drew the ring's
 // progress as a square with a notch.
-TEST(CanvasDraw, ARadialFillOfARoundSpriteStaysInsideItsDisc) {
-    ImGuiContextScope scope;
-    ImGuiIO& io = ImGui::GetIO();
-    render::GameFont font = BuildGameFont(*io.Fonts, {});
-    unsigned char* px = nullptr;
-    int w = 0, h = 0;
-    io.Fonts->GetTexDataAsRGBA32(&px, &w, &h);
-    io.DisplaySize = ImVec2(1080, 1920);
-    io.DeltaTime = 1.f / 60;
+TEST_F(CanvasDraw, ARadialFillOfARoundSpriteStaysInsideItsDisc) {
     auto atlas = std::make_shared<SpriteAtlas>();
     SpriteDef disc;
     disc.name = "TestDisc";
     disc.shape = SpriteShape::Circle;
     atlas->sprites.push_back(disc);
     SpriteLibrary::Add(atlas);
-    World world;
-    GameObject* canvas = world.CreateObject("Canvas");
-    canvas->AddComponent<RectTransform>();
-    canvas->AddComponent<CanvasScaler>()->referenceResolution = {1080, 1920};
-    canvas->AddComponent<Canvas>();
-    GameObject* ring = world.CreateObject("Ring");
-    ring->transform().SetParent(&canvas->transform(), false);
-    RectTransform::Ensure(*ring).setSizeDelta({200, 200});
-    auto* fill = ring->AddComponent<Image>();
+    RectTransform::Ensure(*element).setSizeDelta({200, 200});
+    auto* fill = element->AddComponent<Image>();
     fill->sprite = "TestDisc";
     fill->type = Image::Type::Filled;
     fill->fillMethod = Image::FillMethod::Radial360;
     for (float amount : {0.3f, 0.9f}) {
         fill->fillAmount = amount;
-        world.Step(1.f / 60);
-        ImGui::NewFrame();
-        ImDrawList* list = ImGui::GetForegroundDrawList();
-        render::CanvasRenderer renderer(font.font);
-        const int before = list->VtxBuffer.Size;
-        renderer.Draw(world, list, {0, 0, 1080, 1920});
-        ASSERT_GT(list->VtxBuffer.Size, before);
-        const ImVec2 centre(540, 960);
+        const std::vector<ImVec2> drawn = Draw();
+        ASSERT_FALSE(drawn.empty());
         float farthest = 0;
-        for (int i = before; i < list->VtxBuffer.Size; ++i) {
-            const ImVec2 v = list->VtxBuffer[i].pos;
-            farthest = std::max(farthest, std::hypot(v.x - centre.x, v.y - centre.y));
-        }
-        ImGui::EndFrame();
+        for (ImVec2 v : drawn) farthest = std::max(farthest, std::hypot(v.x - 540.f, v.y - 960.f));
         EXPECT_LE(farthest, 101.f) << "fill " << amount << " reaches past the disc";
     }
 }
