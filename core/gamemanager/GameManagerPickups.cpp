@@ -20,6 +20,7 @@
 #include "platform/runtime/Layers.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/PlayerPrefs.h"
+#include "platform/runtime/Saturating.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/World.h"
 #include "platform/vendors/Haptics.h"
