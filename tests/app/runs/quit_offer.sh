@@ -5,29 +5,7 @@ source "$(dirname "$0")/../headless_lib.sh" "$@"
 # decline the first end offer (its ride pays), ride again and quit from the top bar mid-ride; the ride
 # crashes under the quit panel and pays again; the summary taken in the claim's own frame reads the offer,
 # and the watched ad pays exactly that.
-cat > "$dir/quit.txt" <<'SCRIPT'
-0 wait_for minigames.panels StartPanelCanvas
-0.5 pointer_down 540 810
-0.6 pointer_up 540 810
-1.5 pointer_down 540 1300
-1.6 pointer_up 540 1300
-1.7 wait_for minigames.panels RewardedEndPanelCanvas
-3 pointer_down 540 575
-3.1 pointer_up 540 575
-3.2 wait_for minigames.panels StartPanelCanvas
-4 pointer_down 540 810
-4.1 pointer_up 540 810
-5 pointer_down 540 1300
-5.1 pointer_up 540 1300
-7 pointer_down 110 1810
-7.1 pointer_up 110 1810
-7.1 summary SUMMARY_OPEN
-7.2 wait_for minigames.panels StartPanelCanvas,QuitMiniGamesRewardedPanelCanvas
-8.5 pointer_down 540 740
-8.6 summary SUMMARY_CLAIM
-8.6 pointer_up 540 740
-SCRIPT
-sed -i "s|SUMMARY_OPEN|$dir/open.json|; s|SUMMARY_CLAIM|$dir/claim.json|" "$dir/quit.txt"
+quit_under_a_ride "$dir/quit.txt" "$dir/open.json" "$dir/claim.json"
 "$exe" --seconds 80 --data-dir "$dir/d" --seed 5 --debug-keys --minigame Moto --script "$dir/quit.txt" \
   --summary-json "$dir/end.json" > /dev/null 2>&1 || fail "the run exited non-zero"
 [ -f "$dir/claim.json" ] || fail "no start panel opened under the quit panel (the ride did not crash under it)"
