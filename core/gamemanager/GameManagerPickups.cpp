@@ -20,6 +20,7 @@
 #include "platform/runtime/Layers.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/PlayerPrefs.h"
+#include "platform/runtime/Saturating.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/World.h"
 #include "platform/vendors/Haptics.h"
@@ -60,15 +61,14 @@ Vec3 PositionOf(const Collectible& pickup) {
 
 float GameManager::MoneyBagMultiplierIncrement() { return FiniteRemote("MoneyBagRewardCoefficientIncrement", 0.5f); }
 
-int GameManager::MultipliedBagReward(float multiplier, int reward) {
-    return ClampToInt(std::ceil(static_cast<double>(multiplier) * reward));
-}
+// Both products in single precision, as the coefficients are authored (and as the upgrade prices are).
+int GameManager::MultipliedBagReward(float multiplier, int reward) { return CeiledProduct(multiplier, reward); }
 
 int GameManager::CalculateMoneyBagReward() {
-    const double k = FiniteRemote("MoneyBagRewardCoefficient", 1.f);
+    const float k = FiniteRemote("MoneyBagRewardCoefficient", 1.f);
     const float track = _globalConfig ? _globalConfig->EarningTrackDuration() : 0.f;
     const int earnings = CalculatePastEarnings(track, EarningType::Customer, -1);
-    return std::max(100, ClampToInt(std::floor(k * earnings)));
+    return std::max(100, TruncatedProduct(k, earnings));
 }
 
 // ---- finding a spot ---------------------------------------------------------------------------------

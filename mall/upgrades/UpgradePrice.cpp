@@ -1,5 +1,6 @@
 #include "mall/upgrades/UpgradePrice.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/floors/MallParts.h"
@@ -14,15 +15,6 @@
 
 namespace upgrade_price {
 
-namespace {
-// A product of the tables' float factors is taken in single precision, as the tables are authored for:
-// 1.15 × 20 is 23 there, where a double product (22.99…) would truncate to 22.
-int Saturate(float value) {
-    if (!(value > 0)) return 0;  // negative, zero and NaN
-    return engine::SaturatingCast<int>(value);
-}
-}  // namespace
-
 bool AtMax(const UpgradeData& data, int level) {
     if (level >= data.MaxLevel) return true;
     const long long next = static_cast<long long>(level) + 1;
@@ -36,12 +28,12 @@ std::optional<int> NextBase(const UpgradeData& data, int level) {
 
 int Scaled(int base, float factor) {
     if (!std::isfinite(factor)) factor = 1.f;
-    return Saturate(static_cast<float>(base) * factor);
+    return std::max(0, engine::TruncatedProduct(factor, base));
 }
 
 int Discounted(int price, float discount) {
     if (!(discount < 1.f)) discount = kDefaultDiscount;  // also NaN
-    return Saturate(discount * static_cast<float>(price));
+    return std::max(0, engine::TruncatedProduct(discount, price));
 }
 
 float Factor(const IUpgradable& owner, UpgradeType type) {

@@ -205,6 +205,11 @@ void MinigamesManager::RegisterSummary() {
     });
     w.SetSummaryValue("minigames.moneyEarned", [] { return Format::ToText(MoneyEarned); });
     w.SetSummaryValue("minigames.paid", [] { return Format::ToText(TotalPaid); });
+    // The quit panel's offer as its text reads it: what a claim would pay now. Empty without the panel.
+    w.SetSummaryValue("minigames.quitOffer", [] {
+        QuitMiniGamesRewardedPanel* quit = QuitMiniGamesRewardedPanel::Open();
+        return quit && quit->rewardedEarnedMoneyText ? quit->rewardedEarnedMoneyText->text : std::string();
+    });
     // The panels open now, bottom to top: what a press at a panel's button reaches.
     w.SetSummaryValue("minigames.panels", [self] {
         MinigamesManager* m = self.get();

@@ -36,14 +36,20 @@ void QuitMiniGamesRewardedPanel::showClass() {
     _earnedMoney = MinigamesManager::MoneyEarned;
     if (earnedMoneyText) earnedMoneyText->text = Format::ToText(_earnedMoney);
     if (multiplier) multiplier->StartRotation();
+    ShowOffer();
     open();
     StartRoutine(ShowNoThanksAfter(noThanksButton, NoThanksDelay));
 }
 
-void QuitMiniGamesRewardedPanel::Update() {
-    if (!rewardedEarnedMoneyText || !multiplier) return;
-    const int whole = static_cast<int>(multiplier->GetMultiplication());
-    rewardedEarnedMoneyText->text = Format::ToText(MinigameMoney::Multiply(_earnedMoney, whole));
+void QuitMiniGamesRewardedPanel::Update() { ShowOffer(); }
+
+// Refreshed each frame: the needle swings, and the game under the panel may pay more meanwhile.
+void QuitMiniGamesRewardedPanel::ShowOffer() {
+    if (rewardedEarnedMoneyText) rewardedEarnedMoneyText->text = Format::ToText(Offer());
+}
+
+int QuitMiniGamesRewardedPanel::Offer() const {
+    return WithMultiplier(_earnedMoney, multiplier ? multiplier->GetMultiplication() : 1.f);
 }
 
 int QuitMiniGamesRewardedPanel::WithMultiplier(int earnedAtOpening, double m) {
@@ -55,11 +61,8 @@ int QuitMiniGamesRewardedPanel::WithMultiplier(int earnedAtOpening, double m) {
 void QuitMiniGamesRewardedPanel::OnRewardedButtonClicked() {
     if (!TakePress()) return;
     if (rewardedButton) rewardedButton->interactable = false;
-    float m = 1.f;
-    if (multiplier) {
-        multiplier->StopRotation();
-        m = multiplier->GetMultiplication();
-    }
+    if (multiplier) multiplier->StopRotation();
+    const float m = multiplier ? multiplier->GetMultiplication() : 1.f;
     Ref<QuitMiniGamesRewardedPanel> self(this);
     const int earned = _earnedMoney;
     ad_requests::ShowRewarded(Placement, [self, m, earned](bool watched) {

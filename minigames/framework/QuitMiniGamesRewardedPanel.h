@@ -31,13 +31,16 @@ public:
     void OnNoThanksButtonClicked();
 
     // The winnings paid for multiplier m: m x the winnings at the opening, plus what the game went on
-    // paying while the panel was open. The panel shows m x the winnings at the opening only, so its
-    // amounts hold still while the game goes on under it.
+    // paying while the panel was open.
     static int WithMultiplier(int earnedAtOpening, double m);
+    // What a claim pays now, at the needle's current zone: the offer the panel shows.
+    int Offer() const;
 
     void Awake() override;
     void Update() override;
 
 private:
+    void ShowOffer();
+
     static inline engine::Ref<QuitMiniGamesRewardedPanel> _open;
 };

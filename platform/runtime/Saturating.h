@@ -37,6 +37,13 @@ Int SaturatingCast(double value) {
     return static_cast<Int>(value);
 }
 
+// An authored float factor times an int, the product taken in single precision as the factors are
+// authored for (1.15 x 20 is 23 there, where the double product 22.99... truncates to 22), then cut toward
+// zero or rounded up; NaN gives 0 and beyond the int range its nearest end.
+inline float SingleProduct(float factor, int value) { return factor * static_cast<float>(value); }
+inline int TruncatedProduct(float factor, int value) { return SaturatingCast<int>(SingleProduct(factor, value)); }
+inline int CeiledProduct(float factor, int value) { return SaturatingCast<int>(std::ceil(SingleProduct(factor, value))); }
+
 // Whole seconds of a float duration; NaN gives 0, and beyond the 64-bit range an end.
 inline int64_t WholeSeconds(double seconds) { return SaturatingCast<int64_t>(seconds); }
 

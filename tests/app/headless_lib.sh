@@ -23,6 +23,34 @@ tutorial_save() {
 spray() {  # from, to: a tap every half second
   awk -v a="$1" -v b="$2" 'BEGIN { for (t = a; t <= b; t += 0.5) printf "%.1f pointer_down 540 575\n%.1f pointer_up 540 575\n", t, t + 0.1 }'
 }
+# quit_under_a_ride FILE OPENING CLAIM: a Moto script into FILE. It declines the first end offer (that ride
+# pays), rides again and quits from the top bar mid-ride, so the ride crashes under the quit panel and its
+# start panel opens beneath it; then it presses the quit panel's claim. The summary goes to OPENING just
+# before the quit and to CLAIM in the claim's own frame.
+quit_under_a_ride() {
+  cat > "$1" <<SCRIPT
+0 wait_for minigames.panels StartPanelCanvas
+0.5 pointer_down 540 810
+0.6 pointer_up 540 810
+1.5 pointer_down 540 1300
+1.6 pointer_up 540 1300
+1.7 wait_for minigames.panels RewardedEndPanelCanvas
+3 pointer_down 540 575
+3.1 pointer_up 540 575
+3.2 wait_for minigames.panels StartPanelCanvas
+4 pointer_down 540 810
+4.1 pointer_up 540 810
+5 pointer_down 540 1300
+5.1 pointer_up 540 1300
+7 pointer_down 110 1810
+7.1 summary $2
+7.1 pointer_up 110 1810
+7.2 wait_for minigames.panels StartPanelCanvas,QuitMiniGamesRewardedPanelCanvas
+8.5 pointer_down 540 740
+8.6 summary $3
+8.6 pointer_up 540 740
+SCRIPT
+}
 check_visit() {  # name, data dir, summary, preference key, coins per point
   local name="$1" d="$2" j="$3" key="$4" per="$5"
   [ "$(value "$j" minigames.visits)" = 1 ] || fail "the $name visit did not open once"

@@ -46,16 +46,19 @@ void UpgradeStep::StartStep() {
     PlayerPrefs::SetInt(KeyPrefix + gameObject().name(), 1);
     _keyStoredThisLaunch = true;
     Ref<UpgradeStep> self(this);
-    _upgradeSlot.reset(popup->GetSlotByType(_requiredUpgrade));
-    if (UpgradeSlot* slot = _upgradeSlot.get()) {
-        // Followed with or without the lock: an unlocked popup is bought from just the same.
-        _bought = slot->UpgradeBought.Add([self] {
-            if (UpgradeStep* s = self.get()) s->OnUpgradeBought();
-        });
-        if (_lockPopup) popup->LockPopup(true);
-    } else {
-        Log::Warning("[TUTORIAL] " + gameObject().name() + ": the popup of " + _shopPath +
-                     " has no slot for the upgrade; the step ends when the popup closes");
+    // Only a locked popup is followed to its purchase: an unlocked one is the player's to use or close,
+    // and the step then completes from its key when the tutorial next runs, after a restart.
+    if (_lockPopup) {
+        _upgradeSlot.reset(popup->GetSlotByType(_requiredUpgrade));
+        if (UpgradeSlot* slot = _upgradeSlot.get()) {
+            _bought = slot->UpgradeBought.Add([self] {
+                if (UpgradeStep* s = self.get()) s->OnUpgradeBought();
+            });
+            popup->LockPopup(true);
+        } else {
+            Log::Warning("[TUTORIAL] " + gameObject().name() + ": the popup of " + _shopPath +
+                         " has no slot for the upgrade; the step ends when the popup closes");
+        }
     }
     _closed = popup->CloseAnimationFinished().Add([self] {
         if (UpgradeStep* s = self.get()) s->OnCloseAnimationFinished();
@@ -121,7 +124,8 @@ void UpgradeStep::OnCloseAnimationFinished() {
     // With a worker visit ahead the movement stays off, unless the popup closed without a purchase.
     if (!_zoomToWorker || !_purchased) ReleaseMovement();
     _closed.Disconnect();
-    if (!_upgradeSlot) _completed = true;
+    // A locked popup without the slot could never be bought from: its close ends the step.
+    if (_lockPopup && !_upgradeSlot) _completed = true;
 }
 
 void UpgradeStep::Disconnect() {

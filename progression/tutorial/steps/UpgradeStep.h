@@ -1,7 +1,8 @@
 #pragma once
 // Buy one upgrade in an owner's upgrade popup (a venue's, or the player's own at the info desk). The
-// popup may be opened for the player and locked to that one slot; with _zoomToWorker the camera then
-// visits the venue's first worker.
+// popup may be opened for the player and locked to that one slot, whose purchase completes the step; with
+// _zoomToWorker the camera then visits the venue's first worker. An unlocked popup is only opened: the
+// step completes from its stored key when the tutorial next runs, after a restart.
 #include <string>
 
 #include "core/upgrades/UpgradeType.h"

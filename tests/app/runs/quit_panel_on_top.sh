@@ -4,28 +4,7 @@ source "$(dirname "$0")/../headless_lib.sh" "$@"
 # The quit panel stays on top of the game going on under it. Moto: decline the first end offer, ride
 # again, quit from the top bar mid-ride; the ride crashes under the quit panel and the start panel opens
 # beneath it; a press on the quit panel's claim ends the visit and starts no third ride.
-cat > "$dir/quit.txt" <<'SCRIPT'
-0 wait_for minigames.panels StartPanelCanvas
-0.5 pointer_down 540 810
-0.6 pointer_up 540 810
-1.5 pointer_down 540 1300
-1.6 pointer_up 540 1300
-1.7 wait_for minigames.panels RewardedEndPanelCanvas
-3 pointer_down 540 575
-3.1 pointer_up 540 575
-3.2 wait_for minigames.panels StartPanelCanvas
-4 pointer_down 540 810
-4.1 pointer_up 540 810
-5 pointer_down 540 1300
-5.1 pointer_up 540 1300
-7 pointer_down 110 1810
-7.1 pointer_up 110 1810
-7.2 wait_for minigames.panels StartPanelCanvas,QuitMiniGamesRewardedPanelCanvas
-8 summary SUMMARY_UNDER
-8.5 pointer_down 540 740
-8.6 pointer_up 540 740
-SCRIPT
-sed -i "s|SUMMARY_UNDER|$dir/under.json|" "$dir/quit.txt"
+quit_under_a_ride "$dir/quit.txt" "$dir/open.json" "$dir/under.json"
 "$exe" --seconds 80 --data-dir "$dir/d" --seed 3 --debug-keys --minigame Moto --script "$dir/quit.txt" \
   --summary-json "$dir/end.json" > /dev/null 2>&1 || fail "the run exited non-zero"
 [ -f "$dir/under.json" ] || fail "no start panel opened under the quit panel (the ride did not crash, or its panel went on top)"

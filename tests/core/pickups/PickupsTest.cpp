@@ -57,13 +57,46 @@ TEST(MoneyBagTest, SkinFollowsTheMultiplierAndRewardsRoundUpWithinTheIntRange) {
         int skin;
         int rewardOf100;
     };
+    // 1.1, 1.6, 1.7 and 2.2 are not exact in binary: their single-precision products with 100 round to the
+    // whole number, where a double product lies just above it and would round up one coin more.
     const Case cases[] = {{1.f, 0, 100}, {1.5f, 0, 150}, {2.f, 1, 200}, {3.5f, 1, 350}, {4.f, 2, 400}, {5.f, 2, 500},
-                          {1.01f, 0, 101}};
+                          {1.01f, 0, 101}, {1.1f, 0, 110}, {1.6f, 1, 160}, {1.7f, 1, 170}, {2.2f, 1, 220}};
     for (const Case& c : cases) {
         EXPECT_EQ(MoneyBag::GetMoneyBagIndex(c.multiplier), c.skin) << c.multiplier;
         EXPECT_EQ(GameManager::MultipliedBagReward(c.multiplier, 100), c.rewardOf100) << c.multiplier;
     }
+    EXPECT_EQ(GameManager::MultipliedBagReward(1.1f, 130), 143);
     EXPECT_EQ(GameManager::MultipliedBagReward(5.f, 2'000'000'000), std::numeric_limits<int>::max());
+}
+
+// The bag's reward is the coefficient times the customers' earnings in single precision, cut to a whole
+// number and at least 100.
+TEST_F(PickupsTest, TheBagRewardTakesTheCoefficientInSinglePrecisionAndPaysAtLeast100) {
+    LaunchOn(false);
+    struct Case {
+        const char* coefficient;
+        int earnings;  // the customers' earnings so far, rising from case to case
+        int reward;
+    };
+    const Case cases[] = {
+        {"1.15", 0, 100},      // nothing earned yet
+        {"0.7", 100, 100},     // 70, below the least reward
+        {"1.15", 100, 115},    // a double product, 114.99..., would cut to 114
+        {"1.3", 140, 182},     // 181 in double
+        {"1.15", 300, 345},    // 344 in double
+        {"0.7", 300, 210},     // 209 in double
+        {"2", 2'000'000'000, std::numeric_limits<int>::max()},  // held at the int range, not wrapped
+    };
+    int earned = 0;
+    for (const Case& c : cases) {
+        if (c.earnings > earned) gm->EarnMoney(c.earnings - earned, EarningType::Customer, Vec3{}, 0.f);
+        earned = c.earnings;
+        remote->values["MoneyBagRewardCoefficient"] = c.coefficient;
+        EXPECT_EQ(gm->CalculateMoneyBagReward(), c.reward) << c.coefficient << " x " << c.earnings;
+    }
+    gm->EarnMoney(500, EarningType::IdleShop, Vec3{}, 0.f);
+    remote->values["MoneyBagRewardCoefficient"] = "1";
+    EXPECT_EQ(gm->CalculateMoneyBagReward(), 2'000'000'000) << "only the customers' earnings count";
 }
 
 TEST_F(PickupsTest, ABagLandsOnFreeFloorNearThePointAndAVenueHoldsOneAtATime) {

@@ -131,18 +131,28 @@ TEST_F(VisitTest, AWatchedAdMultipliesTheWinningsByTheNeedlesZone) {
     EXPECT_EQ(MinigamesManager::TotalPaid, 750);
 }
 
-TEST_F(VisitTest, WinningsThatComeWhileTheQuitPanelIsOpenAreKeptBesideTheMultipliedOnes) {
+// The game runs on under the quit panel: what it pays meanwhile (a time-out, a crash) is kept beside the
+// multiplied winnings, and the offer shown, the summary's with it, is what a claim pays at that moment.
+TEST_F(VisitTest, TheOfferShownIsWhatAClaimPaysWinningsThatComeMeanwhileIncluded) {
     StartVisits();
     Enter();
+    EXPECT_EQ(world.SummaryValue("minigames.quitOffer"), "") << "no quit panel";
     QuitMiniGamesRewardedPanel* quit = QuitWith(100, 30);  // x3
     ASSERT_NE(quit, nullptr);
-    MinigamesManager::MoneyEarned += 45;  // a time-out paid under the panel
-    quit->Update();
-    EXPECT_EQ(quit->rewardedEarnedMoneyText->text, "300") << "the offer holds still";
+    Step();
+    EXPECT_EQ(quit->rewardedEarnedMoneyText->text, "300");
+    MinigamesManager::MoneyEarned += 45;
+    Step();
+    EXPECT_EQ(quit->rewardedEarnedMoneyText->text, "345") << "3 x 100 and the 45 that came meanwhile";
+    EXPECT_EQ(world.SummaryValue("minigames.quitOffer"), "345");
+    quit->multiplier->multiplications = {5, 2.5f, 2};  // an authored zone that is not a whole number
+    Step();
+    EXPECT_EQ(world.SummaryValue("minigames.quitOffer"), "295");
     quit->OnRewardedButtonClicked();
     ads.Answer(true);
     RunToIdle();
-    EXPECT_EQ(gm->Cash(), 345) << "3 x 100 and the 45 that came meanwhile";
+    EXPECT_EQ(gm->Cash(), 295) << "2.5 x 100 and the 45";
+    EXPECT_EQ(world.SummaryValue("minigames.quitOffer"), "");
 }
 
 // The zone tile the needle points through, and so the label a player reads, is the multiplier paid.

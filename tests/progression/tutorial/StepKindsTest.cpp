@@ -50,13 +50,41 @@ protected:
     UpgradePopup* popup = nullptr;
 };
 
-TEST_F(UpgradeStepTest, APurchaseInAnUnlockedPopupCompletesTheStep) {
-    LaunchUpgrade(false, false, false);
-    ASSERT_FALSE(step->Completed());
+TEST_F(UpgradeStepTest, APurchaseInTheLockedPopupCompletesTheStepAndClosesThePopup) {
+    LaunchUpgrade(true, true, false);
+    ASSERT_TRUE(popup->Open());
+    EXPECT_TRUE(popup->Locked());
     EXPECT_EQ(PlayerPrefs::GetInt("upstep_BuySpeed"), 1);
+    Buy(UpgradeType::Stacking);
+    Run(0.1f);
+    EXPECT_FALSE(step->Completed()) << "another slot's purchase";
     Buy();
     Run(0.1f);
     EXPECT_TRUE(HasLine("Completed tutorial: BuySpeed"));
+    EXPECT_FALSE(popup->Locked());
+}
+
+// Without the lock the step only opens the popup: nothing completes it in this launch, the purchase
+// included, and the next launch's tutorial completes it from the key.
+TEST_F(UpgradeStepTest, AnUnlockedPopupsPurchaseLeavesTheStepToTheNextLaunch) {
+    LaunchUpgrade(false, true, false);
+    ASSERT_TRUE(popup->Open());
+    EXPECT_FALSE(popup->Locked());
+    EXPECT_EQ(PlayerPrefs::GetInt("upstep_BuySpeed"), 1);
+    Buy();
+    Run(0.5f);
+    EXPECT_FALSE(step->Completed());
+    EXPECT_TRUE(popup->Open()) << "the popup is the player's to close";
+    popup->CloseAnimationFinished().Invoke();
+    Run(0.5f);
+    EXPECT_FALSE(step->Completed());
+    EXPECT_FALSE(step->Frozen());
+    EXPECT_FALSE(HasLine("Completed tutorial: BuySpeed"));
+    // The same step as the next launch builds it.
+    auto* relaunched = world.CreateObject("BuySpeed")->AddComponent<UpgradeStep>();
+    relaunched->_shopPath = "InfoDesk";
+    relaunched->StartStep();
+    EXPECT_TRUE(relaunched->Completed());
 }
 
 TEST_F(UpgradeStepTest, TheStoredKeyCompletesTheStepWithinItsStartAndOpensNothing) {
