@@ -34,9 +34,12 @@ remote_keys="$(sed -n 's/^ *{"\([A-Za-z0-9_]*\)", RemoteVariableType::.*/\1/p' "
   printf '}'
 } > "$dir/garbage.json"
 
-# Every stored value as a long text, of the type the game wrote it as and as a text.
+# Every stored value as a long text: those of the first launch and the texts it had not stored yet.
 rm -rf "$dir/garbage"; cp -r "$dir/base" "$dir/garbage"
 sqlite3 "$dir/garbage/preferences.sqlite" "
+  INSERT OR REPLACE INTO prefs(key, type, sval) VALUES ('fnshd_tuts', 2, ''), ('pelk-prepopup-show-date', 2, ''),
+    ('pelk-shop-data', 2, ''), ('last-promotion-date', 2, ''), ('store_money_bags', 2, ''),
+    ('double_income_expiration', 2, ''), ('Daily_EndOfRotation', 2, ''), ('Boosts_EndOfRotation', 2, '');
   INSERT OR REPLACE INTO prefs(key, type, ival, fval, sval) VALUES
     ('pelk-first-login', 2, NULL, NULL, replace(hex(zeroblob($mb / 2)), '0', 'd')),
     ('money', 2, NULL, NULL, replace(hex(zeroblob($mb / 2)), '0', '9') || 'x'),
@@ -44,7 +47,8 @@ sqlite3 "$dir/garbage/preferences.sqlite" "
   UPDATE prefs SET type = 2, ival = NULL, fval = NULL, sval = replace(hex(zeroblob(10000)), '0', 'w')
     WHERE key NOT IN ('pelk-first-login', 'money', 'Idle_Lobby_SaveDate');
   INSERT INTO prefs(key, type, ival) VALUES(replace(hex(zeroblob(10000)), '0', 'k'), 9, 1);"
-[ "$(sqlite3 "$dir/garbage/preferences.sqlite" "SELECT count(*) FROM prefs")" -ge 20 ] || fail "the base save is too small"
+[ "$(sqlite3 "$dir/garbage/preferences.sqlite" "SELECT count(*) FROM prefs WHERE length(coalesce(sval, key)) >= 20000")" -ge 50 ] ||
+  fail "the long save holds too few long values"
 check garbage
 grep -q '\[WALLET\] Stored cash "9999.*(1048577 characters)" is not a number' "$dir/garbage/gorvenna.log" ||
   fail "the long wallet is not quoted by its excerpt"
