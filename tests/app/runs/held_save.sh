@@ -9,21 +9,8 @@ sqlite3 "$d/preferences.sqlite" "INSERT OR REPLACE INTO prefs(key, type, ival) V
 save="$d/preferences.sqlite"
 waiting="waiting for the save held by another program"
 
-# hold: another program takes the save's exclusive lock and keeps it until `release`.
-hold() {
-  rm -f "$dir/holder.fifo"
-  mkfifo "$dir/holder.fifo"
-  sqlite3 "$save" < "$dir/holder.fifo" > /dev/null 2>&1 &
-  holder=$!
-  exec 3> "$dir/holder.fifo"
-  echo "BEGIN EXCLUSIVE;" >&3
-  for _ in $(seq 200); do
-    sqlite3 "$save" "SELECT count(*) FROM prefs" > /dev/null 2>&1 || return 0
-    sleep 0.05
-  done
-  fail "the other program never took the save"
-}
-release() { echo "ROLLBACK;" >&3; exec 3>&-; wait "$holder" || true; }
+# The other program takes the save's exclusive lock: not even a read gets through.
+hold() { hold_save "$save" "BEGIN EXCLUSIVE;" "SELECT count(*) FROM prefs"; }
 
 # Held for 3 s from before the launch (and until the game says it waits): the game waits and plays 4321.
 hold
@@ -31,7 +18,7 @@ hold
 game=$!
 sleep 3
 for _ in $(seq 200); do grep -q "$waiting" "$d/gorvenna.log" 2> /dev/null && break; sleep 0.05; done
-release
+let_go_save
 wait "$game" || fail "the launch that waited for the save failed: $(tail -3 "$dir/waited.err")"
 [ "$(grep -c "$waiting" "$d/gorvenna.log")" = 1 ] || fail "the wait was not said once: $(grep PREFS "$d/gorvenna.log")"
 [ "$(value "$dir/waited.json" game.cash)" = 4321 ] || fail "the session after the wait shows $(value "$dir/waited.json" game.cash), not the stored 4321"
@@ -42,7 +29,7 @@ before="$(md5sum < "$save")"
 hold
 status=0
 "$exe" --seconds 2 --data-dir "$d" --summary-json "$dir/refused.json" > /dev/null 2> "$dir/refused.err" || status=$?
-release
+let_go_save
 [ "$status" = 2 ] || fail "a launch on a save held past the wait exited with $status, expected 2"
 grep -q "gorvenna-headless: the save \"$save\" is held by another program; close it and launch again" "$dir/refused.err" ||
   fail "the refusal does not name the save: $(tail -3 "$dir/refused.err")"
