@@ -7,6 +7,7 @@
 #include "core/gamemanager/GameManager.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Log.h"
+#include "platform/runtime/LogExcerpt.h"
 #include "platform/runtime/PlayerPrefs.h"
 #include "platform/runtime/SceneManager.h"
 #include "platform/runtime/World.h"
@@ -31,13 +32,13 @@ void WhenDone(const std::shared_ptr<AsyncOperation>& op, GameManager& owner, std
 void FinishLoad(GameManager::FloorEntry* entry, AsyncOperation* op) {
     entry->_isLoading = false;
     if (!op || op->failed() || !op->scene()) {
-        Log::Error("[FLOORS] Could not load the floor scene '" + entry->sceneName + "'");
+        Log::Error("[FLOORS] Could not load the floor scene '" + LogExcerpt(entry->sceneName) + "'");
     } else {
-        Log::Info("[FLOORS] Loaded: " + entry->sceneName);
+        Log::Info("[FLOORS] Loaded: " + LogExcerpt(entry->sceneName));
         World::Get().scenes().SetActiveScene(op->scene());
         for (GameObject* root : op->scene()->GetRootGameObjects()) {
             if (Mall* mall = root->GetComponent<Mall>()) {
-                Log::Info("Found a mall in floor " + entry->name + ": " + root->name());
+                Log::Info("Found a mall in floor " + LogExcerpt(entry->name) + ": " + root->name());
                 entry->_mall.reset(mall);
             }
         }
@@ -68,7 +69,7 @@ int32_t GameManager::FloorEntry::unlockGoal() const {
 void GameManager::FloorEntry::LoadFloor(std::function<void()> callback) {
     // A second load would add the scene twice; the first load's callback still runs.
     if (_isLoading) {
-        Log::Warning("[FLOORS] Floor " + name + " is loading already: load refused");
+        Log::Warning("[FLOORS] Floor " + LogExcerpt(name) + " is loading already: load refused");
         return;
     }
     _loadCallback = std::move(callback);
@@ -80,7 +81,7 @@ void GameManager::FloorEntry::LoadFloor(std::function<void()> callback) {
         if (_loadCallback) _loadCallback();
         return;
     }
-    Log::Info("[FLOORS] Loading: " + sceneName);
+    Log::Info("[FLOORS] Loading: " + LogExcerpt(sceneName));
     _isLoading = true;
     FloorEntry* self = this;
     WhenDone(World::Get().scenes().LoadSceneAsync(sceneName, LoadSceneMode::Additive), *gm,
@@ -90,7 +91,7 @@ void GameManager::FloorEntry::LoadFloor(std::function<void()> callback) {
 void GameManager::FloorEntry::UnloadFloor(std::function<void()> callback) {
     // A second unload would find the scene going already; the first unload's callback still runs.
     if (_isUnloading) {
-        Log::Warning("[FLOORS] Floor " + name + " is unloading already: unload refused");
+        Log::Warning("[FLOORS] Floor " + LogExcerpt(name) + " is unloading already: unload refused");
         return;
     }
     _unloadCallback = std::move(callback);

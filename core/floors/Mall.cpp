@@ -7,6 +7,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Log.h"
+#include "platform/runtime/LogExcerpt.h"
 #include "platform/runtime/Serialize.h"
 #include "platform/runtime/Time.h"
 
@@ -130,7 +131,7 @@ bool Mall::CheckPrerequisites(const MallConstructionSite& site) const {
             MallShop* shop = GetShopById(entry.substr(0, slash));
             if (!shop) {
                 // A prerequisite on a venue the floor does not have can never be met.
-                Log::Warning("[FLOORS] Site " + site.Id() + " needs " + entry + ", but the mall " + _id +
+                Log::Warning("[FLOORS] Site " + site.Id() + " needs " + LogExcerpt(entry) + ", but the mall " + _id +
                              " has no such venue");
                 return false;
             }

@@ -6,6 +6,7 @@
 
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Log.h"
+#include "platform/runtime/LogExcerpt.h"
 #include "platform/runtime/PlayerPrefs.h"
 #include "platform/runtime/Saturating.h"
 #include "platform/vendors/Haptics.h"
@@ -59,7 +60,8 @@ int CurrentGame::money() { return ReadMoney().value; }
 int CurrentGame::LoadMoney() {
     const StoredMoney m = ReadMoney();
     if (m.change)
-        engine::Log::Warning(engine::Format::Compose(std::string("[WALLET] Stored cash \"{0}\" ") + m.change, m.text, m.value));
+        engine::Log::Warning(engine::Format::Compose(std::string("[WALLET] Stored cash \"{0}\" ") + m.change,
+                                                     engine::LogExcerpt(m.text), m.value));
     return m.value;
 }
 void CurrentGame::setMoney(int value) { PlayerPrefs::SetInt("money", value); }

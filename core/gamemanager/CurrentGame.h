@@ -7,10 +7,11 @@ public:
     // feedback as a whole.
     static bool hapticState();
     static void setHapticState(bool on);
-    // "money": the saved wallet. Stored as another type (a float or a text from an older or edited save),
-    // it reads as the number it holds, cut toward zero and kept within the int range; a text that is no
-    // number reads as 0. LoadMoney reads it the same way for start-up and says so when it was not a whole
-    // int, since the next save writes it back as one.
+    // "money": the saved wallet. Stored as another type (a float or a text from an older or edited save, or
+    // a whole number past the int range, which the store hands over as its text), it reads as the number it
+    // holds, cut toward zero and kept within the int range; a text that is no number reads as 0. LoadMoney
+    // reads it the same way for start-up and says so when it was not a whole int, since the next save writes
+    // it back as one.
     static int money();
     static int LoadMoney();
     static void setMoney(int value);

@@ -12,6 +12,7 @@
 #include "items/MoneyBag.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Log.h"
+#include "platform/runtime/LogExcerpt.h"
 #include "platform/runtime/PlayerPrefs.h"
 #include "platform/runtime/Random.h"
 #include "platform/runtime/World.h"
@@ -304,10 +305,10 @@ void GameManager::SubscribeStoreGrants() {
 
 void GameManager::OnPurchaseAttempt(const std::string& offerName, const std::vector<StoreGrantItem>& items, bool result) {
     if (!result) return;
-    Log::Info(offerName + " Purchased");
+    Log::Info(LogExcerpt(offerName) + " Purchased");
     if (IManagedMessages* messages = GameManagerLinks::Messages()) messages->Show(offerName + " Successfully Purchased", 3.f);
     for (const StoreGrantItem& item : items) {
-        Log::Info(item.ItemName + " Added To Inventory");
+        Log::Info(LogExcerpt(item.ItemName) + " Added To Inventory");
         if (item.ItemID.empty()) continue;
         GrantStoreItem(offerName, item);
     }
@@ -320,7 +321,8 @@ void GameManager::OnPurchaseAttempt(const std::string& offerName, const std::vec
 // warning naming the offer and the item, and the rest of the offer is granted on.
 void GameManager::GrantStoreItem(const std::string& offerName, const StoreGrantItem& item) {
     const auto warn = [&](const std::string& what) {
-        Log::Warning(Format::Compose("[STORE] {0}: {1} ({2}) {3}", offerName, item.ItemName, item.ItemID, what));
+        Log::Warning(Format::Compose("[STORE] {0}: {1} ({2}) {3}", LogExcerpt(offerName), LogExcerpt(item.ItemName),
+                                     LogExcerpt(item.ItemID), what));
     };
     int amount = item.Amount;
     if (amount < 0) {

@@ -17,6 +17,7 @@
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Log.h"
+#include "platform/runtime/LogExcerpt.h"
 #include "platform/runtime/PlayerPrefs.h"
 #include "platform/runtime/Serialize.h"
 #include "platform/runtime/Time.h"
@@ -77,7 +78,8 @@ void IdleShop::LoadState() {
     if (savedDate.empty()) return;
     DateTime saved;
     if (!DateTime::TryParseBinaryText(savedDate, saved)) {
-        Log::Warning(Format::Compose("[IDLE] {0}: unreadable save date \"{1}\"; no offline filling", key, savedDate));
+        Log::Warning(Format::Compose("[IDLE] {0}: unreadable save date \"{1}\"; no offline filling", key,
+                                     engine::LogExcerpt(savedDate)));
         return;
     }
     const double elapsed = (DateTime::Now() - saved).TotalSeconds();

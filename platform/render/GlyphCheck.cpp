@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/runtime/Log.h"
+#include "platform/runtime/LogExcerpt.h"
 #include "platform/ui/UiTexts.h"
 
 namespace engine::render {
@@ -32,7 +33,7 @@ void MissingGlyphLog::Check(const ImFont& font, const std::string& text) {
     if (checked_.count(text)) return;
     if (checked_.size() >= kMaxRemembered) checked_.clear();
     checked_.insert(text);
-    if (!MissingGlyphs(font, text).empty()) Log::Warning("[DESKTOP] Missing glyphs in \"" + text + "\"");
+    if (!MissingGlyphs(font, text).empty()) Log::Warning("[DESKTOP] Missing glyphs in \"" + LogExcerpt(text) + "\"");
 }
 
 }  // namespace engine::render

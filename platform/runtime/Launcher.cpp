@@ -83,6 +83,10 @@ std::optional<std::string> Launcher::Prepare(const LaunchOptions& o) {
     LocalNotifications::Instance().SetOpenedFromNotification(o.openedFromNotification);
 
     auto store = std::make_shared<SqlitePreferences>(dataDir / SqlitePreferences::DefaultFileName);
+    // Played on, a save that could not be read would be a new player's game, and its first save would
+    // write that over the stored one once the other program lets go: the launch stops before play.
+    if (store->heldByAnotherProgram())
+        return "the save \"" + store->path().string() + "\" is held by another program; close it and launch again";
     PlayerPrefs::SetStore(store);
     return std::nullopt;
 }

@@ -1,3 +1,4 @@
+#include "platform/runtime/LogExcerpt.h"
 #include "platform/runtime/SceneManager.h"
 
 #include <algorithm>
@@ -180,7 +181,7 @@ bool SceneManager::parse(Pending& p) {
     p.parsed = true;
     std::string file = ScenePath(p.name);
     if (p.name.empty() || BuildIndexOf(p.name) < 0) {
-        Log::Error("Scene '" + p.name + "' couldn't be loaded because it is not in the build list");
+        Log::Error("Scene '" + LogExcerpt(p.name) + "' couldn't be loaded because it is not in the build list");
         p.op->failed_ = true;
         p.op->done_ = true;
         return false;

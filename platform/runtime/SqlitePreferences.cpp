@@ -10,11 +10,13 @@
 #include <limits>
 #include <ctime>
 #include <set>
+#include <thread>
 #include <type_traits>
 #include <variant>
 #include <vector>
 
 #include "platform/runtime/Log.h"
+#include "platform/runtime/LogExcerpt.h"
 
 // Journal: the default rollback journal (journal_mode=DELETE, synchronous=FULL), not WAL.
 // Only this process writes the file and every value is read once at open, so WAL's readers-
@@ -37,11 +39,16 @@ static_assert(std::is_same_v<std::variant_alternative_t<kTypeFloat, PreferenceVa
 static_assert(std::is_same_v<std::variant_alternative_t<kTypeString, PreferenceValue>, std::string>);
 
 constexpr int kBusyTimeoutMs = 250;
+constexpr std::chrono::milliseconds kHeldRetryPause{100};
 constexpr const char* kCreateTable =
     "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL,"
     " ival INTEGER, fval REAL, sval TEXT)";
 
 std::string quoted(const fs::path& p) { return "\"" + p.string() + "\""; }
+
+std::string durationText(std::chrono::milliseconds d) {
+    return d.count() % 1000 == 0 ? std::to_string(d.count() / 1000) + " s" : std::to_string(d.count()) + " ms";
+}
 
 std::string utcStamp() {
     std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -96,24 +103,28 @@ std::string describe(sqlite3* db, int rc) {
 
 }  // namespace
 
-SqlitePreferences::SqlitePreferences(fs::path path) : path_(std::move(path)) { open(); }
+SqlitePreferences::SqlitePreferences(fs::path path, std::chrono::milliseconds heldWait) : path_(std::move(path)) {
+    open(heldWait);
+}
 
 SqlitePreferences::~SqlitePreferences() { close(); }
 
-void SqlitePreferences::open() {
+void SqlitePreferences::open(std::chrono::milliseconds heldWait) {
     std::error_code ec;
     const bool existed = fs::exists(fs::symlink_status(path_, ec));
     std::string reason;
     // SQLite takes a zero-length file for a new database, but the game's own file always holds its table
     // once opened: an empty one was emptied by something else, and the player's progress went with it.
     const bool emptied = existed && fs::is_regular_file(path_, ec) && fs::file_size(path_, ec) == 0 && !ec;
-    OpenResult result = emptied ? OpenResult::Unusable : tryOpen(reason);
+    OpenResult result = emptied ? OpenResult::Unusable : openWaitingWhileHeld(heldWait, reason);
     if (emptied) reason = "the file is empty";
     if (result == OpenResult::Ok) return;
     close();
     if (result == OpenResult::Busy) {
-        Log::Error("[PREFS] Preferences file " + quoted(path_) + " is locked by another process (" + reason +
-                   "); preferences will not be saved this session");
+        heldByAnotherProgram_ = true;
+        Log::Error("[PREFS] Preferences file " + quoted(path_) + " is still held by another program after " +
+                   durationText(heldWait) + " (" + reason +
+                   "); none of its values are read and nothing is written to it");
         return;
     }
     if (!existed) {
@@ -135,6 +146,24 @@ void SqlitePreferences::open() {
         close();
         Log::Error("[PREFS] Cannot create preferences file " + quoted(path_) + " (" + again +
                    "); preferences will not be saved this session");
+    }
+}
+
+// A backup, a copy or the sqlite3 shell may hold the file for a moment at launch. A busy file is waited for
+// rather than taken for a new player's: the values in it are there, only not readable yet.
+SqlitePreferences::OpenResult SqlitePreferences::openWaitingWhileHeld(std::chrono::milliseconds heldWait,
+                                                                      std::string& reason) {
+    const auto giveUp = std::chrono::steady_clock::now() + heldWait;
+    for (bool said = false;; said = true) {
+        const OpenResult result = tryOpen(reason);
+        if (result != OpenResult::Busy) return result;
+        close();
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= giveUp) return result;
+        if (!said)
+            Log::Warning("[PREFS] Preferences file " + quoted(path_) + " is locked (" + reason +
+                         "); waiting for the save held by another program, up to " + durationText(heldWait));
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(kHeldRetryPause, giveUp - now));
     }
 }
 
@@ -176,9 +205,10 @@ SqlitePreferences::OpenResult SqlitePreferences::tryOpen(std::string& reason) {
         if ((rc = sqlite3_prepare_v2(db_, "SELECT name FROM pragma_table_info('prefs')", -1, &info, nullptr)) !=
             SQLITE_OK)
             return fail(rc);
-        while (sqlite3_step(info) == SQLITE_ROW)
+        while ((rc = sqlite3_step(info)) == SQLITE_ROW)
             columns.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(info, 0)));
         sqlite3_finalize(info);
+        if (rc != SQLITE_DONE) return fail(rc);
         for (const char* need : {"key", "type", "ival", "fval", "sval"}) {
             if (std::find(columns.begin(), columns.end(), need) == columns.end()) {
                 reason = std::string("prefs table has no column ") + need;
@@ -189,16 +219,14 @@ SqlitePreferences::OpenResult SqlitePreferences::tryOpen(std::string& reason) {
 
     if ((rc = query(db_, "PRAGMA journal_mode=DELETE")) != SQLITE_OK) return fail(rc);
     if ((rc = query(db_, "PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(rc);
-    if (!prepareStatements(reason) || !loadRows(reason)) {
-        table_.clear();
-        return OpenResult::Unusable;
-    }
+    // Each statement above was a read of its own: another program may have taken the file in between.
+    if ((rc = prepareStatements()) != SQLITE_OK || (rc = loadRows()) != SQLITE_OK) return fail(rc);
     if (sqlite3_db_readonly(db_, "main") == 1)
         Log::Warning("[PREFS] Preferences file " + quoted(path_) + " is read-only; saving will fail");
     return OpenResult::Ok;
 }
 
-bool SqlitePreferences::prepareStatements(std::string& reason) {
+int SqlitePreferences::prepareStatements() {
     struct Entry {
         sqlite3_stmt** stmt;
         const char* sql;
@@ -211,25 +239,19 @@ bool SqlitePreferences::prepareStatements(std::string& reason) {
         {&removeAll_, "DELETE FROM prefs"},
     };
     for (auto& e : entries) {
-        int rc = sqlite3_prepare_v3(db_, e.sql, -1, SQLITE_PREPARE_PERSISTENT, e.stmt, nullptr);
-        if (rc != SQLITE_OK) {
-            reason = describe(db_, rc);
-            return false;
-        }
+        const int rc = sqlite3_prepare_v3(db_, e.sql, -1, SQLITE_PREPARE_PERSISTENT, e.stmt, nullptr);
+        if (rc != SQLITE_OK) return rc;
     }
-    return true;
+    return SQLITE_OK;
 }
 
-bool SqlitePreferences::loadRows(std::string& reason) {
+int SqlitePreferences::loadRows() {
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v2(db_, "SELECT key, type, ival, fval, sval FROM prefs", -1, &st, nullptr);
-    if (rc != SQLITE_OK) {
-        reason = describe(db_, rc);
-        return false;
-    }
+    if (rc != SQLITE_OK) return rc;
     // A row the game did not write is left out, so the key reads as never saved, with a line naming it.
     auto skip = [this](const std::string& key, const std::string& why) {
-        Log::Warning("[PREFS] Skipping key \"" + key + "\" in " + quoted(path_) + ": " + why);
+        Log::Warning("[PREFS] Skipping key \"" + LogExcerpt(key) + "\" in " + quoted(path_) + ": " + why);
     };
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         const char* keyText = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
@@ -243,7 +265,9 @@ bool SqlitePreferences::loadRows(std::string& reason) {
                 }
                 sqlite3_int64 v = sqlite3_column_int64(st, 2);
                 if (v < INT_MIN || v > INT_MAX) {
-                    skip(key, "int out of range");
+                    // Kept as the number's text: a reader that takes text (the wallet) still sees it and can
+                    // stop it at the int's end, where an int read gives the default. The row stays as it is.
+                    table_.set(key, std::to_string(v));
                     continue;
                 }
                 table_.set(key, static_cast<int>(v));
@@ -282,9 +306,8 @@ bool SqlitePreferences::loadRows(std::string& reason) {
                 skip(key, "unknown type " + std::to_string(type));
         }
     }
-    if (rc != SQLITE_DONE) reason = describe(db_, rc);
     sqlite3_finalize(st);
-    return rc == SQLITE_DONE;
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
 bool SqlitePreferences::moveAside() {

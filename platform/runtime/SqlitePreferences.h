@@ -1,6 +1,7 @@
 #pragma once
 // Preferences kept in memory and written to an SQLite file on Save(), all changes in one
 // transaction, so a crash leaves either the previous save or the new one, never a mix.
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <unordered_set>
@@ -17,10 +18,18 @@ public:
     // The file name the game uses inside its data directory.
     static constexpr const char* DefaultFileName = "preferences.sqlite";
 
+    // How long the open waits for a file that another program holds locked.
+    static constexpr std::chrono::milliseconds DefaultHeldWait{5000};
+
     // Opens or creates the file and reads every value. A file that is not a usable preferences
     // database is moved aside to "<path>.corrupt-<UTC yyyyMMddHHmmss>" and a new one is started.
     // If no file can be used at all the store still works, in memory, and Save() reports false.
-    explicit SqlitePreferences(std::filesystem::path path);
+    // A file another program holds locked is waited for up to `heldWait`; still held then, nothing is
+    // read or touched and heldByAnotherProgram() says so: the values in it exist but are not here, so
+    // the caller must not play on as if the store were new.
+    // A row the game did not write is skipped with a warning, except a whole number past the int range,
+    // which is kept as its decimal text (an int read of it gives the default).
+    explicit SqlitePreferences(std::filesystem::path path, std::chrono::milliseconds heldWait = DefaultHeldWait);
     ~SqlitePreferences() override;
     SqlitePreferences(const SqlitePreferences&) = delete;
     SqlitePreferences& operator=(const SqlitePreferences&) = delete;
@@ -43,6 +52,8 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
     bool isOpen() const { return db_ != nullptr; }
+    // The file was still locked by another program when the wait at open ran out.
+    bool heldByAnotherProgram() const { return heldByAnotherProgram_; }
     // Where an unusable file was moved at open; empty when nothing was moved.
     const std::filesystem::path& movedAsideTo() const { return movedAsideTo_; }
     // Keys changed or deleted since the last successful save.
@@ -50,11 +61,12 @@ public:
 
 private:
     enum class OpenResult { Ok, Busy, Unusable };
-    void open();
+    void open(std::chrono::milliseconds heldWait);
+    OpenResult openWaitingWhileHeld(std::chrono::milliseconds heldWait, std::string& reason);
     OpenResult tryOpen(std::string& reason);
     bool moveAside();
-    bool prepareStatements(std::string& reason);
-    bool loadRows(std::string& reason);
+    int prepareStatements();
+    int loadRows();
     void close();
     void markDirty(std::string_view key);
     bool writePending(std::string& reason, int& failedRc);
@@ -64,6 +76,7 @@ private:
     PreferenceTable table_;
     std::unordered_set<std::string, PreferenceTable::KeyHash, std::equal_to<>> dirty_;
     bool clearAll_ = false;  // DeleteAll since the last save: the next save empties the table first
+    bool heldByAnotherProgram_ = false;
     SaveFailure lastFailure_;
 
     sqlite3* db_ = nullptr;

@@ -8,6 +8,7 @@
 #include "platform/runtime/AssetError.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Log.h"
+#include "platform/runtime/LogExcerpt.h"
 #include "platform/runtime/World.h"
 #include "platform/runtime/PlayerPrefs.h"
 #include "platform/runtime/Resources.h"
@@ -58,7 +59,7 @@ AllQuestDataContainers& QuestsController::QuestData() {
         *_questData = engine::FromJson<AllQuestDataContainers>(text, QuestDataKey);
     } catch (const engine::AssetError& e) {
         // A damaged record cannot be mended: start over rather than lose every later save.
-        engine::Log::Warning(std::string("Quest data could not be read, starting anew: ") + e.what());
+        engine::Log::Warning("Quest data could not be read, starting anew: " + engine::LogExcerpt(e.what()));
         *_questData = AllQuestDataContainers{};
     }
     // The record is in place before the roll, which reads it through the quests' conditions.

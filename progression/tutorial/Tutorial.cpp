@@ -7,6 +7,7 @@
 #include "platform/runtime/Format.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Log.h"
+#include "platform/runtime/LogExcerpt.h"
 #include "platform/runtime/PlayerPrefs.h"
 #include "platform/runtime/Serialize.h"
 #include "platform/runtime/Time.h"
@@ -86,7 +87,7 @@ void Tutorial::Initialize(bool debug) {
         return;
     }
     const std::string stored = PlayerPrefs::GetString(FinishedTutorialStepsKey, "");
-    Log::Info("TUTSTEP: " + stored);
+    Log::Info("TUTSTEP: " + engine::LogExcerpt(stored));
     std::stringstream pieces(stored);
     for (std::string piece; std::getline(pieces, piece, ';');)
         if (!piece.empty()) MarkFinished(piece);

@@ -2,6 +2,7 @@
 
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Log.h"
+#include "platform/runtime/LogExcerpt.h"
 #include "platform/runtime/Resources.h"
 #include "platform/runtime/Serialize.h"
 #include "platform/runtime/World.h"
@@ -37,7 +38,7 @@ void AnalyticsManager::LogEvent(const PelkAnalyticsEvent& event) {
     for (auto& ref : _providers) {
         BaseAnalyticsProvider* p = ref.get();
         if (!p) continue;
-        Log::Info("Sending " + event.EventId + " to the provider " + p->gameObject().name());
+        Log::Info("Sending " + engine::LogExcerpt(event.EventId) + " to the provider " + p->gameObject().name());
         p->LogEvent(event);
     }
 }

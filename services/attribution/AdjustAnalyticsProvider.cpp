@@ -2,6 +2,7 @@
 
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Log.h"
+#include "platform/runtime/LogExcerpt.h"
 #include "platform/runtime/Resources.h"
 #include "platform/runtime/Serialize.h"
 #include "platform/vendors/AttributionSdk.h"
@@ -43,14 +44,14 @@ const std::string* AdjustAnalyticsProvider::TokenOf(const std::string& eventId) 
 void AdjustAnalyticsProvider::LogEvent(const PelkAnalyticsEvent& event) {
     const std::string* token = TokenOf(event.EventId);
     if (!token) {
-        Log::Info("[Adjust] Can not find event. Id: " + event.EventId);
+        Log::Info("[Adjust] Can not find event. Id: " + engine::LogExcerpt(event.EventId));
         return;
     }
     if (!_isInitialized) {
         _eventCache.push_back(event);
         return;
     }
-    Log::Info("[Adjust] Found event. Id: " + event.EventId + ", token: " + *token);
+    Log::Info("[Adjust] Found event. Id: " + engine::LogExcerpt(event.EventId) + ", token: " + *token);
     engine::AttributionSdk::Get().TrackEvent(*token);
 }
 

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "platform/runtime/Log.h"
+#include "platform/runtime/LogExcerpt.h"
 #include "services/contracts/DummyAdManager.h"
 #include "services/contracts/DummyAnalyticsManager.h"
 #include "services/contracts/DummyUIManager.h"
@@ -13,9 +14,9 @@ void DummyUIManager::LevelEnd() { engine::Log::Info("Dummy UI"); }
 void DummyAnalyticsManager::Initialize() { engine::Log::Info("Dummy Analytics Manager Initialized."); }
 
 void DummyAnalyticsManager::LogEvent(const PelkAnalyticsEvent& event) {
-    std::string line = "[Analytics Event]: " + event.EventId;
+    std::string line = "[Analytics Event]: " + engine::LogExcerpt(event.EventId);
     if (event.Parameters)
-        for (const auto& [key, value] : *event.Parameters) line += ":" + value;
+        for (const auto& [key, value] : *event.Parameters) line += ":" + engine::LogExcerpt(value);
     engine::Log::Warning(line);
 }
 

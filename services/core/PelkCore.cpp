@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/runtime/Format.h"
+#include "platform/runtime/LogExcerpt.h"
 #include "platform/runtime/Saturating.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Log.h"
@@ -305,7 +306,7 @@ int PelkCore::RetentionDay() const {
     const std::string text = PlayerPrefs::GetString(FirstLoginKey, "");
     DateTime firstLogin;
     if (!DateTime::TryParseBinaryText(text, firstLogin)) {
-        Log::Info("[Pelk][Core] Can not parse the first login date: " + text);
+        Log::Info("[Pelk][Core] Can not parse the first login date: " + engine::LogExcerpt(text));
         return 0;
     }
     return (DateTime::UtcNow().Date() - firstLogin.Date()).Days();

@@ -5,6 +5,7 @@
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Log.h"
+#include "platform/runtime/LogExcerpt.h"
 #include "platform/runtime/PlayerPrefs.h"
 #include "platform/runtime/Resources.h"
 #include "platform/runtime/Serialize.h"
@@ -36,8 +37,8 @@ void RemoteConfigManager::Initialize() {
         auto parsed = RemoteVariable::Make(authored.Key, authored.StringValue, authored.UpdateOnRefresh, authored.Type);
         if (!parsed || _localVariables.count(authored.Key)) {
             // A repeated key keeps the first one.
-            Log::Error("[PELK][REMOTE] Could not parse '" + authored.Key + "' value into " + ToString(authored.Type) +
-                       ". Value: '" + authored.StringValue + "'");
+            Log::Error("[PELK][REMOTE] Could not parse '" + engine::LogExcerpt(authored.Key) + "' value into " +
+                       ToString(authored.Type) + ". Value: '" + engine::LogExcerpt(authored.StringValue) + "'");
             continue;
         }
         _localVariables.emplace(authored.Key, *parsed);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/runtime/Format.h"
+#include "platform/runtime/LogExcerpt.h"
 #include "platform/runtime/Saturating.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/PlayerPrefs.h"
@@ -69,9 +70,10 @@ void SKANEvents::Start() {
         std::string error;
         if (auto tiers = ParseThresholds(text, error)) {
             _adEventThresholds = std::move(*tiers);
-            Log::Info("[SKAN] Updated Ad thresholds from Remote Config with string: (" + text + ")");
+            Log::Info("[SKAN] Updated Ad thresholds from Remote Config with string: (" + engine::LogExcerpt(text) + ")");
         } else {
-            Log::Warning(Format::Compose("[SKAN] Can't update Ad Thresholds with current remote value: ({0}). Exception: {1}", text, error));
+            Log::Warning(Format::Compose("[SKAN] Can't update Ad Thresholds with current remote value: ({0}). Exception: {1}",
+                                         engine::LogExcerpt(text), engine::LogExcerpt(error)));
         }
     }
     pelk::IAdManager* ads = PelkCore::AdManager();

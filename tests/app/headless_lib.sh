@@ -99,3 +99,19 @@ as_player() {
   if [ "$(id -u)" = 0 ]; then setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; else "$@"; fi
 }
 open_to_player() { chmod a+rx "$dir"; if [ "$(id -u)" = 0 ]; then chown -R 65534:65534 "$1"; fi; }
+# hold_save FILE LOCK PROBE: another program (the sqlite3 shell) opens the save FILE and runs LOCK there
+# ("BEGIN EXCLUSIVE;"), holding it until `let_go_save`; returns once PROBE, run beside it, fails.
+hold_save() {
+  rm -f "$dir/holder.fifo"
+  mkfifo "$dir/holder.fifo"
+  sqlite3 "$1" < "$dir/holder.fifo" > /dev/null 2>&1 &
+  holder=$!
+  exec 3> "$dir/holder.fifo"
+  echo "$2" >&3
+  for _ in $(seq 200); do
+    sqlite3 "$1" "$3" > /dev/null 2>&1 || return 0
+    sleep 0.05
+  done
+  fail "the other program never took $1"
+}
+let_go_save() { echo "ROLLBACK;" >&3; exec 3>&-; wait "$holder" || true; }

@@ -3,6 +3,7 @@
 #include "core/gamemanager/GameManagerLinks.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Log.h"
+#include "platform/runtime/LogExcerpt.h"
 #include "platform/runtime/Resources.h"
 #include "platform/runtime/Serialize.h"
 #include "platform/runtime/Transform.h"
@@ -47,7 +48,7 @@ void MessageCanvas::show(const std::string& message, float duration) {
         return;
     }
     if (!Resources::LoadTemplate(TemplatePath)) {
-        Log::Warning(std::string("[HUD] no toast template \"") + TemplatePath + "\"; message not shown: " + message);
+        Log::Warning(std::string("[HUD] no toast template \"") + TemplatePath + "\"; message not shown: " + engine::LogExcerpt(message));
         return;
     }
     GameObject* made = ui::InstantiateWindow(TemplatePath, "MessageCanvas", "toast");

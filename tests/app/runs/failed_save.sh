@@ -31,20 +31,10 @@ check_unsaved() {
 # Another program holds the save's write lock for the whole session.
 d="$dir/held"
 first_launch "$d"
-fifo="$dir/holder.fifo"
-mkfifo "$fifo"
-sqlite3 "$d/preferences.sqlite" < "$fifo" > /dev/null 2>&1 &
-holder=$!
-exec 3> "$fifo"
-echo "BEGIN IMMEDIATE;" >&3
-for _ in $(seq 100); do
-  sqlite3 "$d/preferences.sqlite" "BEGIN IMMEDIATE; ROLLBACK;" > /dev/null 2>&1 || break
-  sleep 0.05
-done
+hold_save "$d/preferences.sqlite" "BEGIN IMMEDIATE;" "BEGIN IMMEDIATE; ROLLBACK;"
 status=0
 "$exe" --seconds 28 --data-dir "$d" --script "$dir/toasts.txt" > /dev/null 2> "$dir/held.err" || status=$?
-exec 3>&-
-wait "$holder" || true
+let_go_save
 check_unsaved "$d" "database is locked" "进度无法保存：存档被其他程序占用" "$status" "$dir/held.err"
 
 # The save is read-only to the player (the same as a read-only mount).

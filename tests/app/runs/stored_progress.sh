@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Stored and remote values that the game itself would not write are read as far as they make sense, with a
 # line in the log where a value is changed: a construction site's remainder below zero, a player level below
-# zero, a session time past the int range, a remote base capacity past it and a wallet stored as a float.
+# zero, a session time past the int range, a remote base capacity past it and a wallet stored as a float or
+# as a whole number past the int range.
 source "$(dirname "$0")/../headless_lib.sh" "$@"
 # put DIR KEY TYPE VALUE: type 0 int, 1 float, 2 text.
 put() {
@@ -47,15 +48,20 @@ printf '4 joystick -0.707 0.707\n5.07 joystick 0 0\n' > "$dir/grill.txt"
 [ "$(value "$dir/c.json" player.capacity)" = 2147483647 ] || fail "the capacity is $(value "$dir/c.json" player.capacity), not the int top"
 [ "$(value "$dir/c.json" player.carrying)" -ge 1 ] || fail "the player picked up nothing at the grill"
 
-# A wallet stored as a float is read as its whole part, said in the log, and saved back as that int: a
-# float past the int range stops at the top.
-for stored in 1234.75:1234 3e9:2147483647; do
+# A wallet stored as a float or as a whole number past the int range is read as its whole part within the int
+# range, said in the log, and saved back as that int. Type:stored:read:saved; one past the bottom stops there
+# and then, below zero, starts from 0.
+for stored in 1:1234.75:1234:1234 1:3e9:2147483647:2147483647 0:2147483648:2147483647:2147483647 \
+  0:1099511627776:2147483647:2147483647 0:9223372036854775807:2147483647:2147483647 0:-1099511627776:-2147483648:0; do
+  IFS=: read -r type number read saved <<<"$stored"
   fresh m
-  put "$dir/m" money 1 "${stored%%:*}"
-  "$exe" --seconds 4 --data-dir "$dir/m" --seed 4 --summary-json "$dir/m.json" > /dev/null 2>&1 || fail "the float wallet launch failed"
-  [ "$(value "$dir/m.json" game.cash)" = "${stored##*:}" ] || fail "money stored as the float ${stored%%:*} reads as $(value "$dir/m.json" game.cash)"
-  [ "$(sqlite3 "$dir/m/preferences.sqlite" "SELECT type, ival FROM prefs WHERE key='money'")" = "0|${stored##*:}" ] ||
-    fail "the float wallet ${stored%%:*} was not saved back as the int ${stored##*:}"
-  grep -q "\[WALLET\] Stored cash .* reading it as ${stored##*:}" "$dir/m/gorvenna.log" || fail "no line for the float wallet ${stored%%:*}"
-  ! grep -q '"money" holds a float' "$dir/m/gorvenna.log" || fail "a line still says the float wallet is kept"
+  put "$dir/m" money "$type" "$number"
+  [ "$(sqlite3 "$dir/m/preferences.sqlite" "SELECT typeof(coalesce(ival, fval)) FROM prefs WHERE key='money'")" = \
+    "$([ "$type" = 0 ] && echo integer || echo real)" ] || fail "money $number was not stored as type $type"
+  "$exe" --seconds 4 --data-dir "$dir/m" --seed 4 --summary-json "$dir/m.json" > /dev/null 2>&1 || fail "the wallet $number launch failed"
+  [ "$(value "$dir/m.json" game.cash)" = "$saved" ] || fail "money stored as $number reads as $(value "$dir/m.json" game.cash)"
+  [ "$(sqlite3 "$dir/m/preferences.sqlite" "SELECT type, ival FROM prefs WHERE key='money'")" = "0|$saved" ] ||
+    fail "the wallet $number was not saved back as the int $saved"
+  grep -q "\[WALLET\] Stored cash \".*\" is .*; reading it as $read" "$dir/m/gorvenna.log" || fail "no line for the wallet $number"
+  ! grep -q '"money" holds a\|Skipping key "money"' "$dir/m/gorvenna.log" || fail "a line still says the wallet $number is kept or skipped"
 done

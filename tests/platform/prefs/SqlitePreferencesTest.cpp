@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <memory>
 #include <regex>
 
 #include <sys/wait.h>
@@ -243,21 +244,79 @@ TEST_F(SqlitePreferencesTest, MissingDirectoryGivesAMemoryOnlyStore) {
     EXPECT_FALSE(fs::exists(dir_ / "no"));
 }
 
-TEST_F(SqlitePreferencesTest, FileLockedByAnotherProcessIsLeftAlone) {
+// Another program holds the whole file (an exclusive lock: not even a read gets through) while the store opens.
+class HeldAtOpenTest : public SqlitePreferencesTest {
+protected:
+    void SetUp() override {
+        SqlitePreferences p(file_);
+        p.SetInt("money", 4321);
+        ASSERT_TRUE(p.Save());
+        other_ = std::make_unique<RawDb>(file_);
+        ASSERT_TRUE(other_->exec("BEGIN EXCLUSIVE"));
+        bytes_ = readBytes(file_);
+    }
+    int waitingLines(const LogCapture& log) const {
+        int n = 0;
+        for (const std::string& t : log.texts())
+            n += t == "[PREFS] Preferences file \"" + file_.string() +
+                          "\" is locked (database is locked (code 5)); waiting for the save held by another program, up to " +
+                          "300 ms";
+        return n;
+    }
+    std::unique_ptr<RawDb> other_;
+    std::string bytes_;
+};
+
+TEST_F(HeldAtOpenTest, IsReadOnceTheOtherProgramLetsGo) {
+    LogCapture log;
+    // Lets go as soon as the store says it waits, so the store's next try finds the file free.
+    const int sink = Log::AddSink([this](const LogLine& line) {
+        if (line.text.find("waiting for the save held by another program") != std::string::npos) other_->exec("COMMIT");
+    });
+    SqlitePreferences p(file_, std::chrono::milliseconds(300));
+    Log::RemoveSink(sink);
+    EXPECT_TRUE(p.isOpen());
+    EXPECT_FALSE(p.heldByAnotherProgram());
+    EXPECT_EQ(p.GetInt("money", 0), 4321) << "a held save was taken for a new one";
+    EXPECT_EQ(waitingLines(log), 1) << ::testing::PrintToString(log.texts());
+    p.SetInt("money", 5000);
+    EXPECT_TRUE(p.Save());
+}
+
+TEST_F(HeldAtOpenTest, StillHeldAfterTheWaitIsNeitherReadNorTouched) {
+    LogCapture log;
+    SqlitePreferences p(file_, std::chrono::milliseconds(300));
+    EXPECT_FALSE(p.isOpen());
+    EXPECT_TRUE(p.heldByAnotherProgram());
+    EXPECT_TRUE(p.movedAsideTo().empty()) << "a busy file is not a bad file";
+    EXPECT_FALSE(p.HasKey("money"));
+    EXPECT_EQ(waitingLines(log), 1) << "said once however many tries: " << ::testing::PrintToString(log.texts());
+    EXPECT_TRUE(hasErrorContaining(log, "[PREFS] Preferences file \"" + file_.string() +
+                                            "\" is still held by another program after 300 ms"))
+        << ::testing::PrintToString(log.texts());
+    p.SetInt("money", 0);
+    EXPECT_FALSE(p.Save());
+    EXPECT_EQ(p.LastSaveFailure().kind, SaveFailure::Kind::NoFile);
+    ASSERT_TRUE(other_->exec("COMMIT"));
+    EXPECT_EQ(readBytes(file_), bytes_);
+    EXPECT_EQ(SqlitePreferences(file_).GetInt("money", 0), 4321);
+}
+
+// A file that is only being read or written by another program opens at once: its saves wait their turn.
+TEST_F(SqlitePreferencesTest, AFileWithAnotherWriterOpensWithoutWaiting) {
     {
         SqlitePreferences p(file_);
         p.SetInt("a", 1);
         ASSERT_TRUE(p.Save());
     }
     RawDb other(file_);
-    ASSERT_TRUE(other.exec("BEGIN EXCLUSIVE"));
+    ASSERT_TRUE(other.exec("BEGIN IMMEDIATE"));
     LogCapture log;
-    SqlitePreferences p(file_);
-    EXPECT_FALSE(p.isOpen());
-    EXPECT_TRUE(p.movedAsideTo().empty()) << "a busy file is not a bad file";
-    EXPECT_TRUE(hasErrorContaining(log, file_.string()));
+    SqlitePreferences p(file_, std::chrono::milliseconds(60000));
+    EXPECT_TRUE(p.isOpen());
+    EXPECT_EQ(p.GetInt("a", 0), 1);
+    EXPECT_FALSE(log.containsSubstring("waiting for the save")) << ::testing::PrintToString(log.texts());
     ASSERT_TRUE(other.exec("COMMIT"));
-    EXPECT_EQ(SqlitePreferences(file_).GetInt("a", 0), 1);
 }
 
 // Another connection holds a lock while we save: a reader makes COMMIT fail, a writer makes
@@ -345,7 +404,6 @@ TEST_F(SqlitePreferencesTest, RowsTheGameDidNotWriteAreSkippedWithAWarningNaming
     };
     const std::vector<Row> rows = {
         {"future", "9, 1, NULL, NULL", "unknown type 9"},
-        {"wide", "0, 5000000000, NULL, NULL", "int out of range"},
         {"money", "0, NULL, NULL, NULL", "its int is NULL"},
         {"blobMoney", "0, x'00ff', NULL, NULL", "its int is a blob"},
         {"halfMoney", "0, 1.5, NULL, NULL", "its int is a real number"},
@@ -378,6 +436,36 @@ TEST_F(SqlitePreferencesTest, RowsTheGameDidNotWriteAreSkippedWithAWarningNaming
             << r.key << ": " << ::testing::PrintToString(log.texts());
     }
     EXPECT_EQ(log.lines().size(), rows.size());
+}
+
+// A whole number past the int's range is kept as its text, so a reader of text sees the number (the wallet
+// stops it at the int's end) and an int read gives the default; the row itself is left as it is.
+TEST_F(SqlitePreferencesTest, AWholeNumberPastTheIntRangeIsKeptAsItsText) {
+    {
+        SqlitePreferences p(file_);
+        ASSERT_TRUE(p.Save());
+    }
+    const std::vector<std::pair<const char*, const char*>> numbers = {
+        {"justPast", "2147483648"}, {"twoToThe40", "1099511627776"}, {"top", "9223372036854775807"},
+        {"justBelow", "-2147483649"}, {"bottom", "-9223372036854775808"}};
+    {
+        RawDb raw(file_);
+        for (const auto& [key, number] : numbers)
+            ASSERT_TRUE(raw.exec(std::string("INSERT INTO prefs(key, type, ival) VALUES('") + key + "', 0, " + number + ")"));
+    }
+    LogCapture log;
+    SqlitePreferences p(file_);
+    EXPECT_TRUE(log.lines().empty()) << ::testing::PrintToString(log.texts());
+    for (const auto& [key, number] : numbers) {
+        EXPECT_EQ(p.GetString(key, "none"), number) << key;
+        EXPECT_EQ(p.GetInt(key, 7), 7) << key;
+    }
+    EXPECT_EQ(p.pendingChanges(), 0u) << "nothing to write back until the game sets it";
+    p.SetInt("top", 2147483647);
+    ASSERT_TRUE(p.Save());
+    RawDb raw(file_);
+    EXPECT_EQ(raw.scalar("SELECT type || ':' || ival FROM prefs WHERE key = 'top'"), "0:2147483647");
+    EXPECT_EQ(raw.scalar("SELECT type || ':' || ival FROM prefs WHERE key = 'twoToThe40'"), "0:1099511627776");
 }
 
 }  // namespace
