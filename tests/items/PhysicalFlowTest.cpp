@@ -310,6 +310,38 @@ TEST_F(PhysicalFlowTest, ShelfLetsThePlayerWalkOutBeforeBecomingSolid) {
     EXPECT_FALSE(shelf->PlayerCollisionIgnored());
 }
 
+// The shelf's watch stops when its object goes inactive or the shelf goes while its solid collider
+// stays: the player is let back against the collider at once, not left passing through it.
+TEST_F(PhysicalFlowTest, AShelfCutShortMidHoldMakesItsColliderSolidAgain) {
+    for (bool deactivate : {true, false}) {
+        SCOPED_TRACE(deactivate ? "shelf inactive mid-hold" : "shelf destroyed mid-hold");
+        DynamicInventory* player = w.MakePlayer(5);
+        player->gameObject().setLayer(kPlayerLayer);
+        auto cc = player->gameObject().AddComponent<CharacterController>();
+        GameObject* g = w.world.CreateObject("Shelf");
+        auto solid = g->AddComponent<BoxCollider>();
+        solid->setSize(Vec3{2, 1, 1});
+        Shelf* shelf = g->AddComponent<Shelf>();
+        shelf->_collider.reset(solid);
+        w.Step(0.02f, 2);
+        ASSERT_TRUE(shelf->PlayerCollisionIgnored());
+        ASSERT_TRUE(Physics::GetIgnoreCollision(*solid, *cc));
+        if (deactivate) {
+            g->SetActive(false);
+            EXPECT_FALSE(shelf->PlayerCollisionIgnored());
+            w.Step(0.02f, 2);
+            g->SetActive(true);
+        } else {
+            w.world.Destroy(shelf);
+        }
+        w.Step(0.02f, 2);
+        EXPECT_FALSE(Physics::GetIgnoreCollision(*solid, *cc));
+        w.world.Destroy(g);
+        w.world.Destroy(&player->gameObject());
+        w.Step(0.02f);
+    }
+}
+
 TEST_F(PhysicalFlowTest, ShelfLabelZoomsWhileThePlayerIsNear) {
     GameObject* g = w.world.CreateObject("Shelf");
     auto zoneBox = g->AddComponent<BoxCollider>();
