@@ -14,21 +14,21 @@ using namespace engine;
 
 namespace {
 
-float GateGroundDistance(const Collider& zone, const CharacterController& capsule) {
-    const Vec3 p = capsule.transform().position();
+float GateGroundDistance(const Collider& zone, const Collider& body) {
+    const Vec3 p = body.transform().position();
     const Vec3 c = zone.ClosestPoint(p);
     return std::hypot(p.x - c.x, p.z - c.z);
 }
 
-// Waits until the capsule is farther than `clearance` from the zone, then lets the two touch again. Either
+// Waits until the body is farther than `distance` from the zone, then lets the two touch again. Either
 // side going away ends the watch: a destroyed collider keeps no ignore entries.
-Routine GateWatch(Ref<Collider> zone, Ref<CharacterController> capsule, float clearance) {
+Routine GateWatch(Ref<Collider> zone, Ref<Collider> body, float distance) {
     while (true) {
         Collider* z = zone.get();
-        CharacterController* c = capsule.get();
-        if (!z || !c) co_return;
-        if (GateGroundDistance(*z, *c) > clearance) {
-            Physics::IgnoreCollision(*z, *c, false);
+        Collider* b = body.get();
+        if (!z || !b) co_return;
+        if (GateGroundDistance(*z, *b) > distance) {
+            Physics::IgnoreCollision(*z, *b, false);
             co_return;
         }
         co_await NextFrame();
@@ -57,14 +57,17 @@ bool FreshEntryGate::HoldIfUnderPlayer(Component& owner, Collider& zone) {
 }
 
 void FreshEntryGate::HoldUntilClear(Component& owner, Collider& zone, float clearance) {
-    CharacterController* capsule = PlayerCapsule();
-    if (!capsule || !owner.gameObject().activeInHierarchy()) return;
+    if (CharacterController* capsule = PlayerCapsule()) HoldUntilFarther(owner, zone, *capsule, clearance + capsule->radius());
+}
+
+void FreshEntryGate::HoldUntilFarther(Component& owner, Collider& zone, Collider& body, float distance) {
+    if (!owner.gameObject().activeInHierarchy()) return;
     Release();
     _owner.reset(&owner);
     _zone.reset(&zone);
-    _capsule.reset(capsule);
-    Physics::IgnoreCollision(zone, *capsule, true);
-    _watch = owner.StartRoutine(GateWatch(_zone, _capsule, clearance + capsule->radius()));
+    _body.reset(&body);
+    Physics::IgnoreCollision(zone, body, true);
+    _watch = owner.StartRoutine(GateWatch(_zone, _body, distance));
 }
 
 void FreshEntryGate::Release() {
@@ -73,8 +76,8 @@ void FreshEntryGate::Release() {
     _watch.reset();
     _owner.reset();
     Collider* zone = _zone.get();
-    CharacterController* capsule = _capsule.get();
-    if (zone && capsule) Physics::IgnoreCollision(*zone, *capsule, false);
+    Collider* body = _body.get();
+    if (zone && body) Physics::IgnoreCollision(*zone, *body, false);
     _zone.reset();
-    _capsule.reset();
+    _body.reset();
 }

@@ -7,7 +7,8 @@
 // The gate is a member of the zone's component, which owns the watch routine. A routine stops when its
 // owner's object goes inactive or the owner goes, so the owner releases the gate in OnDisable and in
 // OnDestroy (a hold can start while the component itself is switched off): a held-off contact must never
-// outlive the watch that would restore it.
+// outlive the watch that would restore it. Solid things that may appear on the player (a shelf, a crate)
+// hold off the player's body the same way until it has walked clear of them.
 #include "platform/runtime/Object.h"
 #include "platform/runtime/Routine.h"
 
@@ -30,6 +31,9 @@ public:
     // Holds off contact wherever the player stands, until its ground-plane distance to the zone exceeds
     // `clearance` (plus the capsule's radius).
     void HoldUntilClear(engine::Component& owner, engine::Collider& zone, float clearance);
+    // Holds off contact between the zone and `body` until the body's ground-plane distance to the zone
+    // exceeds `distance`.
+    void HoldUntilFarther(engine::Component& owner, engine::Collider& zone, engine::Collider& body, float distance);
     // Contact back at once.
     void Release();
     bool Holding() const { return _watch.running(); }
@@ -38,5 +42,5 @@ private:
     engine::RoutineHandle _watch;
     engine::Ref<engine::Component> _owner;
     engine::Ref<engine::Collider> _zone;
-    engine::Ref<engine::CharacterController> _capsule;
+    engine::Ref<engine::Collider> _body;
 };

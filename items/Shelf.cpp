@@ -1,6 +1,5 @@
 #include "items/Shelf.h"
 
-#include "core/utils/Vec3Ext.h"
 #include "items/CapacityIndicator.h"
 #include "items/ItemFlow.h"
 #include "items/ResourceDeposit.h"
@@ -10,7 +9,6 @@
 #include "platform/runtime/Serialize.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/Physics.h"
 
 using namespace engine;
 
@@ -38,31 +36,14 @@ ResourceConfigPtr Shelf::Resource() const { return _dispenser ? _dispenser->Reso
 
 void Shelf::Start() {
     IItemFlowHost* host = ItemFlow::Host();
-    GameObject* player = host ? host->GetPlayerObject() : nullptr;
-    engine::Collider* body = playerBody(player);
-    if (_collider && body) {
-        Physics::IgnoreCollision(*_collider, *body, true);
-        _ignoring = true;
-        StartRoutine(releasePlayer());
-    }
+    engine::Collider* body = playerBody(host ? host->GetPlayerObject() : nullptr);
+    // Solid to the player again once it is more than 1 unit from the shelf on the ground.
+    if (_collider && body) _playerGate.HoldUntilFarther(*this, *_collider, *body, 1.f);
 }
 
-Routine Shelf::releasePlayer() {
-    while (true) {
-        IItemFlowHost* host = ItemFlow::Host();
-        GameObject* player = host ? host->GetPlayerObject() : nullptr;
-        engine::Collider* body = playerBody(player);
-        if (!player || !body || !_collider) break;
-        Vec3 p = player->transform().position();
-        if (Vec3Ext::SqrDistanceXZ(p, _collider->ClosestPoint(p)) > 1.f) {
-            Physics::IgnoreCollision(*_collider, *body, false);
-            break;
-        }
-        co_await NextFrame();
-    }
-    _ignoring = false;
-    co_return;
-}
+void Shelf::OnDisable() { _playerGate.Release(); }
+
+void Shelf::OnDestroy() { _playerGate.Release(); }
 
 void Shelf::OnTriggerEnter(engine::Collider& other) {
     if (_indicator && other.gameObject().GetComponent<IPlayerCarrier>()) _indicator->ToggleZoom(true);

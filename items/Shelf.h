@@ -1,6 +1,7 @@
 #pragma once
 // A stock the player refills through a deposit and customers empty through a dispenser. A shelf built
 // where the player stands lets the player walk out before it becomes solid.
+#include "items/FreshEntryGate.h"
 #include "items/ResourceConfig.h"
 #include "items/Workplace.h"
 
@@ -15,6 +16,9 @@ class StaticInventory;
 class Shelf : public Workplace {
 public:
     void Start() override;
+    // The hold's watch stops with the object: the player is let back in at once.
+    void OnDisable() override;
+    void OnDestroy() override;
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
 
@@ -24,7 +28,7 @@ public:
     CapacityIndicator* Indicator() const { return _indicator.get(); }
     engine::Collider* InteractionZone() const { return _interactionZone.get(); }
     ResourceConfigPtr Resource() const;
-    bool PlayerCollisionIgnored() const { return _ignoring; }
+    bool PlayerCollisionIgnored() const { return _playerGate.Holding(); }
 
     engine::Ref<ResourceDeposit> _deposit;
     engine::Ref<ResourceDispenser> _dispenser;
@@ -34,6 +38,5 @@ public:
     engine::Ref<engine::Collider> _collider;
 
 private:
-    engine::Routine releasePlayer();
-    bool _ignoring = false;
+    FreshEntryGate _playerGate;
 };

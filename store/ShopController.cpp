@@ -22,6 +22,7 @@ namespace shop {
 
 engine::Ref<ShopController> ShopController::_instance;
 bool ShopController::_open = false;
+bool ShopController::_promptsHeld = false;
 bool ShopController::_initialized = false;
 int ShopController::_windowsBuilt = 0;
 ShopData ShopController::_data;
@@ -79,9 +80,10 @@ void ShopController::Start() {
 
 void ShopController::OnDestroy() {
     if (_instance.get() != this) return;
-    // The window dies with the scene: the next controller starts from a closed, uninitialized store.
+    // The window dies with the scene: the next controller starts from a closed, uninitialized store. A
+    // closing slide that was running never finishes, so its hold is let go here.
     _instance.reset();
-    if (_open) HoldMallPrompts(false);
+    if (_promptsHeld) HoldMallPrompts(false);
     _open = false;
     _initialized = false;
 }

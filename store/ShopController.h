@@ -111,6 +111,9 @@ private:
 
     static engine::Ref<ShopController> _instance;
     static bool _open;
+    // The reward prompts are held for the window: from its opening until its close has finished, a
+    // closing slide included.
+    static bool _promptsHeld;
     static bool _initialized;
     static int _windowsBuilt;
     static ShopData _data;

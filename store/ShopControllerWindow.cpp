@@ -23,6 +23,7 @@ const char kPromptsKey = 0;
 // The window covers the mall: a reward prompt due meanwhile (a boost's bonus, a bag walked onto) waits
 // until it has gone, instead of opening unseen beneath it.
 void ShopController::HoldMallPrompts(bool held) {
+    _promptsHeld = held;
     if (GameManager* gm = GameManager::Instance()) gm->MallPrompts().SetHeld(held, &kPromptsKey);
 }
 

@@ -290,15 +290,33 @@ TEST_F(PhysicalFlowTest, ProxyWakesAfterItsDelay) {
 
 // ---- the shelf ------------------------------------------------------------------------------------
 
-TEST_F(PhysicalFlowTest, ShelfLetsThePlayerWalkOutBeforeBecomingSolid) {
-    DynamicInventory* player = w.MakePlayer(5);
-    player->gameObject().setLayer(kPlayerLayer);
-    auto cc = player->gameObject().AddComponent<CharacterController>();
-    GameObject* g = w.world.CreateObject("Shelf");
-    auto solid = g->AddComponent<BoxCollider>();
-    solid->setSize(Vec3{2, 1, 1});
-    Shelf* shelf = g->AddComponent<Shelf>();
-    shelf->_collider.reset(solid);
+// A player with a capsule, and a 2 x 1 x 1 shelf built over it; the shelf starts on the next step.
+struct ShelfOnPlayer {
+    DynamicInventory* player;
+    CharacterController* cc;
+    GameObject* g;
+    BoxCollider* solid;
+    Shelf* shelf;
+};
+
+class ShelfTest : public PhysicalFlowTest {
+protected:
+    ShelfOnPlayer BuildShelfOnPlayer() {
+        ShelfOnPlayer s;
+        s.player = w.MakePlayer(5);
+        s.player->gameObject().setLayer(kPlayerLayer);
+        s.cc = s.player->gameObject().AddComponent<CharacterController>();
+        s.g = w.world.CreateObject("Shelf");
+        s.solid = s.g->AddComponent<BoxCollider>();
+        s.solid->setSize(Vec3{2, 1, 1});
+        s.shelf = s.g->AddComponent<Shelf>();
+        s.shelf->_collider.reset(s.solid);
+        return s;
+    }
+};
+
+TEST_F(ShelfTest, ShelfLetsThePlayerWalkOutBeforeBecomingSolid) {
+    auto [player, cc, g, solid, shelf] = BuildShelfOnPlayer();
     w.Step(0.02f);
     EXPECT_TRUE(Physics::GetIgnoreCollision(*solid, *cc));
     player->transform().setPosition(Vec3{1.5f, 0, 0});  // 0.5 from the box on the ground
@@ -308,6 +326,31 @@ TEST_F(PhysicalFlowTest, ShelfLetsThePlayerWalkOutBeforeBecomingSolid) {
     w.Step(0.02f, 2);
     EXPECT_FALSE(Physics::GetIgnoreCollision(*solid, *cc));
     EXPECT_FALSE(shelf->PlayerCollisionIgnored());
+}
+
+// The shelf's watch stops when its object goes inactive or the shelf goes while its solid collider
+// stays: the player is let back against the collider at once, not left passing through it.
+TEST_F(ShelfTest, AShelfCutShortMidHoldMakesItsColliderSolidAgain) {
+    for (bool deactivate : {true, false}) {
+        SCOPED_TRACE(deactivate ? "shelf inactive mid-hold" : "shelf destroyed mid-hold");
+        auto [player, cc, g, solid, shelf] = BuildShelfOnPlayer();
+        w.Step(0.02f, 2);
+        ASSERT_TRUE(shelf->PlayerCollisionIgnored());
+        ASSERT_TRUE(Physics::GetIgnoreCollision(*solid, *cc));
+        if (deactivate) {
+            g->SetActive(false);
+            EXPECT_FALSE(shelf->PlayerCollisionIgnored());
+            w.Step(0.02f, 2);
+            g->SetActive(true);
+        } else {
+            w.world.Destroy(shelf);
+        }
+        w.Step(0.02f, 2);
+        EXPECT_FALSE(Physics::GetIgnoreCollision(*solid, *cc));
+        w.world.Destroy(g);
+        w.world.Destroy(&player->gameObject());
+        w.Step(0.02f);
+    }
 }
 
 TEST_F(PhysicalFlowTest, ShelfLabelZoomsWhileThePlayerIsNear) {

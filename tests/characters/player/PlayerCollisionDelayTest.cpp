@@ -74,6 +74,38 @@ TEST_F(PlayerCollisionDelayTest, EitherSideGoingAwayEndsTheWatch) {
     }
 }
 
+// The watch stops when the crate goes inactive or its delay goes while the crate stays: the pair it
+// held ends there too, or the player would pass through the crate for the rest of the session.
+TEST_F(PlayerCollisionDelayTest, AWatchCutShortLetsThePlayerTouchTheCrateAgain) {
+    struct Case {
+        const char* name;
+        bool deactivate;  // else the delay alone is destroyed
+    };
+    for (const Case c : {Case{"crate inactive mid-hold", true}, Case{"delay destroyed mid-hold", false}}) {
+        SCOPED_TRACE(c.name);
+        Player p = MakePlayer();
+        Steps(2);
+        auto [crate, box] = MakeCrate({0, 0, 0});
+        auto* delay = crate->GetComponent<PlayerCollisionDelay>();
+        Steps(3);
+        ASSERT_TRUE(delay->watching());
+        ASSERT_TRUE(Physics::GetIgnoreCollision(*box, *p.capsule));
+        if (c.deactivate) {
+            crate->SetActive(false);
+            EXPECT_FALSE(delay->watching());
+            Steps(2);
+            crate->SetActive(true);
+        } else {
+            world.Destroy(delay);
+        }
+        Steps(2);
+        EXPECT_FALSE(Physics::GetIgnoreCollision(*box, *p.capsule));
+        world.Destroy(crate);
+        world.Destroy(p.root);
+        Steps(1);
+    }
+}
+
 TEST_F(PlayerCollisionDelayTest, WithoutAPlayerNothingIsIgnored) {
     auto [crate, box] = MakeCrate({0, 0, 0});
     EXPECT_FALSE(crate->GetComponent<PlayerCollisionDelay>()->watching());

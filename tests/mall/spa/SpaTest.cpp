@@ -9,6 +9,7 @@
 #include "mall/venues/spa/Spa.h"
 #include "mall/venues/spa/SpaTally.h"
 #include "mall/venues/spa/SpaTherapyZone.h"
+#include "platform/runtime/SceneManager.h"
 
 using namespace engine;
 using namespace venues_test;
@@ -214,8 +215,9 @@ TEST_F(SpaTest, ThePoolTakesThePlayersWholeStackAndLeavingItEndsTheSwim) {
 // ---- lifetimes ----
 
 // How the spa goes: with its floor (the pool relay goes with it), the spa alone (the relay stays
-// behind), from inside a handler of its own pool, or with the whole world at a restart.
-enum class SpaEnd { WithItsFloor, SpaAlone, FromAPoolHandler, WithTheWorld };
+// behind), from inside a handler of its own pool, or at a restart, with the game scene and the player in
+// it while the game manager, kept across loads, stays.
+enum class SpaEnd { WithItsFloor, SpaAlone, FromAPoolHandler, AtARestart };
 
 struct GoneCase {
     const char* name;
@@ -237,6 +239,7 @@ TEST_P(SpaGoneTest, LeavesNothingListeningToItsPoolAndNoPlayerSwimming) {
     Collider& body = *player.root->GetComponent<CharacterController>();
     if (c.inPool) pool->OnTriggerEnter(body);
     ASSERT_EQ(player.animator->GetBool("Swimming"), c.inPool);
+    Ref<Animator> animator(player.animator);
     const int stopsBefore = CountLines("Toggle Swim: False");
 
     switch (c.end) {
@@ -249,15 +252,20 @@ TEST_P(SpaGoneTest, LeavesNothingListeningToItsPoolAndNoPlayerSwimming) {
             ASSERT_TRUE(player.animator->GetBool("Swimming"));
             break;
         }
-        case SpaEnd::WithTheWorld: return;  // the fixture's teardown ends the world with the spa in it
+        case SpaEnd::AtARestart:
+            DontDestroyOnLoad(gm->gameObject());
+            world.scenes().UnloadSceneAsync(world.scenes().GetActiveScene());
+            break;
     }
     Step(kDt);
+    // The spa goes before the player at a restart: it ends the swim while the player still stands.
     EXPECT_EQ(CountLines("Toggle Swim: False"), stopsBefore + 1) << "the swim is ended once, in the water or not";
-    EXPECT_FALSE(player.animator->GetBool("Swimming"));
+    if (animator) EXPECT_FALSE(animator->GetBool("Swimming"));
+    else EXPECT_EQ(c.end, SpaEnd::AtARestart) << "only a restart takes the player away";
+    EXPECT_FALSE(foreign.connected()) << "nothing listens to the pool any more";
     if (!poolRef) return;  // the relay went with the spa
     EXPECT_EQ(pool->TriggerEnter.Count(), 0u);
     EXPECT_EQ(pool->TriggerExit.Count(), 0u);
-    EXPECT_FALSE(foreign.connected());
     // The relay left behind no longer puts anyone in the water.
     const int calls = foreignCalls;
     pool->OnTriggerEnter(body);
@@ -271,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(Ends, SpaGoneTest,
                                            GoneCase{"InThePoolSpaAlone", true, SpaEnd::SpaAlone},
                                            GoneCase{"OnDryLandSpaAlone", false, SpaEnd::SpaAlone},
                                            GoneCase{"AsThePlayerJumpsIn", false, SpaEnd::FromAPoolHandler},
-                                           GoneCase{"InThePoolAtARestart", true, SpaEnd::WithTheWorld}),
+                                           GoneCase{"InThePoolAtARestart", true, SpaEnd::AtARestart}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 

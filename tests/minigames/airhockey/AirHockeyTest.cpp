@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "minigames/airhockey/AirHockeyController.h"
@@ -209,6 +210,39 @@ TEST_F(MalletTest, FollowsADragAndStrikesThePuck) {
     Rigidbody* puck = game->currentPuck->GetComponent<Rigidbody>();
     EXPECT_GT(puck->velocity().z, 1.f) << "struck toward the far goal";
     EXPECT_GT(PuckAt().z, puckStart.z + 0.3f);
+}
+
+// A flick in one frame from the mallet's spawn to past the far end: the finger's path crosses the
+// puck, and the mallet's place jumps 2.7 units, from behind the puck to beyond it, in that frame. Set
+// there in one physics step, the kinematic mallet is never swept through the space between, and the
+// resting puck has no motion to sweep either: the two never touch. Going there at followSpeed, the
+// mallet meets the puck on the way and strikes it.
+TEST_F(MalletTest, AOneFrameFlickThroughThePuckStrikesIt) {
+    struct Case { const char* name; float followSpeed; bool struck; };
+    for (Case c : {Case{"at followSpeed", mallet->followSpeed, true}, Case{"in one step", 1e6f, false}}) {
+        SCOPED_TRACE(c.name);
+        mallet->followSpeed = c.followSpeed;
+        const Vec3 puckStart = PuckAt();
+        Press({0, 0, -3});
+        InputFeed::PointerMove(screen({0, 0, 2.4f}));
+        float fastest = 0;
+        for (int i = 0; i < 30; ++i) {
+            world.Step(dt);
+            fastest = std::max(fastest, game->currentPuck->GetComponent<Rigidbody>()->velocity().z);
+        }
+        EXPECT_NEAR(MalletAt().z, -0.3f, 0.02f) << "the mallet went past the puck's place";
+        if (c.struck) {
+            EXPECT_GT(fastest, 1.f) << "struck toward the far goal";
+            EXPECT_GT(PuckAt().z, puckStart.z + 0.3f);
+        } else {
+            EXPECT_LT(fastest, 1e-3f) << "passed through, the puck unstruck";
+            EXPECT_LT((PuckAt() - puckStart).magnitude(), 1e-3f);
+        }
+        InputFeed::PointerUp(screen({0, 0, 2.4f}));
+        world.Step(dt);
+        game->GameAreaBreachChecker();  // a fresh puck, the mallet back on its spawn
+        world.Step(dt);
+    }
 }
 
 // The press's point is taken on the table's plane even with the mallet itself under the finger:

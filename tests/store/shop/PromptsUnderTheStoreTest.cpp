@@ -4,7 +4,9 @@
 
 #include "core/boosts/BoostsFixture.h"
 #include "core/gamemanager/PromptQueue.h"
+#include "store/ShopConfig.h"
 #include "store/ShopController.h"
+#include "store/ShopUI.h"
 
 using namespace engine;
 using boosts_test::BoostsTest;
@@ -18,6 +20,19 @@ protected:
         Step();
         shop::ShopController::OpenShop(true);
         ASSERT_TRUE(shop::ShopController::IsOpen());
+    }
+    // The store with its shipped window over an empty catalogue, so that an animated close slides.
+    void GiveTheStoreAWindow() {
+        for (const char* path : {"Shop/ShopWindow", "PagePrefabs/ShopPage", "PageSectionPrefabs/ShopSection",
+                                 "OfferPrefabs/OfferTile", "OfferPrefabs/TimedOfferTile", "IconSprites/ShopIcons",
+                                 "IconSprites/ShopPanels"})
+            resources.Write(path, boosts_test::AuthoredText(path));
+        GameObject* canvas = world.CreateObject("ShopCanvas");
+        store = canvas->AddComponent<shop::ShopController>();
+        store->shopPrefab.reset(Resources::LoadTemplate("Shop/ShopWindow"));
+        std::string error;
+        store->shopConfig = shop::ShopConfig::FromJson(R"({"AllPages":[]})", error);
+        ASSERT_TRUE(store->shopConfig) << error;
     }
     shop::ShopController* store = nullptr;
 };
@@ -60,6 +75,26 @@ TEST_F(PromptsUnderTheStoreTest, EachHolderKeepsTheQueueHeldUntilItLetsGo) {
     store = nullptr;
     Run(PromptQueue::Gap + 0.2f);
     EXPECT_EQ(bonusPrompt->shown.size(), 1u);
+}
+
+// A store that goes with its scene during its closing slide: the slide's end, which lets the queue go,
+// never comes, so the store lets go as it goes.
+TEST_F(PromptsUnderTheStoreTest, AStoreDestroyedMidSlideLetsTheQueueGo) {
+    Launch();
+    GiveTheStoreAWindow();
+    OpenStore();
+    ASSERT_NE(store->shopUI.get(), nullptr);
+    shop::ShopController::CloseShop(true);
+    Step();
+    ASSERT_FALSE(shop::ShopController::IsOpen());
+    ASSERT_TRUE(store->shopUI->gameObject().activeSelf()) << "still sliding away";
+    Destroy(&store->gameObject());
+    store = nullptr;
+    Step();
+
+    gm->ActivateCustomerRush(0.5f);
+    Run(1.f + PromptQueue::Gap);
+    EXPECT_EQ(bonusPrompt->shown.size(), 1u) << "the rush's bonus opens with no store left to cover it";
 }
 
 }  // namespace
