@@ -22,7 +22,7 @@ played() {
   [ ! -e "$dir/outside/$1.made" ] || fail "$1: a dangling link made the file it names"
 }
 launch() {  # NAME: a short run on $dir/NAME, its stderr in $dir/NAME.err
-  timeout 120 "$exe" --seconds 1 --data-dir "$dir/$1" --summary-json "$dir/$1.json" > /dev/null 2> "$dir/$1.err" ||
+  timeout 120 "$exe" --seconds 3 --data-dir "$dir/$1" --summary-json "$dir/$1.json" > /dev/null 2> "$dir/$1.err" ||
     fail "$1: the launch failed or hung: $(tail -2 "$dir/$1.err")"
 }
 once() {  # NAME TEXT: TEXT is on the run's stderr exactly once
