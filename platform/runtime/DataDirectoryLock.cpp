@@ -2,12 +2,16 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/runtime/PlainFile.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -22,25 +26,29 @@ LockState& lockState() {
     return h;
 }
 
-// The holder writes its process id into the file, so the refusal can say who holds it.
+// The holder writes its process id into the file, so the refusal can say who holds it. The text is only
+// believed when the kernel's table of locks shows that process holding a lock on this very file: a file
+// left with an earlier game's id (by a holder that could not write its own, in a read-only directory), or
+// any other text, must not name a process that has nothing to do with the lock.
 std::string holderOf(int fd) {
     char buf[32] = {};
     const ssize_t n = pread(fd, buf, sizeof buf - 1, 0);
     if (n <= 0) return {};
     std::string text(buf, static_cast<size_t>(n));
     while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
-    return text.find_first_not_of("0123456789") == std::string::npos ? text : std::string();
-}
-
-// What sits at the lock's path when it is not a file of its own; empty for one that is.
-std::string notALockFile(const struct stat& st) {
-    if (S_ISLNK(st.st_mode)) return "a symbolic link";
-    if (S_ISDIR(st.st_mode)) return "a directory";
-    if (S_ISFIFO(st.st_mode)) return "a named pipe";
-    if (S_ISSOCK(st.st_mode)) return "a socket";
-    if (!S_ISREG(st.st_mode)) return "a device";
-    // Another name of the same file (the save, say): truncating it would empty that file too.
-    if (st.st_nlink > 1) return "a file with other hard links";
+    if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos) return {};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return {};
+    const std::string inode = ":" + std::to_string(st.st_ino);
+    // "1: FLOCK  ADVISORY  WRITE 1234 08:02:131 0 EOF"; a waiter's line has "->" after the number.
+    std::ifstream locks("/proc/locks");
+    std::string line;
+    while (std::getline(locks, line)) {
+        std::istringstream fields(line);
+        std::string number, kind, advisory, mode, pid, device;
+        if (!(fields >> number >> kind >> advisory >> mode >> pid >> device) || kind != "FLOCK") continue;
+        if (pid == text && device.size() > inode.size() && device.ends_with(inode)) return text;
+    }
     return {};
 }
 
@@ -62,36 +70,30 @@ DataDirectoryLock::Outcome DataDirectoryLock::Acquire(const fs::path& dir) {
     if (h.fd >= 0 && h.dir == dir) return {};
     Release();
     const fs::path file = dir / FileName;
-    // Never through a link, dangling or not (the open fails instead), and never blocking on a named pipe.
     // Not truncated at open: the file names the holder until this process has the lock.
-    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | kFlags, 0644);
-    const int openErr = errno;
-    const bool writable = fd >= 0;
+    PlainFile::Opened opened = PlainFile::Open(file, O_RDWR | O_CREAT);
+    const bool writable = bool(opened);
     // In a read-only directory an existing lock file still locks, though it cannot name its holder.
-    if (fd < 0 && (openErr == EACCES || openErr == EROFS)) fd = ::open(file.c_str(), O_RDONLY | kFlags);
-    struct stat st {};
-    if (fd < 0) {
-        if (::lstat(file.c_str(), &st) == 0)
-            if (std::string what = notALockFile(st); !what.empty()) return refuse(file, what);
-        return unlocked("Cannot create the lock file", file, openErr);
+    if (!opened && opened.notPlain.empty() && (opened.error == EACCES || opened.error == EROFS)) {
+        const int openErr = opened.error;
+        opened = PlainFile::Open(file, O_RDONLY);
+        if (!opened) opened.error = openErr;
     }
-    if (::fstat(fd, &st) != 0) {
-        const int err = errno;
-        ::close(fd);
-        return unlocked("Cannot read the lock file", file, err);
+    if (!opened.notPlain.empty()) return refuse(file, opened.notPlain);
+    if (!opened) {
+        struct stat st {};
+        const bool exists = ::lstat(file.c_str(), &st) == 0;
+        return unlocked(exists ? "Cannot open the lock file" : "Cannot create the lock file", file, opened.error);
     }
-    if (std::string what = notALockFile(st); !what.empty()) {
-        ::close(fd);
-        return refuse(file, what);
-    }
+    const int fd = opened.fd;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int err = errno;
         const std::string holder = holderOf(fd);
         ::close(fd);
         if (err == EWOULDBLOCK) {
-            return {Status::Refused, "the data directory \"" + dir.string() + "\" is in use by another running game" +
-                                         (holder.empty() ? std::string() : " (process " + holder + ")") +
+            const std::string who = holder.empty() ? " by an unknown process that holds its lock"
+                                                   : " by another running game (process " + holder + ")";
+            return {Status::Refused, "the data directory \"" + dir.string() + "\" is in use" + who +
                                          "; close it first, or give this one another --data-dir"};
         }
         return unlocked("Cannot lock", file, err);

@@ -1,8 +1,5 @@
 #include "platform/runtime/Launcher.h"
 
-#include <cerrno>
-#include <cstring>
-
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/DataDirectory.h"
 #include "platform/runtime/DataDirectoryLock.h"
@@ -13,6 +10,7 @@
 #include "platform/runtime/Random.h"
 #include "platform/runtime/Resources.h"
 #include "platform/runtime/SceneManager.h"
+#include "platform/runtime/SessionLog.h"
 #include "platform/runtime/SqlitePreferences.h"
 #include "platform/runtime/World.h"
 #include "platform/vendors/LocalNotifications.h"
@@ -23,29 +21,6 @@ std::filesystem::path dataDir;
 std::shared_ptr<ManualClock> simulated;
 std::string firstScene;
 
-// Each launch starts its log afresh and keeps the one before as "<log>.1", so the file never grows past
-// two sessions. Only a regular file is moved; anything else in the way is reported when the open fails.
-void OpenSessionLog(const std::filesystem::path& logFile, bool rotate) {
-    std::error_code ec;
-    std::string notKept;
-    if (rotate && std::filesystem::is_regular_file(std::filesystem::symlink_status(logFile, ec))) {
-        std::filesystem::path previous = logFile;
-        previous += ".1";
-        std::filesystem::rename(logFile, previous, ec);
-        if (ec) {
-            // Started afresh all the same: a log that cannot be moved aside must not grow for ever either.
-            notKept = "[DATA] Cannot keep the previous log as \"" + previous.string() + "\" (" + ec.message() +
-                      "); it is started afresh";
-            std::filesystem::resize_file(logFile, 0, ec);
-        }
-    }
-    if (!Log::SetFile(logFile.string())) {
-        const int err = errno;
-        Log::Error("[DATA] Cannot open the log file \"" + logFile.string() + "\" (" + std::strerror(err) +
-                   "); this session logs to stderr only");
-    }
-    if (!notKept.empty()) Log::Warning(notKept);
-}
 }  // namespace
 
 std::optional<std::string> Launcher::Prepare(const LaunchOptions& o) {
@@ -64,7 +39,7 @@ std::optional<std::string> Launcher::Prepare(const LaunchOptions& o) {
     const DataDirectoryLock::Outcome lock = DataDirectoryLock::Acquire(dataDir);
     if (lock.status == DataDirectoryLock::Status::Refused) return lock.message;
     // Without the lock another game may be writing the log: it is added to, not moved aside.
-    OpenSessionLog(dataDir / "gorvenna.log", lock.status == DataDirectoryLock::Status::Held);
+    SessionLog::Open(dataDir, lock.status == DataDirectoryLock::Status::Held);
     if (!lock.message.empty()) Log::Warning(lock.message);
 
     if (!o.now.empty() || o.simulatedClock) {

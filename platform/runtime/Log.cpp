@@ -4,6 +4,8 @@
 #include <map>
 #include <mutex>
 
+#include <unistd.h>
+
 namespace engine {
 namespace {
 struct LogState {
@@ -43,13 +45,14 @@ void Log::Write(LogLevel level, std::string_view text) {
     }
 }
 
-bool Log::SetFile(const std::string& path) {
+bool Log::SetFile(int fd) {
     auto& s = state();
     std::lock_guard lock(s.mutex);
     if (s.file) std::fclose(s.file);
     s.file = nullptr;
-    if (path.empty()) return true;
-    s.file = std::fopen(path.c_str(), "a");
+    if (fd < 0) return true;
+    s.file = ::fdopen(fd, "a");
+    if (!s.file) ::close(fd);
     return s.file != nullptr;
 }
 

@@ -21,8 +21,9 @@ public:
     static void Error(std::string_view text) { Write(LogLevel::Error, text); }
     static void Write(LogLevel level, std::string_view text);
 
-    // Opens (appends to) the log file; an empty path closes it.
-    static bool SetFile(const std::string& path);
+    // Writes to (and owns) an open file from now on, adding to its end; -1 closes the one written so far.
+    // The caller opens it (see SessionLog): the log is only ever a plain file of its own.
+    static bool SetFile(int fd);
     static void SetStderr(bool on);
     static void SetMinStderrLevel(LogLevel level);
 

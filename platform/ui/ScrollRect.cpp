@@ -12,7 +12,7 @@
 namespace engine {
 
 namespace {
-float Get(Vec2 v, int axis) { return axis == 0 ? v.x : v.y; }
+float axisOf(Vec2 v, int axis) { return axis == 0 ? v.x : v.y; }
 }  // namespace
 
 RectTransform* ScrollRect::viewRect() const {
@@ -43,8 +43,8 @@ bool ScrollRect::bounds(Rect& view, Rect& cb) const {
 float ScrollRect::normalized(int axis) {
     Rect view, cb;
     if (!bounds(view, cb)) return 0;
-    float hidden = Get(cb.size(), axis) - Get(view.size(), axis);
-    float viewMin = Get(view.min(), axis), contentMin = Get(cb.min(), axis);
+    float hidden = axisOf(cb.size(), axis) - axisOf(view.size(), axis);
+    float viewMin = axisOf(view.min(), axis), contentMin = axisOf(cb.min(), axis);
     if (hidden <= 1e-4f) return viewMin > contentMin ? 1.f : 0.f;
     return (viewMin - contentMin) / hidden;
 }
@@ -53,9 +53,9 @@ void ScrollRect::setNormalized(int axis, float v) {
     Rect view, cb;
     RectTransform* c = content.get();
     if (!c || !bounds(view, cb)) return;
-    float hidden = Get(cb.size(), axis) - Get(view.size(), axis);
-    float desiredMin = Get(view.min(), axis) - v * hidden;
-    float delta = desiredMin - Get(cb.min(), axis);
+    float hidden = axisOf(cb.size(), axis) - axisOf(view.size(), axis);
+    float desiredMin = axisOf(view.min(), axis) - v * hidden;
+    float delta = desiredMin - axisOf(cb.min(), axis);
     if (std::fabs(delta) < 1e-6f) return;
     Vec2 a = c->anchoredPosition();
     (axis == 0 ? a.x : a.y) += delta;
@@ -87,8 +87,8 @@ void ScrollRect::clampContent() {
     if (!c || !bounds(view, cb)) return;
     Vec2 off{};
     for (int axis = 0; axis < 2; ++axis) {
-        float vmin = Get(view.min(), axis), vmax = Get(view.max(), axis);
-        float cmin = Get(cb.min(), axis), cmax = Get(cb.max(), axis);
+        float vmin = axisOf(view.min(), axis), vmax = axisOf(view.max(), axis);
+        float cmin = axisOf(cb.min(), axis), cmax = axisOf(cb.max(), axis);
         float o = cmin > vmin ? vmin - cmin : (cmax < vmax ? vmax - cmax : 0.f);
         (axis == 0 ? off.x : off.y) = o;
     }

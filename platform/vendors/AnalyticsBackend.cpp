@@ -1,11 +1,16 @@
 #include "platform/vendors/AnalyticsBackend.h"
 
-#include <fstream>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/runtime/DataDirectory.h"
 #include "platform/runtime/Log.h"
+#include "platform/runtime/PlainFile.h"
 #include "platform/runtime/World.h"
 #include "platform/vendors/RemoteConfigBackend.h"
 
@@ -33,7 +38,7 @@ const bool userPropertiesForwarded = [] {
 
 struct JournalState {
     std::filesystem::path path;
-    std::ofstream out;
+    int fd = -1;
 };
 JournalState& journal() {
     static JournalState j;
@@ -58,11 +63,14 @@ bool ParseDependencyStatus(std::string_view name, DependencyStatus& out) {
 bool AnalyticsJournal::Open(const std::filesystem::path& file) {
     Close();
     auto& j = journal();
-    j.out.open(file, std::ios::app | std::ios::binary);
-    if (!j.out) {
-        Log::Error("[VENDORS] Cannot open the analytics journal \"" + file.string() + "\"");
+    // Like the log, only ever a plain file of its own: never written through a link, never a pipe.
+    const PlainFile::Opened opened = PlainFile::Open(file, O_WRONLY | O_APPEND | O_CREAT);
+    if (!opened) {
+        Log::Error("[VENDORS] Cannot open the analytics journal \"" + file.string() + "\" (" + opened.reason() +
+                   "); events are not written to it");
         return false;
     }
+    j.fd = opened.fd;
     j.path = file;
     return true;
 }
@@ -75,18 +83,18 @@ bool AnalyticsJournal::OpenInDataDirectory() {
 
 void AnalyticsJournal::Close() {
     auto& j = journal();
-    if (j.out.is_open()) j.out.close();
-    j.out.clear();
+    if (j.fd >= 0) ::close(j.fd);
+    j.fd = -1;
     j.path.clear();
 }
 
-bool AnalyticsJournal::IsOpen() { return journal().out.is_open(); }
+bool AnalyticsJournal::IsOpen() { return journal().fd >= 0; }
 const std::filesystem::path& AnalyticsJournal::Path() { return journal().path; }
 
 void AnalyticsJournal::Append(std::string_view provider, std::string_view eventId, std::optional<double> value,
                               const std::optional<std::vector<AnalyticsParameter>>& parameters) {
     auto& j = journal();
-    if (!j.out.is_open()) return;
+    if (j.fd < 0) return;
     nlohmann::ordered_json line = nlohmann::ordered_json::object();
     line["provider"] = provider;
     line["event"] = eventId;
@@ -99,9 +107,20 @@ void AnalyticsJournal::Append(std::string_view provider, std::string_view eventI
     } else {
         line["parameters"] = nullptr;
     }
-    // One line per write, flushed, so a crash loses at most the event being written.
-    j.out << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
-    j.out.flush();
+    // One line per write, so a crash loses at most the event being written.
+    const std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + '\n';
+    for (size_t done = 0; done < text.size();) {
+        const ssize_t n = ::write(j.fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            // Said once: the journal is closed, and the game plays on without it.
+            Log::Error("[VENDORS] Cannot write the analytics journal \"" + j.path.string() + "\" (" +
+                       std::strerror(n < 0 ? errno : ENOSPC) + "); events are no longer written to it");
+            Close();
+            return;
+        }
+        done += static_cast<size_t>(n);
+    }
 }
 
 // ---- backend ---------------------------------------------------------------------------------

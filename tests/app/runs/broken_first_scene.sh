@@ -2,7 +2,9 @@
 source "$(dirname "$0")/../headless_lib.sh" "$@"
 
 # A broken first scene ends the run with an error, never with a half-loaded world.
-cp -r "$assets" "$dir/broken-scene"
+# The files themselves: a linked assets folder (or file) copied as a link would have the real Boot.json
+# overwritten through it.
+cp -rL "$assets" "$dir/broken-scene"
 for broken in '{"objects": [{"name": 5}]}' '{"objects": [{"name": "B", "children": [{"template": "Nowhere/Missing"}]}]}'; do
   printf '%s' "$broken" > "$dir/broken-scene/scenes/Boot.json"
   rm -rf "$dir/c"

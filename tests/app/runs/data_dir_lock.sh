@@ -105,8 +105,8 @@ grep -q "$warning" "$dir/ro/gorvenna.log" || fail "the unlocked game's warning i
 grep -q "this session's progress was not saved: \"$dir/ro/preferences.sqlite\": attempt to write a readonly database" "$dir/ro.err" ||
   fail "the exit does not name the save and the reason: $(tail -2 "$dir/ro.err")"
 
-# In that read-only directory an existing lock file still keeps a second game out (it cannot name the
-# holder), and the log that cannot be moved aside is started afresh all the same.
+# In that read-only directory an existing lock file still keeps a second game out (its holder cannot write
+# its id there, so it goes unnamed), and the log that cannot be moved aside is started afresh all the same.
 : > "$dir/ro/gorvenna.lock"
 chmod 644 "$dir/ro/gorvenna.lock"
 as_player "$exe" --seconds 3000 --data-dir "$dir/ro" > /dev/null 2>&1 &
@@ -121,5 +121,11 @@ as_player "$exe" --seconds 2 --data-dir "$dir/ro" > /dev/null 2> "$dir/ro2.err" 
 kill -0 "$holder" 2> /dev/null || fail "the holder in the read-only directory ended too soon"
 kill "$holder"; wait "$holder" 2> /dev/null || true
 [ "$status" = 2 ] || fail "a second game in a read-only directory with a lock file gave status $status"
-grep -q "the data directory \"$dir/ro\" is in use by another running game; close it first" "$dir/ro2.err" ||
+grep -q "the data directory \"$dir/ro\" is in use by an unknown process that holds its lock; close it first" "$dir/ro2.err" ||
   fail "the second game in the read-only directory was not refused by name: $(tail -2 "$dir/ro2.err")"
+
+# A lock file there that the player cannot open is said as such, not as one that cannot be made.
+chmod 000 "$dir/ro/gorvenna.lock"
+as_player "$exe" --seconds 1 --data-dir "$dir/ro" > /dev/null 2> "$dir/ro3.err" || true
+grep -q "Cannot open the lock file \"$dir/ro/gorvenna.lock\" (Permission denied)" "$dir/ro3.err" ||
+  fail "a lock file that cannot be opened was not said so: $(grep lock "$dir/ro3.err")"

@@ -87,6 +87,22 @@ TEST_F(DataDirectoryLockTest, ASecondProcessIsRefusedByNameUntilTheFirstEndsHowe
     }
 }
 
+// The file's text names the holder only when that process holds the lock: text left by an earlier game,
+// or anything else, leaves the holder unnamed rather than naming a process that has nothing to do with it.
+TEST_F(DataDirectoryLockTest, AProcessNamedByStaleTextIsNotTakenForTheHolder) {
+    Holder first(dir_.path());
+    ASSERT_TRUE(first.locked());
+    for (const char* stale : {"1\n", "999999999\n", "not a number", ""}) {
+        SCOPED_TRACE(stale);
+        prefs_test::writeBytes(dir_ / DataDirectoryLock::FileName, stale);  // the held file, rewritten in place
+        const DataDirectoryLock::Outcome refused = DataDirectoryLock::Acquire(dir_.path());
+        ASSERT_EQ(refused.status, DataDirectoryLock::Status::Refused);
+        EXPECT_EQ(refused.message, "the data directory \"" + dir_.path().string() +
+                                       "\" is in use by an unknown process that holds its lock; close it first, or "
+                                       "give this one another --data-dir");
+    }
+}
+
 TEST_F(DataDirectoryLockTest, AProcessKeepsItsOwnLockAndLetsTheOldOneGoWhenItMoves) {
     prefs_test::TempDir other;
     ASSERT_TRUE(Takes(dir_.path()));
