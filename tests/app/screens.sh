@@ -89,40 +89,14 @@ printf '{"InstantUnlockSites": "%s"}\n' "Table1;Table2;Table3;Table4;Table5;Tabl
   > "$work/built.json"
 shot wheel-built '4 joystick 0.498 -0.867\n6.4 joystick 0 0\n7.5 screenshot @wheel-open-built-floor.png\n7.6 quit\n' --remote-config "$work/built.json" &
 wait
-# Each mini-game's start panel, then a run with the least play that ends it, and its end offer.
-swipes() {  # from, to, every, x0 y0 y1: upward swipes
-  awk -v a="$1" -v b="$2" -v e="$3" -v x="$4" -v y0="$5" -v y1="$6" 'BEGIN { for (t = a; t <= b; t += e)
-    printf "%.1f pointer_down %d %d\\n%.1f pointer_move %d %d\\n%.1f pointer_up %d %d\\n", t, x, y0, t + 0.1, x, (y0 + y1) / 2, t + 0.2, x, y1 }'
-}
-taps() {  # from, to, x y: a tap every half second
-  awk -v a="$1" -v b="$2" -v x="$3" -v y="$4" 'BEGIN { for (t = a; t <= b; t += 0.5)
-    printf "%.1f pointer_down %d %d\\n%.1f pointer_up %d %d\\n", t, x, y, t + 0.1, x, y }'
-}
-while read -r game ends; do
-  case "$game" in
-    Moto) play='9 pointer_down 540 1300\n9.1 pointer_up 540 1300\n' ;;     # ride straight into the traffic
-    Glide) play='9 pointer_down 540 960\n9.1 pointer_up 540 960\n' ;;      # wake the bird and let it fall
-    Basketball) play="$(swipes 9 9 1 540 300 1175)" ;;                     # the first throw starts the clock
-    Skeeball) play="$(swipes 9 40 2 540 300 1200)" ;;                      # roll every ball
-    WhackAMole) play="$(taps 9 14 250 1100)" ;;                             # whack closed lids: mistakes end it
-    *) play='' ;;                                                          # the clock runs out
-  esac
-  script="6 screenshot @$game-start.png\n8 pointer_down 540 810\n8.1 pointer_up 540 810\n$play"
-  for t in $ends; do script="$script$t screenshot @$game-end-$t.png\n"; done
-  # Then leave: the end offer's no thanks, the start panel's quit (both at 540 575), and the quit panel
-  # with its payout needle (shown when the visit won something).
-  q="$((t + 3))"
-  script="$script$(taps "$((t + 1))" "$((t + 2))" 540 575)\n$q screenshot @$game-quit-needle.png\n"
-  shot "$game" "$script$q.1 quit\n" --debug-keys --minigame "$game" --remote-config "$none" &
-done <<'GAMES'
-Moto 25 40
-Hoop 45
-Glide 15
-Basketball 45
-Skeeball 45
-WhackAMole 20 45
-AirHockey 72
-GAMES
+# Each mini-game's start panel, a run that wins something, its end offer, and the quit panel with its
+# payout needle (tests/app/minigame_shots.sh, whose scripts tests/app/runs/minigame_shots.sh checks headless).
+source "$root/tests/app/minigame_shots.sh"
+while read -r game seed end leave; do
+  # The hoop aims by the touch's screen pixels: its throw scores as headless only on the headless screen's size.
+  size=720x1280; [ "$game" != Hoop ] || size=1080x1920
+  window=$size shot "$game" "$(minigame_script "$game" "$end" "$leave")\n" --debug-keys --minigame "$game" --seed "$seed" --remote-config "$none" &
+done < <(minigame_shots_games)
 wait
 [ ! -e "$work/failed" ] || exit 1
 echo "screens: $(ls "$out"/*.png | wc -l) pictures in $out"
