@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include "core/floors/FloorDebugKeys.h"
+#include "core/gamemanager/PickupDebugKeys.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/ui/SpriteAtlas.h"
 #include "store/debug/AdDebugKeys.h"
@@ -18,7 +19,8 @@ void AddCommonOptions(CLI::App& app, CommonOptions& o) {
     app.add_flag_callback("--debug-keys", [] {
         FloorDebugKeys::enabled = true;
         AdDebugKeys::enabled = true;
-    }, "debugging keys: F switches to the next floor, E opens the floors window, T the floor switcher, I asks for an interstitial");
+        PickupDebugKeys::enabled = true;
+    }, "debugging keys: F switches to the next floor, E opens the floors window, T the floor switcher, I asks for an interstitial, P places the next pickup beside the player");
     app.add_option("--minigame", MinigamesManager::DebugStartGame,
                    "with --debug-keys: open this mini-game scene once the first floor is up, as its machine would");
     app.add_option("--scene", o.launch.firstScene, "start in this scene of the build list (e.g. ItemsDemo)");

@@ -7,7 +7,8 @@ namespace engine {
 namespace {
 const bool shapeRegistered = [] {
     RegisterEnum<ShapeKind>({{"Box", ShapeKind::Box}, {"Cylinder", ShapeKind::Cylinder}, {"Sphere", ShapeKind::Sphere},
-                             {"Capsule", ShapeKind::Capsule}, {"Plane", ShapeKind::Plane}, {"Quad", ShapeKind::Quad}});
+                             {"Capsule", ShapeKind::Capsule}, {"Plane", ShapeKind::Plane}, {"Quad", ShapeKind::Quad},
+                             {"Cone", ShapeKind::Cone}});
     return RegisterComponent<Shape, Component>("Shape", [](auto& t) {
         t.field("kind", &Shape::kind);
         t.field("size", &Shape::size);

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-enum class ShapeKind { Box, Cylinder, Sphere, Capsule, Plane, Quad };
+// A cone stands on its base with its point up (+Y); turn it over to point down, as the tutorial's arrow does.
+enum class ShapeKind { Box, Cylinder, Sphere, Capsule, Plane, Quad, Cone };
+inline constexpr int kShapeKindCount = 7;
 
 class Shape : public Component {
 public:

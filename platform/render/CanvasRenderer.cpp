@@ -138,6 +138,12 @@ void CanvasRenderer::Draw(World& world, ImDrawList* list, const Viewport& vp) {
                     case SpriteShape::Glyph: {
                         float size = (b.y - a.y) * 0.8f;
                         ImVec2 ts = font_->CalcTextSizeA(size, 1e9f, 0, def->glyph.c_str());
+                        // A wide glyph ("VIP", "×2") shrinks to its box's width instead of spilling
+                        // over its neighbours, as a single letter keeps to the box's height.
+                        if (const float room = (b.x - a.x) * 0.9f; ts.x > room && ts.x > 0) {
+                            size *= room / ts.x;
+                            ts = font_->CalcTextSizeA(size, 1e9f, 0, def->glyph.c_str());
+                        }
                         missingGlyphs_.Check(*font_, def->glyph);
                         Color gc = def->glyphColor;
                         gc.a *= item.color.a;

@@ -96,6 +96,28 @@ void cylinder(MeshData& m) {
         for (uint32_t s = 0; s < static_cast<uint32_t>(segs); ++s) triangle(m, centre, ring + s, ring + s + 1);
     }
 }
+
+// Base disc at y = -0.5, point at y = +0.5. Each side slice has its own point vertex with the slice's
+// middle normal, so the shading runs smoothly round the cone instead of pinching at the tip.
+void cone(MeshData& m) {
+    const int segs = 24;
+    auto side = [](float a) { return Vec3{std::cos(a), 0.5f, std::sin(a)}.normalized(); };
+    for (int s = 0; s < segs; ++s) {
+        const float a0 = 2 * kPi * s / segs, a1 = 2 * kPi * (s + 1) / segs;
+        const uint32_t b0 = vertex(m, {0.5f * std::cos(a0), -0.5f, 0.5f * std::sin(a0)}, side(a0));
+        const uint32_t b1 = vertex(m, {0.5f * std::cos(a1), -0.5f, 0.5f * std::sin(a1)}, side(a1));
+        const uint32_t tip = vertex(m, {0, 0.5f, 0}, side((a0 + a1) * 0.5f));
+        triangle(m, b0, b1, tip);
+    }
+    const Vec3 down{0, -1, 0};
+    const uint32_t centre = vertex(m, {0, -0.5f, 0}, down);
+    const uint32_t ring = static_cast<uint32_t>(m.vertices.size() / 6);
+    for (int s = 0; s <= segs; ++s) {
+        const float a = 2 * kPi * s / segs;
+        vertex(m, {0.5f * std::cos(a), -0.5f, 0.5f * std::sin(a)}, down);
+    }
+    for (uint32_t s = 0; s < static_cast<uint32_t>(segs); ++s) triangle(m, centre, ring + s, ring + s + 1);
+}
 }  // namespace
 
 MeshData BuildMesh(ShapeKind kind, float capsuleAspect) {
@@ -108,6 +130,7 @@ MeshData BuildMesh(ShapeKind kind, float capsuleAspect) {
         case ShapeKind::Cylinder: cylinder(m); break;
         case ShapeKind::Plane: flatQuad(m, {-h, 0, h}, {h, 0, h}, {h, 0, -h}, {-h, 0, -h}, {0, 1, 0}); break;
         case ShapeKind::Quad: flatQuad(m, {-h, -h, 0}, {h, -h, 0}, {h, h, 0}, {-h, h, 0}, {0, 0, -1}); break;
+        case ShapeKind::Cone: cone(m); break;
     }
     return m;
 }

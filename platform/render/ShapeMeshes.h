@@ -4,11 +4,12 @@
 // Every mesh fills the unit cube [-0.5, 0.5]^3 along the axes it spans, so a Shape's `size` is its drawn
 // extent for every kind, the same extent its colliders are authored with: a box and a cylinder are
 // size.x by size.y by size.z, a sphere size.x across, a plane size.x by size.z lying flat (facing +Y), a
-// quad size.x by size.y standing in XY (facing -Z), and a capsule size.y tall, caps included. A capsule's
+// quad size.x by size.y standing in XY (facing -Z), a capsule size.y tall, caps included, and a cone
+// size.x across its base and size.y from the base up to its point. A capsule's
 // mesh is built for its height-to-width ratio so its caps stay round under the scale.
 //
 // Front faces are wound counter-clockwise as the camera sees them (GL's default) in this left-handed
-// world; boxes, cylinders, spheres and capsules are closed, so their back faces can be culled.
+// world; boxes, cylinders, spheres, capsules and cones are closed, so their back faces can be culled.
 #include <cstdint>
 #include <vector>
 

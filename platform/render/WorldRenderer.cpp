@@ -81,7 +81,7 @@ WorldRenderer::WorldRenderer() {
     program_ = BuildProgram(kVs, kFs);
     uViewProj_ = glGetUniformLocation(program_, "uViewProj");
     glGenBuffers(1, &instanceVbo_);
-    for (int k = 0; k < 6; ++k) meshes_.push_back(upload(static_cast<ShapeKind>(k), 2.f));
+    for (int k = 0; k < kShapeKindCount; ++k) meshes_.push_back(upload(static_cast<ShapeKind>(k), 2.f));
 }
 
 WorldRenderer::~WorldRenderer() {

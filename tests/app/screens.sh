@@ -50,6 +50,30 @@ shot site-half '4.2 joystick -0.625 0.781\n5.6 joystick 0 0\n6.5 screenshot @sit
 # The store and the quests window, from the HUD.
 shot store '5 pointer_down 980 1480\n5.1 pointer_up 980 1480\n6 screenshot @store.png\n6.1 quit\n' --remote-config "$none" &
 shot quests '5 pointer_down 980 1660\n5.1 pointer_up 980 1660\n6 screenshot @quests.png\n6.1 quit\n' --remote-config "$none" &
+# The quests window once the first two achievements are claimed: cash and VIP-ticket rewards, each with its icon.
+prefs quests-tickets
+sqlite3 "$work/quests-tickets/preferences.sqlite" "INSERT INTO prefs(key, type, sval) VALUES('QuestData', 2,
+  '{\"dailyQuests\":[],\"containers\":[{\"key\":\"FundsOneK\",\"intValue\":1,\"questId\":\"\"},{\"key\":\"VenuesTwo\",\"intValue\":1,\"questId\":\"\"}]}')"
+shot quests-tickets '5 pointer_down 980 1660\n5.1 pointer_up 980 1660\n6 screenshot @quests-ticket-rewards.png\n6.1 quit\n' --remote-config "$none" &
+# The reward prompts and their pictures: a bought money bag (owed by the save) walked onto, each collectible
+# that P places beside the player walked onto and closed, and a rush's bonus at its end.
+prefs store-bag
+sqlite3 "$work/store-bag/preferences.sqlite" "INSERT INTO prefs(key, type, sval) VALUES('store_money_bags', 2, '0:980')"
+shot store-bag '5 joystick 1 0\n5.6 joystick 0 0\n7.5 screenshot @prompt-money-bag.png\n7.6 quit\n' --remote-config "$none" &
+pickups=''
+t=5
+for kind in vip-day customer-rush double-income fill-shelves; do
+  pickups="$pickups$t key_down P\n$t.1 key_up P\n$((t + 1)) joystick 1 0\n$((t + 1)).4 joystick 0 0\n$((t + 3)) screenshot @prompt-$kind.png\n"
+  pickups="$pickups$((t + 3)).2 pointer_down 910 1350\n$((t + 3)).3 pointer_up 910 1350\n"
+  t=$((t + 6))
+done
+shot pickups "$pickups$t quit\n" --debug-keys --remote-config "$none" &
+prefs rush-bonus "rushTicket 1"
+shot rush-bonus '5 pointer_down 130 1590\n5.1 pointer_up 130 1590\n69 screenshot @prompt-rush-bonus.png\n69.1 quit\n' --remote-config "$none" &
+# The welcome-back prompt: a first launch, then the same save two hours later with its earnings per minute set.
+( shot welcome '8 quit\n' --now 2026-03-01T10:00:00 --remote-config "$none"
+  sqlite3 "$work/welcome/preferences.sqlite" "UPDATE prefs SET ival=100 WHERE key='last_minute_earnings'"
+  shot welcome '12 screenshot @prompt-welcome-back.png\n12.1 quit\n' --now 2026-03-01T12:00:00 --remote-config "$none" ) &
 # The info desk's upgrade popup (walked to as in the headless runs), with its ad buttons.
 shot desk-upgrades '4.2 joystick -0.873 -0.489\n5.65 joystick 0 0\n7.5 screenshot @desk-upgrades.png\n7.6 quit\n' --remote-config "$none" &
 # The prize wheel: walked to from spawn 1, open, then after a spin.

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -16,6 +17,7 @@
 #include "characters/player/PlayerController.h"
 #include "items/CapacityIndicator.h"
 #include "items/Collectible.h"
+#include "items/MoneyBag.h"
 #include "items/MultipleDropZone.h"
 #include "items/ProgressIndicator.h"
 #include "items/ResourceConfig.h"
@@ -217,6 +219,60 @@ TEST_F(AuthoredImagesTest, EveryCollectibleHasItsPictureOnTheCollectiblePrompt) 
         EXPECT_TRUE(SpriteProblem(image->sprite).empty()) << picture->name();
     }
     EXPECT_EQ(collectibles, 5);
+}
+
+// Each reward prompt pictures what it gives with the store's icon of that item. The pictures were
+// coloured squares with labels, and the money bag's "¥ ×1" read as a reward of one while its claim
+// paid hundreds: a picture holds no text, the amount is the claim button's.
+TEST_F(AuthoredImagesTest, EveryRewardPromptPicturesWhatItGivesWithTheStoresIcon) {
+    std::map<std::string, RewardedPopup*> prompts;
+    for (const ReadFile& read : ReadEverything())
+        if (read.file == "Game.json")
+            for (GameObject* root : read.roots)
+                for (RewardedPopup* prompt : root->GetComponentsInChildren<RewardedPopup>(true))
+                    prompts[prompt->gameObject().name()] = prompt;
+    auto icons = [](const GameObject& picture) {
+        std::set<std::string> out;
+        for (const Image* image : picture.GetComponentsInChildren<Image>(true))
+            if (const SpriteDef* def = SpriteLibrary::Find(image->sprite); def && def->shape == SpriteShape::Glyph)
+                out.insert(image->sprite);
+        return out;
+    };
+    auto expectIcon = [&](const GameObject* picture, const std::string& icon, const std::string& what) {
+        ASSERT_NE(picture, nullptr) << what;
+        EXPECT_EQ(icons(*picture), std::set<std::string>{icon}) << what;
+        EXPECT_TRUE(picture->GetComponentsInChildren<Text>(true).empty()) << what << " carries a label";
+    };
+
+    ASSERT_TRUE(prompts.contains("MoneyBagPopup"));
+    UIImageRenderer* pictures = prompts["MoneyBagPopup"]->imageRenderer.get();
+    ASSERT_NE(pictures, nullptr);
+    auto picture = [&](int index) {
+        return index < static_cast<int>(pictures->_gameObjects.size()) ? pictures->_gameObjects[static_cast<size_t>(index)].get()
+                                                                        : nullptr;
+    };
+    const std::map<CollectibleType, std::string> storeIcon = {{CollectibleType::VIPDay, "ShopIconVip"},
+                                                              {CollectibleType::CustomerRush, "ShopIconRush"},
+                                                              {CollectibleType::DoubleIncome, "ShopIconDouble"},
+                                                              {CollectibleType::FillShelves, "ShopIconShelves"}};
+    for (Collectible* collectible : Resources::LoadAllComponents<Collectible>("Pickups")) {
+        if (collectible->Type() == CollectibleType::MoneyBag) continue;
+        ASSERT_TRUE(storeIcon.contains(collectible->Type())) << collectible->gameObject().name();
+        expectIcon(picture(collectible->CollectibleImageIndex()), storeIcon.at(collectible->Type()), collectible->gameObject().name());
+    }
+    // A bag's look follows its multiplier; the small bag for the first two, the store's big bag for the top one.
+    for (float multiplier : {1.f, 2.f, 4.f})
+        expectIcon(picture(MoneyBag::GetMoneyBagIndex(multiplier)), multiplier > 3.5f ? "ShopIconBigBag" : "ShopIconMoneyBag",
+                   "bag x" + std::to_string(multiplier));
+
+    // The prompts that pay cash without a collectible have one picture.
+    for (const char* name : {"WelcomeBackPopup", "BonusEventMoneyPopup"}) {
+        ASSERT_TRUE(prompts.contains(name)) << name;
+        const GameObject* panel = prompts[name]->insideRect ? &prompts[name]->insideRect->gameObject() : nullptr;
+        ASSERT_NE(panel, nullptr) << name;
+        const Transform* shown = panel->transform().Find("Picture");
+        expectIcon(shown ? &shown->gameObject() : nullptr, "ShopIconCash", name);
+    }
 }
 
 // A site's price shrinks to fit inside the sign's background, however long it gets.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/runtime/Log.h"
 #include "platform/runtime/Serialize.h"
 #include "platform/runtime/Transform.h"
 #include "platform/tween/TransformTweens.h"
@@ -27,6 +28,7 @@ const bool questItemRegistered = [] {
         t.field("selfRect", &QuestItem::selfRect);
         t.field("showText", &QuestItem::showText);
         t.field("rewardImage", &QuestItem::rewardImage);
+        t.field("rewardIcons", &QuestItem::rewardIcons);
     });
     RegisterComponent<DailyQuestItem, QuestItem>("DailyQuestItem");
     UiActions::Register<QuestItem>("QuestItem", "OnClaimClick", &QuestItem::OnClaimClick);
@@ -49,12 +51,25 @@ void QuestItem::init(QuestsCanvas* window, const QuestDefiniton& quest) {
     const int progress = quest.progress();
     if (Text* t = titleText.get()) t->text = quest.title;
     if (Text* t = rewardText.get()) t->text = std::to_string(quest.rewardAmount);
+    ShowRewardIcon(quest.rewardType);
     if (Text* t = progressText.get()) t->text = std::to_string(progress) + " / " + std::to_string(quest.goal);
     if (bar) bar->fillAmount = ui::FillRatio(progress, quest.goal);
     if (Button* b = claimButton.get()) b->gameObject().SetActive(quest.GetState() == QuestState::Claimable);
 
     transform().setLocalScale({0, 0, 0});
     DOScale(transform(), 1.f, kRowScaleDuration).SetUpdate(true).SetLink(this);
+}
+
+void QuestItem::ShowRewardIcon(QuestRewardType type) {
+    Image* icon = rewardImage.get();
+    if (!icon) return;
+    const size_t index = static_cast<size_t>(type);
+    if (index < rewardIcons.size() && !rewardIcons[index].empty()) {
+        icon->sprite = rewardIcons[index];
+        return;
+    }
+    // The template's own picture stays: a wrong icon would misread the reward, a plain one only hides it.
+    Log::Warning("[QUESTS] " + gameObject().name() + " has no reward icon for reward type " + std::to_string(index));
 }
 
 void QuestItem::OnClaimClick() {

@@ -4,6 +4,9 @@
 // is taken once: it records the quest as claimed and shrinks the row away before the window lists its
 // tab again. The reward is shown, not paid: daily quests come round again at every launch, so a paying
 // claim would pay the same quest over and over.
+#include <string>
+#include <vector>
+
 #include "platform/runtime/Component.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Object.h"
@@ -31,12 +34,15 @@ public:
     engine::Ref<engine::Transform> selfRect;
     engine::Ref<engine::GameObject> showText;
     engine::Ref<engine::Image> rewardImage;
+    // The reward's icon by reward type (Money, VipRush), the store's own: a ticket must not read as coins.
+    std::vector<std::string> rewardIcons;
     // Set up by init.
     engine::Ref<QuestsCanvas> owner;
     QuestDefiniton definition;
     QuestRewardType rewardRewardType = QuestRewardType::Money;
 
 private:
+    void ShowRewardIcon(QuestRewardType type);
     bool _claimed = false;
 };
 

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 #include <imgui/imgui.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -228,6 +231,36 @@ TEST_F(CanvasDraw, ARadialFillOfARoundSpriteStaysInsideItsDisc) {
         float farthest = 0;
         for (ImVec2 v : drawn) farthest = std::max(farthest, std::hypot(v.x - 540.f, v.y - 960.f));
         EXPECT_LE(farthest, 101.f) << "fill " << amount << " reaches past the disc";
+    }
+}
+
+// An icon glyph keeps to its box: a wide one ("VIP") spilled over the reward amount beside it.
+TEST_F(CanvasDraw, AGlyphSpriteDrawsInsideItsBox) {
+    auto atlas = std::make_shared<SpriteAtlas>();
+    for (const char* glyph : {"VIP", "\u00a5"}) {
+        SpriteDef icon;
+        icon.name = std::string("TestGlyph") + glyph;
+        icon.shape = SpriteShape::Glyph;
+        icon.glyph = glyph;
+        atlas->sprites.push_back(icon);
+    }
+    SpriteLibrary::Add(atlas);
+    RectTransform::Ensure(*element).setSizeDelta({100, 100});
+    auto* image = element->AddComponent<Image>();
+    for (const char* glyph : {"VIP", "\u00a5"}) {
+        image->sprite = std::string("TestGlyph") + glyph;
+        const std::vector<ImVec2> drawn = Draw();
+        ASSERT_FALSE(drawn.empty()) << glyph;
+        float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+        for (ImVec2 v : drawn) {
+            minX = std::min(minX, v.x), maxX = std::max(maxX, v.x);
+            minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
+        }
+        EXPECT_GE(minX, 490.f) << glyph;
+        EXPECT_LE(maxX, 590.f) << glyph;
+        EXPECT_GT(maxX - minX, 30.f) << glyph << " should still fill much of its box";
+        EXPECT_GE(minY, 910.f) << glyph;
+        EXPECT_LE(maxY, 1010.f) << glyph;
     }
 }
 

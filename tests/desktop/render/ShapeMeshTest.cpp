@@ -38,6 +38,7 @@ TEST(ShapeMesh, EveryKindDrawsItsSize) {
         {ShapeKind::Capsule, {0.8f, 1.8f, 0.8f}, {0.8f, 1.8f, 0.8f}},  // caps included
         {ShapeKind::Plane, {42, 1, 32}, {42, 0, 32}},                 // flat, facing up
         {ShapeKind::Quad, {2.6f, 2.6f, 1}, {2.6f, 2.6f, 0}},           // standing in XY
+        {ShapeKind::Cone, {0.42f, 0.35f, 0.42f}, {0.42f, 0.35f, 0.42f}},  // base to point
     };
     World world;
     for (const Case& c : cases) {
@@ -62,7 +63,7 @@ TEST(ShapeMesh, EveryKindDrawsItsSize) {
 // Triangles face where their normals point: seen from that side they are counter-clockwise on screen,
 // which in this left-handed world is Cross(b - a, c - a) pointing away from the viewer.
 TEST(ShapeMesh, EveryTriangleIsWoundAsAFrontFaceTowardItsNormal) {
-    for (int k = 0; k < 6; ++k) {
+    for (int k = 0; k < kShapeKindCount; ++k) {
         SCOPED_TRACE(k);
         const render::MeshData m = BuildMesh(static_cast<ShapeKind>(k), 2.5f);
         ASSERT_FALSE(m.indices.empty());

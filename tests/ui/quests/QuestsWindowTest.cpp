@@ -140,6 +140,30 @@ TEST_F(QuestsWindowTest, RowShowsProgressRewardAndAClampedFill) {
     }
 }
 
+// A reward of one or two VIP tickets read as one or two coins while every row showed the same coin.
+TEST_F(QuestsWindowTest, EachRowShowsTheIconOfItsRewardType) {
+    struct Case {
+        QuestRewardType type;
+        const char* icon;
+    };
+    for (const Case& c : {Case{QuestRewardType::Money, "ShopIconCash"}, Case{QuestRewardType::VipRush, "ShopIconVip"}}) {
+        Catalogue().Achievements = {Quest("a", "1", 5, c.type, 2)};
+        DailyQuestDefiniton daily;
+        static_cast<QuestDefiniton&>(daily) = Quest("d", "1", 5, c.type, 2);
+        Catalogue().Daily = {daily};
+        QuestsController::QuestData().dailyQuests = {"d"};
+        QuestsCanvas* w = Open();
+        for (int tab : {0, 1}) {
+            w->SetTab(tab);
+            ASSERT_EQ(w->Rows().size(), 1u) << "tab " << tab;
+            ASSERT_NE(w->Rows()[0]->rewardImage.get(), nullptr);
+            EXPECT_EQ(w->Rows()[0]->rewardImage->sprite, c.icon) << "tab " << tab;
+        }
+        w->onCloseClick();
+        Run(0.4f);
+    }
+}
+
 // A daily quest comes round again at every launch, so a claim records the quest and pays nothing: the
 // reward is only shown.
 TEST_F(QuestsWindowTest, AClaimRecordsTheQuestOnceAndPaysNothingHowEverOftenTheButtonIsPressed) {
