@@ -4,13 +4,15 @@
 # floors' surroundings (the `Atrium` objects: the storey below, its walkway and shopfronts, the slab and
 # the balustrade) and without them, side by side.
 #   bench/window_frame.sh [GORVENNA_EXE] [FRAMES] [ROUNDS]
-# Every site of floor 0 is built and each venue has its three workers. Each round runs the floor with and
-# then without the surroundings (a copy of the assets with the Atrium objects taken out, made here), so a
-# swing of the machine's load falls on both alike. Prints each run's --frame-times figures (the median
-# frame: the world drawn into its target, its copy or stretch onto the window, the canvas and the swap;
-# each part ends with a glFinish, so the parts add up to a little more than a frame run without them),
-# then per setting the median over the rounds of the processor time per frame (all threads) of each and
-# their ratio. On a shared machine the wall clock swings with the load; the processor time swings far less.
+# Every site of floor 0 is built and the restaurant and the market have their three workers each (the
+# game centre hires none). Each round runs the floor with and then without the surroundings (a copy of
+# the assets with the Atrium objects taken out, made here), so a swing of the machine's load falls on
+# both alike. Prints each run's --frame-times figures (the median frame: the world drawn into its target,
+# its copy or stretch onto the window, the canvas and the swap; each part ends with a glFinish, so the
+# parts add up to a little more than a frame run without them), then per setting the medians over the
+# rounds of each one's processor time per frame (all threads) and world pass, and the ratio of their
+# processor times. On a shared machine the wall clock swings with the load; the processor time swings
+# far less.
 #   WINDOW_FRAME_SETTINGS="default low"  the graphics settings to run
 #   WINDOW_FRAME_SHOTS=DIR               keep each run's last frame as DIR/floor0-SETTING-CONFIG.png
 set -euo pipefail
@@ -37,18 +39,18 @@ for scene in "$dir"/bare/scenes/Floor*.json; do
 done
 if grep -q '"Atrium"' "$dir"/bare/scenes/Floor*.json; then echo "window_frame: the Atrium objects were not taken out" >&2; exit 1; fi
 
-# A fresh save at the given setting, the three workers of each of floor 0's venues hired.
+# A fresh save at the given setting, with the restaurant's and the market's three workers hired.
 fresh_data() {
   rm -rf "$dir/data" && mkdir -p "$dir/data"
-  local low=0
-  [ "$1" = low ] && low=1
+  local low=""
+  # The game lowers its graphics whenever the key is there, whatever its value.
+  [ "$1" = low ] && low="('use-low-graphics', 0, 1),"
   sqlite3 "$dir/data/preferences.sqlite" "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL,
     ival INTEGER, fval REAL, sval TEXT);
-    INSERT INTO prefs(key, type, ival) VALUES('use-low-graphics', 0, $low), ('Restaurant_HireEmployee', 0, 3),
-      ('Market_HireEmployee', 0, 3), ('GameCenter_HireEmployee', 0, 3)"
+    INSERT INTO prefs(key, type, ival) VALUES $low ('Restaurant_HireEmployee', 0, 3), ('Market_HireEmployee', 0, 3)"
 }
 
-# One run: prints its figures and appends its processor ms per frame to $dir/SETTING-CONFIG.
+# One run: prints its figures and appends its processor and world ms to $dir/SETTING-CONFIG[-world].
 run() {
   local setting="$1" config="$2" assets="$root/assets"
   [ "$config" = bare ] && assets="$dir/bare"
@@ -56,9 +58,10 @@ run() {
   local out
   out="$(LP_NUM_THREADS=4 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 720x1280x24" "$exe" --width 720 --height 1280 \
     --assets "$assets" --data-dir "$dir/data" --remote-config "$dir/remote.json" --frames "$frames" --frame-times \
-    --screenshot "${WINDOW_FRAME_SHOTS:-$dir}/floor0-$setting-$config.png" | grep -E '^(frame ms|world):')"
+    --screenshot "${WINDOW_FRAME_SHOTS:-$dir}/floor0-$setting-$config.png" 2> "$dir/game.log" | grep -E '^(frame ms|world):')"
   printf '%-8s %-8s %s\n' "$setting" "$config" "${out//$'\n'/ | }"
   sed -nE 's/.*processor ([0-9.]+) in all threads.*/\1/p' <<<"$out" >> "$dir/$setting-$config"
+  sed -nE 's/.*, world ([0-9.]+), copy.*/\1/p' <<<"$out" >> "$dir/$setting-$config-world"
 }
 
 median() { sort -g "$1" | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
@@ -72,6 +75,8 @@ for round in $(seq "$rounds"); do
 done
 for setting in $settings; do
   with="$(median "$dir/$setting-atrium")" without="$(median "$dir/$setting-bare")"
-  awk -v s="$setting" -v a="$with" -v b="$without" -v n="$rounds" 'BEGIN {
-    printf "%s graphics: processor ms per frame, median of %d: %.2f with the surroundings, %.2f without: ratio %.3f\n", s, n, a, b, a / b }'
+  withWorld="$(median "$dir/$setting-atrium-world")" withoutWorld="$(median "$dir/$setting-bare-world")"
+  awk -v s="$setting" -v a="$with" -v b="$without" -v wa="$withWorld" -v wb="$withoutWorld" -v n="$rounds" 'BEGIN {
+    printf "%s graphics, medians of %d: processor ms per frame %.2f with the surroundings, %.2f without: ratio %.3f (world pass %.2f, %.2f)\n",
+      s, n, a, b, a / b, wa, wb }'
 done
