@@ -29,8 +29,9 @@ float bobOffset(const Animator* a, float time) {
     return 0;
 }
 
-// Lit per vertex (LightFacing gives the same light): the normal goes through the inverse of the instance's scale (its columns' squared
-// lengths), which keeps it right under the non-uniform scales shapes are sized with.
+// Lit per vertex (LightFacing in Backdrop.cpp gives the same light): the normal goes through the inverse
+// of the instance's scale (its columns' squared lengths), which keeps it right under the non-uniform
+// scales shapes are sized with.
 const char* kVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
