@@ -9,6 +9,7 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/graphics/Shape.h"
+#include "platform/render/Backdrop.h"
 #include "platform/render/GlShader.h"
 #include "platform/render/ShapeMeshes.h"
 #include "platform/runtime/Screen.h"
@@ -28,8 +29,9 @@ float bobOffset(const Animator* a, float time) {
     return 0;
 }
 
-// Lit per vertex: the normal goes through the inverse of the instance's scale (its columns' squared
-// lengths), which keeps it right under the non-uniform scales shapes are sized with.
+// Lit per vertex (LightFacing in Backdrop.cpp gives the same light): the normal goes through the inverse
+// of the instance's scale (its columns' squared lengths), which keeps it right under the non-uniform
+// scales shapes are sized with.
 const char* kVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -147,6 +149,7 @@ void WorldRenderer::collect(World& world, const Vec3& eye, const Vec3& forward) 
         it.depth = Vec3::Dot(pos - eye, forward);
         it.translucent = color.a < 0.999f;
         it.closed = closed;
+        it.bottom = pos.y - 0.5f * (std::fabs(x.y) + (kind == ShapeKind::Plane ? 0 : std::fabs(y.y)) + (kind == ShapeKind::Quad ? 0 : std::fabs(z.y)));
         std::memcpy(it.instance.model, model.m, sizeof it.instance.model);
         it.instance.color[0] = color.r, it.instance.color[1] = color.g, it.instance.color[2] = color.b, it.instance.color[3] = color.a;
         if (!closed) {
@@ -161,6 +164,27 @@ void WorldRenderer::collect(World& world, const Vec3& eye, const Vec3& forward) 
     scene_.Collect(world, !lowQuality_);
     for (Shape* s : scene_.shapes()) add(s->kind, ShapeModel(*s, bobOffset(scene_.AnimatorAbove(s->gameObject()), now)), s->shownColor());
     CollectParticleQuads(scene_.effects(), eye, forward, particleQuads_);
+}
+
+bool WorldRenderer::takeBackdrop(const ViewPose& view, float aspect, Color& clear) {
+    const int plane = static_cast<int>(ShapeKind::Plane);
+    auto lowest = items_.end();
+    for (auto it = items_.begin(); it != items_.end(); ++it)
+        if (it->mesh == plane && !it->translucent && (lowest == items_.end() || it->bottom < lowest->bottom)) lowest = it;
+    if (lowest == items_.end()) return false;
+    // Anything reaching below it would be hidden by it, and would show through a clear.
+    constexpr float kStandingOn = 1e-3f;
+    for (auto it = items_.begin(); it != items_.end(); ++it)
+        if (it != lowest && it->bottom < lowest->bottom - kStandingOn) return false;
+    for (const ParticleQuad& q : particleQuads_)
+        if (q.center.y - q.size < lowest->bottom) return false;
+    Mat4 model;
+    std::memcpy(model.m, lowest->instance.model, sizeof model.m);
+    if (!SheetFillsView(model, view, aspect)) return false;
+    const float light = LightFacing(Vec3::up());
+    clear = Color{lowest->instance.color[0] * light, lowest->instance.color[1] * light, lowest->instance.color[2] * light, 1};
+    items_.erase(lowest);
+    return true;
 }
 
 void WorldRenderer::assignLayers() {
@@ -183,25 +207,31 @@ void WorldRenderer::assignLayers() {
     std::stable_sort(flats_.begin(), flats_.end(), [](const Item* a, const Item* b) {
         if (a->translucent != b->translucent) return !a->translucent;
         if (a->layer != b->layer) return a->translucent ? a->layer < b->layer : a->layer > b->layer;
-        return a->mesh < b->mesh;
+        if (a->mesh != b->mesh) return a->mesh < b->mesh;
+        // Sheets of one layer that overlap lie apart in height, so the depth test settles them in any
+        // order: opaque ones go front to back, and the floor hides the storey below it from the depth
+        // test instead of the storey being shaded first and covered after.
+        return !a->translucent && a->depth < b->depth;
     });
 }
 
 void WorldRenderer::Draw(World& world, const ViewPose& view, const PixelRect& viewport, bool rowsTopFirst) {
     lowQuality_ = QualitySettings::GetQualityLevel() == 0;
-    glViewport(viewport.x, viewport.y, viewport.w, viewport.h);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(viewport.x, viewport.y, viewport.w, viewport.h);
-    glDepthMask(GL_TRUE);
-    glClearColor(kSkyColor.r, kSkyColor.g, kSkyColor.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_SCISSOR_TEST);
-
     float aspect = viewport.h > 0 ? static_cast<float>(viewport.w) / static_cast<float>(viewport.h) : 1.f;
     const Mat4 projection = view.orthographic ? Mat4::Orthographic(view.orthographicSize, aspect, view.nearClip, view.farClip)
                                               : Mat4::Perspective(view.fieldOfView, aspect, view.nearClip, view.farClip);
     viewProj_ = projection * Mat4::View(view.position, view.rotation);
     collect(world, view.position, view.rotation * Vec3::forward());
+    Color clear = kSkyColor;
+    takeBackdrop(view, aspect, clear);
+
+    glViewport(viewport.x, viewport.y, viewport.w, viewport.h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(viewport.x, viewport.y, viewport.w, viewport.h);
+    glDepthMask(GL_TRUE);
+    glClearColor(clear.r, clear.g, clear.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
 
     solids_.clear();
     flats_.clear();

@@ -8,6 +8,8 @@
 //      (the depth test skips what they cover), translucent ones bottom layer first;
 //   3. translucent shapes back to front, blended;
 //   4. the effects' living particles, as soft spots turned to the camera (ParticleRenderer).
+// A level opaque plane under everything else that fills the whole view is not drawn: the view is cleared
+// to its colour (see Backdrop.h).
 // The lowest quality level (QualitySettings) draws without effects, lit as at the others (and the
 // window draws the world at kLowQualityScale of its resolution, the canvas at the full one).
 #include <array>
@@ -82,6 +84,7 @@ private:
         float depth = 0;       // along the view direction
         float height = 0;      // flat sheets: where they lie; their area breaks ties (larger below)
         float area = 0;
+        float bottom = 0;      // the lowest point of its drawn extent
         float minX = 0, maxX = 0, minZ = 0, maxZ = 0;
         int layer = 0;          // flat sheets: polygon offset steps over what they overlap
         bool translucent = false;
@@ -90,6 +93,7 @@ private:
     };
     void collect(World& world, const Vec3& eye, const Vec3& forward);
     void assignLayers();
+    bool takeBackdrop(const ViewPose& view, float aspect, Color& clear);
     void drawItems(const std::vector<Item*>& order);
     int meshFor(ShapeKind kind, const Mat4& model);
     GpuMesh upload(ShapeKind kind, float capsuleAspect);
