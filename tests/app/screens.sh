@@ -44,9 +44,9 @@ echo '{}' > "$none"
 # Floor 0 as a new player first sees it, the tutorial's first step with it, and that step's trail once
 # the camera is back from the customer.
 shot floor0 '5 screenshot @floor0-fresh.png\n8 screenshot @floor0-tutorial.png\n8.1 quit\n' &
-# Table5's site (50) with 25 paid: its label and radial fill; the player walks up to it.
+# Table5's site (50) with 25 paid: its label and radial fill; the player walks up to it from the supply.
 prefs site-half "Restaurant_Table5_remaining 25" "Restaurant_Table5_dirty 1"
-shot site-half '4.2 joystick -0.625 0.781\n5.6 joystick 0 0\n6.5 screenshot @site-half-paid.png\n6.6 quit\n' --remote-config "$none" &
+shot site-half '4.2 joystick -0.684 0.730\n5.35 joystick 0 1\n5.8 joystick 0 0\n6.5 screenshot @site-half-paid.png\n6.6 quit\n' --remote-config "$none" &
 # The store and the quests window, from the HUD.
 shot store '5 pointer_down 980 1480\n5.1 pointer_up 980 1480\n6 screenshot @store.png\n6.1 quit\n' --remote-config "$none" &
 shot quests '5 pointer_down 980 1660\n5.1 pointer_up 980 1660\n6 screenshot @quests.png\n6.1 quit\n' --remote-config "$none" &

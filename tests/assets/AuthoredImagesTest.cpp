@@ -3,8 +3,6 @@
 // Also what those images frame: the collectible prompt's pictures and the site sign's price.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -24,7 +22,6 @@
 #include "mall/idle/IdleShop.h"
 #include "mall/sites/ContructionSite.h"
 #include "platform/runtime/GameObject.h"
-#include "platform/runtime/ObjectReader.h"
 #include "platform/runtime/Resources.h"
 #include "platform/runtime/Transform.h"
 #include "platform/ui/Image.h"
@@ -36,19 +33,15 @@
 #include "store/ads/RewardVideoButton.h"
 #include "store/ads/RewardedPopup.h"
 #include "store/ads/UIImageRenderer.h"
+#include "support/AuthoredContent.h"
 #include "support/ProjectLayers.h"
 #include "ui/hud/NotificationsHUD.h"
 
 using namespace engine;
-namespace fs = std::filesystem;
 
 namespace {
 
-// One scene file or template, read into detached objects without the game's lifecycle calls.
-struct ReadFile {
-    std::string file;
-    std::vector<GameObject*> roots;
-};
+using ReadFile = testsupport::AuthoredFile;
 
 class AuthoredImagesTest : public ::testing::Test {
 protected:
@@ -62,36 +55,12 @@ protected:
     }
     static void TearDownTestSuite() { SpriteLibrary::Clear(); }
 
-    // Every scene of assets/scenes and every template under assets/resources.
-    std::vector<ReadFile> ReadEverything() {
-        std::vector<ReadFile> out;
-        for (const auto& entry : fs::directory_iterator(fs::path(GORVENNA_ASSETS_DIR) / "scenes")) {
-            if (entry.path().extension() != ".json" || entry.path().stem() == "build") continue;
-            std::ifstream in(entry.path());
-            json j = json::parse(in);
-            ReadFile read{entry.path().filename().string(), {}};
-            LoadContext ctx;
-            ctx.file = read.file;
-            NodeFactory make = [this](const std::string& name, Transform* parent) {
-                nodes_.push_back(GameObject::CreateDetached(name, parent));
-                return nodes_.back().get();
-            };
-            ObjectReader reader(make, ctx);
-            for (const json& e : j.at("objects")) read.roots.push_back(reader.Read(e, nullptr));
-            reader.Finish();
-            out.push_back(std::move(read));
-        }
-        for (GameObject* g : Resources::LoadAllTemplates("")) out.push_back({g->name(), {g}});
-        return out;
-    }
-
+    std::vector<ReadFile> ReadEverything() { return content_.ReadEverything(); }
     static void Walk(GameObject& g, const std::string& path, const std::function<void(GameObject&, const std::string&)>& visit) {
-        const std::string here = path + "/" + g.name();
-        visit(g, here);
-        for (size_t i = 0; i < g.transform().childCount(); ++i) Walk(g.transform().GetChild(i)->gameObject(), here, visit);
+        testsupport::AuthoredContent::Walk(g, path, visit);
     }
 
-    std::vector<std::unique_ptr<GameObject>> nodes_;
+    testsupport::AuthoredContent content_;
 };
 
 // Why a sprite name would draw as a blank or as nothing; empty when it draws what it stands for.

@@ -2,7 +2,7 @@
 source "$(dirname "$0")/../headless_lib.sh" "$@"
 
 # The restaurant on floor 0: the joystick walks the player to the burger supply (-3, 3.2), then along the
-# tables' front (z 6.3) and back, over and over. Customers arrive from the door every 4 s; at least three
+# front row's tables (z 6.3) and back, over and over. Customers arrive from the door every 4 s; at least three
 # are served within 30 s, and the cash is a multiple of the restaurant's sell price (12).
 cat > "$dir/serve.txt" <<'SCRIPT'
 4.20 joystick -0.684 0.730
@@ -44,9 +44,10 @@ done
 [ "$(sqlite3 "$dir/v/preferences.sqlite" "select count(*) from prefs where key like 'Restaurant_Table%_dirty'")" = 6 ] ||
   fail "not every table site saves its dirty flag"
 grep -q '\[TUTORIAL\] Adding 0 workers' "$dir/v/gorvenna.log" || fail "no spawn-loop start in the log"
-# With 200 in the wallet the player walks onto Table5's site (-4, 10.7) and builds it in play.
+# With 200 in the wallet the player walks to the burger supply, then straight up the walkway between
+# Table1 and Table2 onto Table5's site (-3, 10.7), and builds it in play.
 sqlite3 "$dir/v/preferences.sqlite" "update prefs set ival=200 where key='money'"
-printf '4.2 joystick -0.625 0.781\n5.8 joystick 0 1\n7.3 joystick 0 0\n' > "$dir/buy.txt"
+printf '4.2 joystick -0.684 0.730\n5.35 joystick 0 1\n7.3 joystick 0 0\n' > "$dir/buy.txt"
 "$exe" --seconds 14 --data-dir "$dir/v" --seed 7 --script "$dir/buy.txt" --summary-json "$dir/vb.json" > /dev/null
 [ "$(value "$dir/vb.json" venues.Restaurant.tables)" = 5 ] || fail "Table5 was not built"
 [ "$(value "$dir/vb.json" game.cash)" = 150 ] || fail "Table5 should cost 50 of 200"

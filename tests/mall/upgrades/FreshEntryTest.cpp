@@ -93,7 +93,7 @@ TEST_F(FreshEntryTest, AWaitEndsWithTheSiteObject) {
 // The shipped idle box built by a site the player stands on: its collect zone appears under the player and
 // neither collects nor opens until the player steps out and back in.
 TEST_F(FreshEntryTest, AnIdleBoxBuiltUnderThePlayerWaitsForANewEntry) {
-    for (const char* path : {"IdleShops/Corner", "UI/IdleShopLabel", "Configs/IdleShops/Corner", "Configs/IdleShops/Capacity",
+    for (const char* path : {"IdleShops/Corner", "UI/IdleShopLabel", "UI/CollectPadMark", "UI/UpgradePadMark", "Configs/IdleShops/Corner", "Configs/IdleShops/Capacity",
                              "Configs/IdleShops/Generation"})
         resources.Write(path, Shipped(path));
     GameObject* box = Resources::LoadTemplate("IdleShops/Corner");
