@@ -353,6 +353,25 @@ TEST_F(ShelfTest, AShelfCutShortMidHoldMakesItsColliderSolidAgain) {
     }
 }
 
+// Whatever goes first while a shelf holds the player off, the player or the whole world at a quit,
+// nothing is left pointing at what has gone (run under the sanitizers).
+TEST_F(ShelfTest, APlayerGoneMidHoldOrAQuitMidHoldIsSafe) {
+    {
+        auto [player, cc, g, solid, shelf] = BuildShelfOnPlayer();
+        w.Step(0.02f, 2);
+        ASSERT_TRUE(shelf->PlayerCollisionIgnored());
+        w.world.Destroy(&player->gameObject());
+        w.Step(0.02f, 2);
+        EXPECT_FALSE(shelf->PlayerCollisionIgnored()) << "the watch ends with the player";
+        w.world.Destroy(g);
+        w.Step(0.02f);
+    }
+    // This one still holds when the test's world goes, as at a quit.
+    ShelfOnPlayer held = BuildShelfOnPlayer();
+    w.Step(0.02f, 2);
+    ASSERT_TRUE(held.shelf->PlayerCollisionIgnored());
+}
+
 TEST_F(PhysicalFlowTest, ShelfLabelZoomsWhileThePlayerIsNear) {
     GameObject* g = w.world.CreateObject("Shelf");
     auto zoneBox = g->AddComponent<BoxCollider>();

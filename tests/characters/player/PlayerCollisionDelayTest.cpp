@@ -106,6 +106,28 @@ TEST_F(PlayerCollisionDelayTest, AWatchCutShortLetsThePlayerTouchTheCrateAgain) 
     }
 }
 
+// The player going first mid-hold ends the watch; a crate still held when the world goes (a quit) is safe.
+TEST_F(PlayerCollisionDelayTest, APlayerGoneMidHoldOrAQuitMidHoldIsSafe) {
+    Player gone = MakePlayer();
+    Steps(2);
+    auto [first, firstBox] = MakeCrate({0, 0, 0});
+    auto* delay = first->GetComponent<PlayerCollisionDelay>();
+    Steps(3);
+    ASSERT_TRUE(delay->watching());
+    world.Destroy(gone.root);
+    Steps(2);
+    EXPECT_FALSE(delay->watching()) << "the watch ends with the player";
+    world.Destroy(first);
+    Steps(1);
+
+    Player p = MakePlayer();
+    Steps(2);
+    auto [held, heldBox] = MakeCrate({0, 0, 0});
+    Steps(3);
+    ASSERT_TRUE(held->GetComponent<PlayerCollisionDelay>()->watching());
+    ASSERT_TRUE(Physics::GetIgnoreCollision(*heldBox, *p.capsule));
+}
+
 TEST_F(PlayerCollisionDelayTest, WithoutAPlayerNothingIsIgnored) {
     auto [crate, box] = MakeCrate({0, 0, 0});
     EXPECT_FALSE(crate->GetComponent<PlayerCollisionDelay>()->watching());

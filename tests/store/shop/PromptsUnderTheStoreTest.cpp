@@ -97,4 +97,23 @@ TEST_F(PromptsUnderTheStoreTest, AStoreDestroyedMidSlideLetsTheQueueGo) {
     EXPECT_EQ(bonusPrompt->shown.size(), 1u) << "the rush's bonus opens with no store left to cover it";
 }
 
+// A restart while the store slides away, the game manager going first: the store then goes with nothing
+// left to release, and the new launch's prompts are not held (run under the sanitizers).
+TEST_F(PromptsUnderTheStoreTest, ARestartMidSlideLeavesTheNextLaunchUnheld) {
+    Launch();
+    GiveTheStoreAWindow();
+    OpenStore();
+    shop::ShopController::CloseShop(true);
+    Step();
+    ASSERT_TRUE(store->shopUI->gameObject().activeSelf()) << "still sliding away";
+    Relaunch();
+    Destroy(&store->gameObject());
+    store = nullptr;
+    Step();
+
+    gm->ActivateCustomerRush(0.5f);
+    Run(1.f + PromptQueue::Gap);
+    EXPECT_EQ(bonusPrompt->shown.size(), 1u);
+}
+
 }  // namespace
