@@ -62,6 +62,9 @@ std::optional<std::string> Launcher::Prepare(const LaunchOptions& o) {
     // write that over the stored one once the other program lets go: the launch stops before play.
     if (store->heldByAnotherProgram())
         return "the save \"" + store->path().string() + "\" is held by another program; close it and launch again";
+    if (!store->cannotOpenReason().empty())
+        return "the save \"" + store->path().string() + "\" cannot be opened (" + store->cannotOpenReason() +
+               "); nothing in it was read or changed: put that right and launch again";
     PlayerPrefs::SetStore(store);
     return std::nullopt;
 }

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <ctime>
 #include <set>
@@ -15,8 +17,12 @@
 #include <variant>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/runtime/Log.h"
 #include "platform/runtime/LogExcerpt.h"
+#include "platform/runtime/PlainFile.h"
 
 // Journal: the default rollback journal (journal_mode=DELETE, synchronous=FULL), not WAL.
 // Only this process writes the file and every value is read once at open, so WAL's readers-
@@ -60,6 +66,9 @@ std::string utcStamp() {
 }
 
 bool isBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
+// Only these say the bytes themselves are bad; a permission, an I/O error or a read-only file says nothing
+// about what the file holds.
+bool isDamage(int rc) { return (rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT; }
 
 SaveFailure::Kind failureKind(int rc) {
     if (isBusy(rc)) return SaveFailure::Kind::InUse;
@@ -110,14 +119,10 @@ SqlitePreferences::SqlitePreferences(fs::path path, std::chrono::milliseconds he
 SqlitePreferences::~SqlitePreferences() { close(); }
 
 void SqlitePreferences::open(std::chrono::milliseconds heldWait) {
-    std::error_code ec;
-    const bool existed = fs::exists(fs::symlink_status(path_, ec));
-    std::string reason;
-    // SQLite takes a zero-length file for a new database, but the game's own file always holds its table
-    // once opened: an empty one was emptied by something else, and the player's progress went with it.
-    const bool emptied = existed && fs::is_regular_file(path_, ec) && fs::file_size(path_, ec) == 0 && !ec;
-    OpenResult result = emptied ? OpenResult::Unusable : openWaitingWhileHeld(heldWait, reason);
-    if (emptied) reason = "the file is empty";
+    bool existed = false;
+    std::string reason = whyNotOpenable(existed);
+    const OpenResult result =
+        reason.empty() ? openWaitingWhileHeld(heldWait, !existed, reason) : OpenResult::CannotOpen;
     if (result == OpenResult::Ok) return;
     close();
     if (result == OpenResult::Busy) {
@@ -127,9 +132,20 @@ void SqlitePreferences::open(std::chrono::milliseconds heldWait) {
                    "); none of its values are read and nothing is written to it");
         return;
     }
-    if (!existed) {
+    if (!existed && cannotOpenReason_.empty()) {
         Log::Error("[PREFS] Cannot create preferences file " + quoted(path_) + " (" + reason +
                    "); preferences will not be saved this session");
+        return;
+    }
+    if (result == OpenResult::CannotOpen) {
+        // SQLite names the file even when it was the journal that it could not open.
+        std::error_code ec;
+        if (cannotOpenReason_.empty() && fs::exists(fs::symlink_status(journal_, ec)) &&
+            ::access(journal_.c_str(), R_OK | W_OK) != 0)
+            reason += "; its journal " + quoted(journal_) + " cannot be opened (" + std::strerror(errno) + ")";
+        cannotOpenReason_ = reason;
+        Log::Error("[PREFS] Cannot open preferences file " + quoted(path_) + " (" + reason +
+                   "); none of its values are read and nothing is written to it");
         return;
     }
     // The file is there but is not ours or is damaged: keep its bytes for whoever wants to look,
@@ -142,20 +158,54 @@ void SqlitePreferences::open(std::chrono::milliseconds heldWait) {
     Log::Error("[PREFS] Preferences file " + quoted(path_) + " is unusable (" + reason + "); moved it to " +
                quoted(movedAsideTo_) + " and starting with empty preferences");
     std::string again;
-    if (tryOpen(again) != OpenResult::Ok) {
+    if (tryOpen(true, again) != OpenResult::Ok) {
         close();
         Log::Error("[PREFS] Cannot create preferences file " + quoted(path_) + " (" + again +
                    "); preferences will not be saved this session");
     }
 }
 
+// What sits at the file's name and its journal's, looked at before SQLite opens anything: through a link to
+// nothing SQLite would make the file it names, a pipe at the journal's name would hold its first statement
+// for ever, and a link or folder there would read as damage. `exists` says whether anything is at the path
+// (a link counts, so a save on a drive not mounted yet is not taken for a new player's). Empty when fine.
+std::string SqlitePreferences::whyNotOpenable(bool& exists) {
+    struct stat st {};
+    exists = ::lstat(path_.c_str(), &st) == 0;
+    if (!exists && errno != ENOENT) {
+        cannotOpenReason_ = std::strerror(errno);
+        return cannotOpenReason_;
+    }
+    journal_ = path_.string() + "-journal";
+    std::string why;
+    if (exists && S_ISLNK(st.st_mode)) {
+        std::error_code ec;
+        const std::string link = "it is a symbolic link to " + quoted(fs::read_symlink(path_, ec));
+        if (::stat(path_.c_str(), &st) != 0) {
+            const int err = errno;
+            why = err == ENOENT || err == ENOTDIR ? link + ", which is not there"
+                                                  : link + " (" + std::strerror(err) + ")";
+        } else if (const fs::path target = fs::canonical(path_, ec); !ec) {
+            // SQLite follows the link and keeps the journal beside the file the link names.
+            journal_ = target.string() + "-journal";
+        }
+    }
+    if (why.empty() && exists && !S_ISREG(st.st_mode)) why = "it is " + PlainFile::NotPlain(st) + ", not a file";
+    if (why.empty()) {
+        if (const std::string what = PlainFile::NotPlainAt(journal_); !what.empty())
+            why = "its journal " + quoted(journal_) + " is " + what + ", not a file of its own";
+    }
+    cannotOpenReason_ = why;
+    return why;
+}
+
 // A backup, a copy or the sqlite3 shell may hold the file for a moment at launch. A busy file is waited for
 // rather than taken for a new player's: the values in it are there, only not readable yet.
 SqlitePreferences::OpenResult SqlitePreferences::openWaitingWhileHeld(std::chrono::milliseconds heldWait,
-                                                                      std::string& reason) {
+                                                                      bool create, std::string& reason) {
     const auto giveUp = std::chrono::steady_clock::now() + heldWait;
     for (bool said = false;; said = true) {
-        const OpenResult result = tryOpen(reason);
+        const OpenResult result = tryOpen(create, reason);
         if (result != OpenResult::Busy) return result;
         close();
         const auto now = std::chrono::steady_clock::now();
@@ -167,17 +217,32 @@ SqlitePreferences::OpenResult SqlitePreferences::openWaitingWhileHeld(std::chron
     }
 }
 
-SqlitePreferences::OpenResult SqlitePreferences::tryOpen(std::string& reason) {
+SqlitePreferences::OpenResult SqlitePreferences::tryOpen(bool create, std::string& reason) {
     auto fail = [&](int rc) {
         reason = describe(db_, rc);
         table_.clear();
-        return isBusy(rc) ? OpenResult::Busy : OpenResult::Unusable;
+        if (isBusy(rc)) return OpenResult::Busy;
+        if (isDamage(rc)) return OpenResult::Unusable;
+        if (const int err = db_ ? sqlite3_system_errno(db_) : 0) reason += ": " + std::string(std::strerror(err));
+        return OpenResult::CannotOpen;
     };
 
-    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // A file that is there is only ever opened, never made: it may have gone since it was looked at.
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+
+    // SQLite takes a zero-length file for a new database, but the game's own file always holds its table
+    // once opened: an empty one was emptied by something else, and the player's progress went with it. With
+    // its journal beside it, it is a first launch stopped while making it, before anything was stored, and
+    // SQLite drops that journal itself.
+    std::error_code ec;
+    if (!create && fs::file_size(path_, ec) == 0 && !ec && !fs::exists(fs::symlink_status(journal_, ec))) {
+        reason = "the file is empty";
+        return OpenResult::Unusable;
+    }
 
     // Reads every page: a file that is not SQLite fails here, a damaged one reports its faults.
     std::vector<std::string> check;
@@ -313,15 +378,33 @@ int SqlitePreferences::loadRows() {
 bool SqlitePreferences::moveAside() {
     std::error_code ec;
     const std::string base = path_.string() + ".corrupt-" + utcStamp();
+    auto taken = [&](const fs::path& p) {
+        return fs::exists(fs::symlink_status(p, ec)) || fs::exists(fs::symlink_status(p.string() + "-journal", ec));
+    };
     fs::path target = base;
     // Never overwrite an earlier copy, even one moved aside in the same second.
-    for (int n = 2; fs::exists(fs::symlink_status(target, ec)); ++n) target = base + "-" + std::to_string(n);
+    for (int n = 2; taken(target); ++n) target = base + "-" + std::to_string(n);
     fs::rename(path_, target, ec);
     if (ec) {
         Log::Error("[PREFS] Cannot move " + quoted(path_) + " to " + quoted(target) + ": " + ec.message());
         return false;
     }
+    // A journal goes with its file, so that SQLite can still roll the copy back when it is opened; left here,
+    // the new file would take it for its own and drop it. A link's journal lies beside the file the link
+    // names, which the moved link still names.
+    const fs::path journal = path_.string() + "-journal";
+    if (journal_ == journal && fs::exists(fs::symlink_status(journal, ec))) {
+        const fs::path targetJournal = target.string() + "-journal";
+        fs::rename(journal, targetJournal, ec);
+        if (ec) {
+            Log::Error("[PREFS] Cannot move " + quoted(journal) + " to " + quoted(targetJournal) + ": " + ec.message());
+            std::error_code back;
+            fs::rename(target, path_, back);
+            return false;
+        }
+    }
     movedAsideTo_ = target;
+    journal_ = journal;
     return true;
 }
 

@@ -21,9 +21,12 @@ public:
     // How long the open waits for a file that another program holds locked.
     static constexpr std::chrono::milliseconds DefaultHeldWait{5000};
 
-    // Opens or creates the file and reads every value. A file that is not a usable preferences
-    // database is moved aside to "<path>.corrupt-<UTC yyyyMMddHHmmss>" and a new one is started.
-    // If no file can be used at all the store still works, in memory, and Save() reports false.
+    // Opens or creates the file and reads every value. A file that SQLite finds damaged or that is not a
+    // preferences database is moved aside to "<path>.corrupt-<UTC yyyyMMddHHmmss>", with its journal, and a
+    // new one is started. A file that is there but cannot be opened (no permission, a link to a folder that
+    // is not there, an I/O error, something other than a journal at its journal's name) is neither read nor
+    // touched and cannotOpenReason() says why: like a held file, the caller must not play on as if new.
+    // If no new file can be made the store still works, in memory, and Save() reports false.
     // A file another program holds locked is waited for up to `heldWait`; still held then, nothing is
     // read or touched and heldByAnotherProgram() says so: the values in it exist but are not here, so
     // the caller must not play on as if the store were new.
@@ -54,16 +57,21 @@ public:
     bool isOpen() const { return db_ != nullptr; }
     // The file was still locked by another program when the wait at open ran out.
     bool heldByAnotherProgram() const { return heldByAnotherProgram_; }
+    // Why the file that is there, or the thing at its journal's name, kept it from being opened; empty when
+    // it opened or was made new.
+    const std::string& cannotOpenReason() const { return cannotOpenReason_; }
     // Where an unusable file was moved at open; empty when nothing was moved.
     const std::filesystem::path& movedAsideTo() const { return movedAsideTo_; }
     // Keys changed or deleted since the last successful save.
     std::size_t pendingChanges() const { return dirty_.size() + (clearAll_ ? 1 : 0); }
 
 private:
-    enum class OpenResult { Ok, Busy, Unusable };
+    // Unusable: damaged or not ours, so moved aside. CannotOpen: whatever is in it is left as it is.
+    enum class OpenResult { Ok, Busy, Unusable, CannotOpen };
     void open(std::chrono::milliseconds heldWait);
-    OpenResult openWaitingWhileHeld(std::chrono::milliseconds heldWait, std::string& reason);
-    OpenResult tryOpen(std::string& reason);
+    std::string whyNotOpenable(bool& exists);
+    OpenResult openWaitingWhileHeld(std::chrono::milliseconds heldWait, bool create, std::string& reason);
+    OpenResult tryOpen(bool create, std::string& reason);
     bool moveAside();
     int prepareStatements();
     int loadRows();
@@ -72,7 +80,9 @@ private:
     bool writePending(std::string& reason, int& failedRc);
 
     std::filesystem::path path_;
+    std::filesystem::path journal_;  // where SQLite keeps the file's rollback journal: beside a link's target
     std::filesystem::path movedAsideTo_;
+    std::string cannotOpenReason_;
     PreferenceTable table_;
     std::unordered_set<std::string, PreferenceTable::KeyHash, std::equal_to<>> dirty_;
     bool clearAll_ = false;  // DeleteAll since the last save: the next save empties the table first
