@@ -8,6 +8,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace prefs_test {
@@ -68,5 +69,19 @@ public:
 private:
     sqlite3* db_ = nullptr;
 };
+
+// A writer that dies in the middle of a transaction: its tiny cache forces changed pages into the file before
+// COMMIT, so the file is left half-written beside its hot journal.
+inline void killWriterMidTransaction(const fs::path& p) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(p.c_str(), &db);
+        sqlite3_exec(db, "PRAGMA cache_size=2; BEGIN; UPDATE prefs SET sval = 'half written';", nullptr, nullptr,
+                     nullptr);
+        ::_exit(0);
+    }
+    if (child > 0) ::waitpid(child, nullptr, 0);
+}
 
 }  // namespace prefs_test

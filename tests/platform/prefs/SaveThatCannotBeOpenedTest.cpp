@@ -8,7 +8,6 @@
 #include <string>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "PrefsTestSupport.h"
@@ -47,24 +46,14 @@ protected:
         EXPECT_TRUE(p.Save());
     }
 
-    // A writer killed mid-transaction: its tiny cache forces changed pages into the file before COMMIT,
-    // so the save is half-written and only its journal can put it right.
+    // A save left half-written by a writer killed mid-transaction, which only its journal can put right.
     void crashMidSave() {
         {
             SqlitePreferences p(save_);
             for (int i = 0; i < 300; ++i) p.SetString("key" + std::to_string(i), std::string(200, 'o'));
             ASSERT_TRUE(p.Save());
         }
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            sqlite3* db = nullptr;
-            sqlite3_open(save_.c_str(), &db);
-            sqlite3_exec(db, "PRAGMA cache_size=2; BEGIN; UPDATE prefs SET sval = 'half written';", nullptr, nullptr,
-                         nullptr);
-            ::_exit(0);
-        }
-        ::waitpid(child, nullptr, 0);
+        prefs_test::killWriterMidTransaction(save_);
         ASSERT_TRUE(fs::exists(journal_));
     }
 

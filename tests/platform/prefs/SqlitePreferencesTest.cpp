@@ -6,7 +6,6 @@
 #include <memory>
 #include <regex>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "PrefsTestSupport.h"
@@ -99,18 +98,7 @@ TEST_F(SqlitePreferencesTest, WriteCutShortByACrashIsUndoneAtOpen) {
         ASSERT_TRUE(p.Save());
     }
     const std::string saved = readBytes(file_);
-    // A writer that dies in the middle: its tiny cache forces changed pages into the file before COMMIT.
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        sqlite3* db = nullptr;
-        sqlite3_open(file_.c_str(), &db);
-        sqlite3_exec(db, "PRAGMA cache_size=2; BEGIN; UPDATE prefs SET sval = 'half written';", nullptr, nullptr,
-                     nullptr);
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    prefs_test::killWriterMidTransaction(file_);
     ASSERT_NE(readBytes(file_), saved) << "the crash should leave a half-written file behind";
     ASSERT_TRUE(fs::exists(file_.string() + "-journal"));
 
