@@ -45,6 +45,7 @@ class WorldLabelDepthTest : public ::testing::TestWithParam<Setting> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(gl.error().empty()) << gl.error();
+        screenBefore = {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
         Screen::SetResolution(kWidth, kHeight, false);
         QualitySettings::SetQualityLevel(GetParam().qualityLevel);
         GameObject* camObject = world.CreateObject("Camera");
@@ -72,7 +73,10 @@ protected:
         rt.setAnchoredPosition({hudAt.x - kWidth / 2.f, hudAt.y - kHeight / 2.f});
         button->AddComponent<Image>()->color = kYellow;
     }
-    void TearDown() override { QualitySettings::SetQualityLevel(static_cast<int>(QualitySettings::names().size()) - 1); }
+    void TearDown() override {
+        QualitySettings::SetQualityLevel(static_cast<int>(QualitySettings::names().size()) - 1);
+        Screen::SetResolution(static_cast<int>(screenBefore.x), static_cast<int>(screenBefore.y), false);
+    }
 
     void Solid(const char* name, ShapeKind kind, Vec3 at, Vec3 size, Color color) {
         GameObject* go = world.CreateObject(name);
@@ -122,7 +126,7 @@ protected:
     testsupport::OffscreenGl gl{kWidth, kHeight};
     World world;
     Camera* camera = nullptr;
-    Vec2 hudAt;
+    Vec2 hudAt, screenBefore;
     render::WorldRenderer worldRenderer;
     render::ImGuiLayer overlay{nullptr, nullptr, {}};
     render::CanvasRenderer canvasRenderer{overlay.font()};
