@@ -3,6 +3,7 @@
 // of it, at the default and at the low graphics setting (whose world depth is half the resolution).
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "desktop/render/OffscreenGl.h"
@@ -40,6 +41,7 @@ struct Setting {
     const char* name;
     int qualityLevel;
 };
+void PrintTo(const Setting& s, std::ostream* os) { *os << s.name; }
 
 class WorldLabelDepthTest : public ::testing::TestWithParam<Setting> {
 protected:
