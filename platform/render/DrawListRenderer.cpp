@@ -149,7 +149,8 @@ void DrawListRenderer::Draw(const ImDrawData& data, const SceneDepth* depth) {
     const ImVec2 white = ImGui::GetIO().Fonts->TexUvWhitePixel;
     for (int n = 0; n < data.CmdListsCount; ++n) {
         const ImDrawList& list = *data.CmdLists[n];
-        const SceneDepth* tested = depth && depth->list == &list && depth->texture ? depth : nullptr;
+        const SceneDepth* tested =
+            depth && depth->list == &list && depth->texture && depth->depthCount == static_cast<size_t>(list.VtxBuffer.Size) ? depth : nullptr;
         const Program& texturedProgram = tested ? texturedTested_ : textured_;
         const Program& plainProgram = tested ? plainTested_ : plain_;
         Use(texturedProgram, projection, tested);

@@ -8,6 +8,7 @@
 // One list may hold world-space canvases: its fragments are tested against the world's depth (read from
 // the world's target, see SceneDepth) and dropped where something solid stands in front of them, with no
 // depth written, so labels blend as they always did and the interface drawn after stays on top.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -22,6 +23,7 @@ namespace engine::render {
 struct SceneDepth {
     const ImDrawList* list = nullptr;  // the list tested against the world
     const float* depths = nullptr;     // a window depth (0 near, 1 far) per vertex of `list`
+    size_t depthCount = 0;             // drawn against the world only when it is the list's vertex count
     uint32_t texture = 0;              // the world's depth, rows top first (RenderTarget)
     // Where the world lies in the framebuffer: its left edge and top row (framebuffer pixels, origin
     // bottom left), and the world's texels per framebuffer pixel (below 1 at the low setting).

@@ -43,6 +43,7 @@ void WindowFrame::Draw(World& world, const ViewPose& view, const Options& o) {
     SceneDepth depth;
     depth.list = worldCanvases.list;
     depth.depths = canvas_.worldDepths().data();
+    depth.depthCount = canvas_.worldDepths().size();
     depth.texture = target_.depthTexture();
     depth.left = static_cast<float>(vp.x);
     depth.top = static_cast<float>(vp.y + vp.h);
