@@ -15,6 +15,9 @@
 # far less.
 #   WINDOW_FRAME_SETTINGS="default low"  the graphics settings to run
 #   WINDOW_FRAME_SHOTS=DIR               keep each run's last frame as DIR/floor0-SETTING-CONFIG.png
+#   WINDOW_FRAME_AGAINST=EXE             compare GORVENNA_EXE with another build instead (both with the
+#                                        surroundings, interleaved the same way): the ratio is this
+#                                        build's processor time over the other's
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 exe="${1:-$root/build/gorvenna}"
@@ -30,7 +33,8 @@ sites="$sites;Shelf_Apples;Shelf_Bread;Register2;Register3;Arcade1;Arcade2"
 printf '{"InstantUnlockSites": "%s"}\n' "$sites" > "$dir/remote.json"
 
 # The same assets without the surroundings: each floor scene's top-level Atrium object left out.
-cp -r "$root/assets" "$dir/bare"
+# Links are followed: the copy is written into, and must never write through to the assets themselves.
+cp -rL "$root/assets" "$dir/bare"
 for scene in "$dir"/bare/scenes/Floor*.json; do
   sqlite3 :memory: "SELECT writefile('$scene', json_set(doc, '\$.objects',
       (SELECT json_group_array(json(value)) FROM (SELECT value FROM json_each(doc, '\$.objects')
@@ -52,11 +56,12 @@ fresh_data() {
 
 # One run: prints its figures and appends its processor and world ms to $dir/SETTING-CONFIG[-world].
 run() {
-  local setting="$1" config="$2" assets="$root/assets"
+  local setting="$1" config="$2" assets="$root/assets" game="$exe"
   [ "$config" = bare ] && assets="$dir/bare"
+  [ "$config" = against ] && game="$against"
   fresh_data "$setting"
   local out
-  out="$(LP_NUM_THREADS=4 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 720x1280x24" "$exe" --width 720 --height 1280 \
+  out="$(LP_NUM_THREADS=4 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 720x1280x24" "$game" --width 720 --height 1280 \
     --assets "$assets" --data-dir "$dir/data" --remote-config "$dir/remote.json" --frames "$frames" --frame-times \
     --screenshot "${WINDOW_FRAME_SHOTS:-$dir}/floor0-$setting-$config.png" 2> "$dir/game.log" | grep -E '^(frame ms|world):')"
   printf '%-8s %-8s %s\n' "$setting" "$config" "${out//$'\n'/ | }"
@@ -66,17 +71,26 @@ run() {
 
 median() { sort -g "$1" | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
+against="${WINDOW_FRAME_AGAINST:-}"
+other=bare
+[ -n "$against" ] && other=against
 for round in $(seq "$rounds"); do
   echo "== round $round"
   for setting in $settings; do
     run "$setting" atrium
-    run "$setting" bare
+    run "$setting" "$other"
   done
 done
 for setting in $settings; do
-  with="$(median "$dir/$setting-atrium")" without="$(median "$dir/$setting-bare")"
-  withWorld="$(median "$dir/$setting-atrium-world")" withoutWorld="$(median "$dir/$setting-bare-world")"
-  awk -v s="$setting" -v a="$with" -v b="$without" -v wa="$withWorld" -v wb="$withoutWorld" -v n="$rounds" 'BEGIN {
-    printf "%s graphics, medians of %d: processor ms per frame %.2f with the surroundings, %.2f without: ratio %.3f (world pass %.2f, %.2f)\n",
-      s, n, a, b, a / b, wa, wb }'
+  with="$(median "$dir/$setting-atrium")" without="$(median "$dir/$setting-$other")"
+  withWorld="$(median "$dir/$setting-atrium-world")" withoutWorld="$(median "$dir/$setting-$other-world")"
+  if [ -n "$against" ]; then
+    awk -v s="$setting" -v a="$with" -v b="$without" -v wa="$withWorld" -v wb="$withoutWorld" -v n="$rounds" 'BEGIN {
+      printf "%s graphics, medians of %d: processor ms per frame %.2f with this build, %.2f with the other: ratio %.3f (world pass %.2f, %.2f)\n",
+        s, n, a, b, a / b, wa, wb }'
+  else
+    awk -v s="$setting" -v a="$with" -v b="$without" -v wa="$withWorld" -v wb="$withoutWorld" -v n="$rounds" 'BEGIN {
+      printf "%s graphics, medians of %d: processor ms per frame %.2f with the surroundings, %.2f without: ratio %.3f (world pass %.2f, %.2f)\n",
+        s, n, a, b, a / b, wa, wb }'
+  fi
 done

@@ -22,8 +22,8 @@
 #include "platform/input/Input.h"
 #include "platform/render/CanvasRenderer.h"
 #include "platform/render/ImGuiLayer.h"
-#include "platform/render/RenderTarget.h"
 #include "platform/render/Screenshot.h"
+#include "platform/render/WindowFrame.h"
 #include "platform/render/WorldRenderer.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/InputScript.h"
@@ -152,7 +152,7 @@ int RunDesktop(const DesktopOptions& o) {
         render::ImGuiLayer overlay(window, gl, render::CollectAssetTexts(Resources::AssetsDir()));
         render::CanvasRenderer canvasRenderer(overlay.font());
         AdOverlay ads(world);
-        render::RenderTarget worldTarget;
+        render::WindowFrame windowFrame(worldRenderer, canvasRenderer, overlay);
         FrameTimes frameTimes;
         ScriptState scriptState;
         render::PixelRect vp{0, 0, o.width, o.height};
@@ -232,29 +232,19 @@ int RunDesktop(const DesktopOptions& o) {
             SDL_GL_GetDrawableSize(window, &w, &h);
             vp = letterbox(w, h);
             if (Screen::width() != vp.w || Screen::height() != vp.h) Screen::SetResolution(vp.w, vp.h, false);
-            // Low graphics draws the world at a lower resolution and stretches it onto the window; the
-            // canvas is drawn at the window's own, so its text stays sharp.
-            const bool lowRes = QualitySettings::GetQualityLevel() == 0;
-            const float scale = lowRes ? render::WorldRenderer::kLowQualityScale : 1.f;
-            auto scaled = [scale](int v) { return std::max(1, static_cast<int>(std::lround(v * scale))); };
-            worldTarget.Bind(scaled(vp.w), scaled(vp.h));
-            worldRenderer.Draw(world, viewFromCamera(), {0, 0, worldTarget.width(), worldTarget.height()}, true);
-            mark(FrameTimes::World);
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            // The bars beside a letterboxed viewport; the world's copy covers the viewport itself.
-            if (vp.w != w || vp.h != h) {
-                glViewport(0, 0, w, h);
-                glClearColor(0.08f, 0.08f, 0.1f, 1);
-                glClear(GL_COLOR_BUFFER_BIT);
-            }
-            worldTarget.CopyTo(vp);
-            mark(FrameTimes::Copy);
-            glViewport(0, 0, w, h);
-            overlay.BeginFrame();
-            canvasRenderer.Draw(world, overlay.drawList(), {float(vp.x), float(vp.y), float(vp.w), float(vp.h)});
-            ads.Draw(overlay.drawList(), overlay.font(), float(vp.x), float(vp.y), float(vp.w), float(vp.h));
-            overlay.EndFrame();
-            mark(FrameTimes::Canvas);
+            render::WindowFrame::Options frameOptions;
+            frameOptions.windowWidth = w;
+            frameOptions.windowHeight = h;
+            frameOptions.viewport = vp;
+            frameOptions.onTop = [&](ImDrawList* list) { ads.Draw(list, overlay.font(), float(vp.x), float(vp.y), float(vp.w), float(vp.h)); };
+            frameOptions.partDone = [&](render::WindowFrame::Part part) {
+                switch (part) {
+                    case render::WindowFrame::Part::World: mark(FrameTimes::World); break;
+                    case render::WindowFrame::Part::Copy: mark(FrameTimes::Copy); break;
+                    case render::WindowFrame::Part::Canvas: mark(FrameTimes::Canvas); break;
+                }
+            };
+            windowFrame.Draw(world, viewFromCamera(), frameOptions);
             ++frame;
             for (const std::string& shot : shots)
                 if (!writeScreenshot(shot, w, h)) code = 1;

@@ -67,6 +67,37 @@ Placement Place(const std::array<ImVec2, 4>& c) {
     return p;
 }
 
+// Gives the vertices added since `from` the window depth of the item's plane. Window depth is affine in
+// window pixels over a flat quad: its slope comes from the projected corners along the quad's two
+// edges, and the plane passes through the corners' mean.
+void PlaneDepths(const ImDrawList* list, int from, const std::array<ImVec2, 4>& corners, const std::array<Vec3, 4>& world,
+                 const Mat4& viewProjection, std::vector<float>& depths) {
+    std::array<float, 4> z{};
+    float meanX = 0, meanY = 0, meanZ = 0;
+    for (size_t i = 0; i < 4; ++i) {
+        const Vec3 p = world[i];
+        auto row = [&](int r) { return viewProjection.at(r, 0) * p.x + viewProjection.at(r, 1) * p.y + viewProjection.at(r, 2) * p.z + viewProjection.at(r, 3); };
+        const float w = row(3);
+        z[i] = w != 0 ? 0.5f * row(2) / w + 0.5f : 1.f;
+        meanX += corners[i].x * 0.25f, meanY += corners[i].y * 0.25f, meanZ += z[i] * 0.25f;
+    }
+    // Corners: bottom-left, top-left, top-right, bottom-right. Solve for the gradient g with
+    // g . across = z2 - z1 and g . down = z0 - z1.
+    const ImVec2 across(corners[2].x - corners[1].x, corners[2].y - corners[1].y), down(corners[0].x - corners[1].x, corners[0].y - corners[1].y);
+    const float dzAcross = z[2] - z[1], dzDown = z[0] - z[1];
+    const float det = across.x * down.y - across.y * down.x;
+    float gx = 0, gy = 0;
+    if (std::fabs(det) > 1e-6f) {
+        gx = (dzAcross * down.y - dzDown * across.y) / det;
+        gy = (across.x * dzDown - down.x * dzAcross) / det;
+    }
+    depths.resize(static_cast<size_t>(list->VtxBuffer.Size), 1.f);
+    for (int i = from; i < list->VtxBuffer.Size; ++i) {
+        const ImVec2 v = list->VtxBuffer[i].pos;
+        depths[static_cast<size_t>(i)] = std::clamp(meanZ + gx * (v.x - meanX) + gy * (v.y - meanY), 0.f, 1.f);
+    }
+}
+
 // Turns the vertices added since `from` about the placement's centre.
 void Turn(ImDrawList* list, int from, const Placement& p) {
     for (int i = from; i < list->VtxBuffer.Size; ++i) {
@@ -88,14 +119,21 @@ CanvasRenderer::CanvasRenderer(ImFont* font) : font_(font) {
 
 CanvasRenderer::~CanvasRenderer() { Text::SetMeasure({}); }
 
-void CanvasRenderer::Draw(World& world, ImDrawList* list, const Viewport& vp) {
+void CanvasRenderer::Draw(World& world, ImDrawList* screenList, const Viewport& vp, const WorldCanvasList* worldCanvases) {
     drawn_ = 0;
+    worldDepths_.clear();
     UiDrawList items = world.system<CanvasSystem>().BuildDrawList();
     // Screen pixels have their origin at the bottom left of the viewport.
     auto toWindow = [&](Vec2 p) { return ImVec2(vp.x + p.x, vp.y + vp.h - p.y); };
-    list->PushClipRect(ImVec2(vp.x, vp.y), ImVec2(vp.x + vp.w, vp.y + vp.h), true);
+    ImDrawList* worldList = worldCanvases ? worldCanvases->list : nullptr;
+    screenList->PushClipRect(ImVec2(vp.x, vp.y), ImVec2(vp.x + vp.w, vp.y + vp.h), true);
+    if (worldList) {
+        worldList->PushClipRect(ImVec2(vp.x, vp.y), ImVec2(vp.x + vp.w, vp.y + vp.h), true);
+        worldDepths_.assign(static_cast<size_t>(worldList->VtxBuffer.Size), 1.f);
+    }
     for (const UiDrawItem& item : items) {
         if (item.color.a <= 0.001f) continue;
+        ImDrawList* list = worldList && item.renderMode == RenderMode::WorldSpace ? worldList : screenList;
         std::array<ImVec2, 4> corners;
         for (size_t i = 0; i < 4; ++i) corners[i] = toWindow(item.screenCorners[i]);
         const Placement place = Place(corners);
@@ -171,9 +209,14 @@ void CanvasRenderer::Draw(World& world, ImDrawList* list, const Viewport& vp) {
             }
         }
         if (place.rotated) Turn(list, firstVertex, place);
+        if (list == worldList) PlaneDepths(list, firstVertex, corners, item.worldCorners, worldCanvases->viewProjection, worldDepths_);
         if (item.clipped) list->PopClipRect();
     }
-    list->PopClipRect();
+    screenList->PopClipRect();
+    if (worldList) {
+        worldList->PopClipRect();
+        worldDepths_.resize(static_cast<size_t>(worldList->VtxBuffer.Size), 1.f);
+    }
 }
 
 }  // namespace engine::render

@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <cstddef>
 
+#include <string>
+
 #include "platform/render/GlShader.h"
+#include "platform/render/WorldRenderer.h"
 
 namespace engine::render {
 static_assert(sizeof(ImDrawIdx) == sizeof(unsigned short), "the regrouped index buffer holds ImGui's 16-bit indices");
@@ -15,36 +18,89 @@ const char* kVs = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aDepth;
 uniform mat4 uProjection;
 out vec2 vUv;
 out vec4 vColor;
+out float vDepth;
 void main() {
     vUv = aUv;
     vColor = aColor;
+    vDepth = aDepth;
     gl_Position = uProjection * vec4(aPos, 0.0, 1.0);
 })";
-const char* kTexturedFs = R"(#version 330 core
+// Window depth is affine in screen space across a flat label, so the vertices' depths interpolate
+// exactly (the list's w is 1: no perspective division). A label is dropped where the world is nearer
+// by more than a margin: a little for the depth buffer's precision, and the polygon offset that lifts a
+// sheet under the label (up to kMaxSheetLayer steps of the sheet's depth slope per world texel; a label
+// lying on it has the same slope), so a mark on a pad or a floor is not lost to it.
+const char* kFs = R"(
 in vec2 vUv;
 in vec4 vColor;
+in float vDepth;
+out vec4 frag;
+#ifdef TEXTURED
 uniform sampler2D uAtlas;
-out vec4 frag;
-void main() { frag = vColor * texture(uAtlas, vUv); })";
-const char* kPlainFs = R"(#version 330 core
-in vec2 vUv;
-in vec4 vColor;
-out vec4 frag;
-void main() { frag = vColor; })";
+#endif
+#ifdef DEPTH_TESTED
+uniform sampler2D uSceneDepth;
+uniform vec3 uSceneRect;  // the world's left edge and top row, its texels per framebuffer pixel
+uniform vec3 uClip;       // near, far, 1 when orthographic
+float eyeDistance(float z) {
+    return uClip.z > 0.5 ? mix(uClip.x, uClip.y, z) : uClip.x * uClip.y / (uClip.y - z * (uClip.y - uClip.x));
+}
+#endif
+void main() {
+#ifdef TEXTURED
+    vec4 c = vColor * texture(uAtlas, vUv);
+#else
+    vec4 c = vColor;
+#endif
+#ifdef DEPTH_TESTED
+    float d = eyeDistance(vDepth);
+    float slope = max(abs(dFdx(d)), abs(dFdy(d))) / uSceneRect.z;
+    ivec2 size = textureSize(uSceneDepth, 0);
+    ivec2 at = clamp(ivec2(vec2(gl_FragCoord.x - uSceneRect.x, uSceneRect.y - gl_FragCoord.y) * uSceneRect.z), ivec2(0), size - 1);
+    float scene = eyeDistance(texelFetch(uSceneDepth, at, 0).r);
+    if (d > scene * 1.002 + 0.02 + (LAYERS + 1.0) * slope) discard;
+#endif
+    frag = c;
+})";
 }  // namespace
 
+DrawListRenderer::Program DrawListRenderer::Build(bool textured, bool depthTested) {
+    const std::string fs = std::string("#version 330 core\n#define LAYERS ") + std::to_string(WorldRenderer::kMaxSheetLayer) + ".0\n" +
+                           (textured ? "#define TEXTURED\n" : "") + (depthTested ? "#define DEPTH_TESTED\n" : "") + kFs;
+    Program p;
+    p.id = BuildProgram(kVs, fs.c_str());
+    p.projection = glGetUniformLocation(p.id, "uProjection");
+    p.atlas = glGetUniformLocation(p.id, "uAtlas");
+    p.sceneDepth = glGetUniformLocation(p.id, "uSceneDepth");
+    p.sceneRect = glGetUniformLocation(p.id, "uSceneRect");
+    p.clip = glGetUniformLocation(p.id, "uClip");
+    return p;
+}
+
+void DrawListRenderer::Use(const Program& p, const float* projection, const SceneDepth* depth) const {
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.projection, 1, GL_FALSE, projection);
+    if (p.atlas >= 0) glUniform1i(p.atlas, 0);
+    if (depth && p.sceneDepth >= 0) {
+        glUniform1i(p.sceneDepth, 1);
+        glUniform3f(p.sceneRect, depth->left, depth->top, depth->texelsPerPixel);
+        glUniform3f(p.clip, depth->nearClip, depth->farClip, depth->orthographic ? 1.f : 0.f);
+    }
+}
+
 DrawListRenderer::DrawListRenderer() {
-    textured_ = BuildProgram(kVs, kTexturedFs);
-    plain_ = BuildProgram(kVs, kPlainFs);
-    texturedProjection_ = glGetUniformLocation(textured_, "uProjection");
-    plainProjection_ = glGetUniformLocation(plain_, "uProjection");
-    texturedAtlas_ = glGetUniformLocation(textured_, "uAtlas");
+    textured_ = Build(true, false);
+    plain_ = Build(false, false);
+    texturedTested_ = Build(true, true);
+    plainTested_ = Build(false, true);
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ebo_);
+    glGenBuffers(1, &depthVbo_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
@@ -54,18 +110,21 @@ DrawListRenderer::DrawListRenderer() {
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert), reinterpret_cast<void*>(offsetof(ImDrawVert, pos)));
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert), reinterpret_cast<void*>(offsetof(ImDrawVert, uv)));
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert), reinterpret_cast<void*>(offsetof(ImDrawVert, col)));
+    // The depths sit in a buffer of their own, switched on only for the depth-tested list.
+    glBindBuffer(GL_ARRAY_BUFFER, depthVbo_);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(float), nullptr);
     glBindVertexArray(0);
 }
 
 DrawListRenderer::~DrawListRenderer() {
-    glDeleteProgram(textured_);
-    glDeleteProgram(plain_);
+    for (const Program* p : {&textured_, &plain_, &texturedTested_, &plainTested_}) glDeleteProgram(p->id);
     glDeleteVertexArrays(1, &vao_);
     glDeleteBuffers(1, &vbo_);
     glDeleteBuffers(1, &ebo_);
+    glDeleteBuffers(1, &depthVbo_);
 }
 
-void DrawListRenderer::Draw(const ImDrawData& data) {
+void DrawListRenderer::Draw(const ImDrawData& data, const SceneDepth* depth) {
     const float fbW = data.DisplaySize.x * data.FramebufferScale.x, fbH = data.DisplaySize.y * data.FramebufferScale.y;
     if (fbW <= 0 || fbH <= 0 || data.CmdListsCount == 0) return;
     glEnable(GL_BLEND);
@@ -80,18 +139,23 @@ void DrawListRenderer::Draw(const ImDrawData& data) {
     const float l = data.DisplayPos.x, r = data.DisplayPos.x + data.DisplaySize.x;
     const float t = data.DisplayPos.y, b = data.DisplayPos.y + data.DisplaySize.y;
     const float projection[16] = {2.f / (r - l), 0, 0, 0, 0, 2.f / (t - b), 0, 0, 0, 0, -1, 0, (r + l) / (l - r), (t + b) / (b - t), 0, 1};
-    glUseProgram(textured_);
-    glUniformMatrix4fv(texturedProjection_, 1, GL_FALSE, projection);
-    glUniform1i(texturedAtlas_, 0);
-    glUseProgram(plain_);
-    glUniformMatrix4fv(plainProjection_, 1, GL_FALSE, projection);
-    bool texturedBound = false;
+    if (depth && depth->texture) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, depth->texture);
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);  // not part of the vertex array's state
     const ImVec2 white = ImGui::GetIO().Fonts->TexUvWhitePixel;
     for (int n = 0; n < data.CmdListsCount; ++n) {
         const ImDrawList& list = *data.CmdLists[n];
+        const SceneDepth* tested =
+            depth && depth->list == &list && depth->texture && depth->depthCount == static_cast<size_t>(list.VtxBuffer.Size) ? depth : nullptr;
+        const Program& texturedProgram = tested ? texturedTested_ : textured_;
+        const Program& plainProgram = tested ? plainTested_ : plain_;
+        Use(texturedProgram, projection, tested);
+        Use(plainProgram, projection, tested);
+        const Program* bound = &plainProgram;
         // The list's indices, each command's runs regrouped into batches (see RunBatches).
         submits_.clear();
         indices_.clear();
@@ -136,6 +200,14 @@ void DrawListRenderer::Draw(const ImDrawData& data) {
         }
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.VtxBuffer.Size * sizeof(ImDrawVert)), list.VtxBuffer.Data, GL_STREAM_DRAW);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(ImDrawIdx)), indices_.data(), GL_STREAM_DRAW);
+        if (tested) {
+            glBindBuffer(GL_ARRAY_BUFFER, depthVbo_);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.VtxBuffer.Size * sizeof(float)), tested->depths, GL_STREAM_DRAW);
+            glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+            glEnableVertexAttribArray(3);
+        } else {
+            glDisableVertexAttribArray(3);
+        }
         int scissorFor = -1;
         for (const Submit& d : submits_) {
             const ImDrawCmd& cmd = list.CmdBuffer[d.cmd];
@@ -151,15 +223,21 @@ void DrawListRenderer::Draw(const ImDrawData& data) {
                 glScissor(static_cast<GLint>(mn.x), static_cast<GLint>(fbH - mx.y), static_cast<GLsizei>(mx.x - mn.x), static_cast<GLsizei>(mx.y - mn.y));
                 glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<intptr_t>(cmd.GetTexID())));
             }
-            if (d.textured != texturedBound) {
-                texturedBound = d.textured;
-                glUseProgram(texturedBound ? textured_ : plain_);
+            if (const Program* want = d.textured ? &texturedProgram : &plainProgram; want != bound) {
+                bound = want;
+                glUseProgram(bound->id);
             }
             glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(d.count), GL_UNSIGNED_SHORT,
                                      reinterpret_cast<void*>(static_cast<intptr_t>(d.first * sizeof(ImDrawIdx))), static_cast<GLint>(cmd.VtxOffset));
         }
     }
+    glDisableVertexAttribArray(3);
     glBindVertexArray(0);
+    if (depth && depth->texture) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glActiveTexture(GL_TEXTURE0);
+    }
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glUseProgram(0);

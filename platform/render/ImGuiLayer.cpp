@@ -9,7 +9,7 @@
 
 namespace engine::render {
 
-ImGuiLayer::ImGuiLayer(SDL_Window* window, void* glContext, const std::vector<std::string>& extraText) {
+ImGuiLayer::ImGuiLayer(SDL_Window* window, void* glContext, const std::vector<std::string>& extraText) : window_(window) {
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
@@ -18,27 +18,36 @@ ImGuiLayer::ImGuiLayer(SDL_Window* window, void* glContext, const std::vector<st
     GameFont built = BuildGameFont(*io.Fonts, extraText);
     font_ = built.font;
     cjk_ = built.cjk;
-    ImGui_ImplSDL2_InitForOpenGL(window, glContext);
+    if (window) ImGui_ImplSDL2_InitForOpenGL(window, glContext);
     ImGui_ImplOpenGL3_Init("#version 330");
 }
 
 ImGuiLayer::~ImGuiLayer() {
     ImGui_ImplOpenGL3_Shutdown();
-    ImGui_ImplSDL2_Shutdown();
+    if (window_) ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
 }
 
-void ImGuiLayer::BeginFrame() {
+void ImGuiLayer::BeginFrame(int width, int height) {
     ImGui_ImplOpenGL3_NewFrame();
-    ImGui_ImplSDL2_NewFrame();
+    if (window_) {
+        ImGui_ImplSDL2_NewFrame();
+    } else {
+        ImGuiIO& io = ImGui::GetIO();
+        io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
+        io.DisplayFramebufferScale = ImVec2(1, 1);
+        io.DeltaTime = 1.f / 60;
+    }
     ImGui::NewFrame();
 }
 
 ImDrawList* ImGuiLayer::drawList() { return ImGui::GetForegroundDrawList(); }
 
-void ImGuiLayer::EndFrame() {
+ImDrawList* ImGuiLayer::worldDrawList() { return ImGui::GetBackgroundDrawList(); }
+
+void ImGuiLayer::EndFrame(const SceneDepth* depth) {
     ImGui::Render();
-    drawLists_.Draw(*ImGui::GetDrawData());
+    drawLists_.Draw(*ImGui::GetDrawData(), depth);
 }
 
 }  // namespace engine::render

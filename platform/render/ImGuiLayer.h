@@ -17,19 +17,25 @@ namespace engine::render {
 class ImGuiLayer {
 public:
     // `extraText` adds glyphs beyond ASCII that the atlas must hold (texts found in the assets, say).
+    // Without a window (an offscreen context) there is no input, and BeginFrame names the display's size.
     ImGuiLayer(SDL_Window* window, void* glContext, const std::vector<std::string>& extraText);
     ~ImGuiLayer();
     ImGuiLayer(const ImGuiLayer&) = delete;
     ImGuiLayer& operator=(const ImGuiLayer&) = delete;
 
-    void BeginFrame();
+    void BeginFrame(int width = 0, int height = 0);
+    // The list drawn over everything else.
     ImDrawList* drawList();
+    // The list drawn first, the one world-space canvases go into.
+    ImDrawList* worldDrawList();
     ImFont* font() const { return font_; }
     bool hasCjkFont() const { return cjk_; }
-    // Draws the frame's lists into the bound framebuffer at the window's resolution.
-    void EndFrame();
+    // Draws the frame's lists into the bound framebuffer at the window's resolution, the one `depth`
+    // names against the world's depth.
+    void EndFrame(const SceneDepth* depth = nullptr);
 
 private:
+    SDL_Window* window_ = nullptr;
     ImFont* font_ = nullptr;
     bool cjk_ = false;
     DrawListRenderer drawLists_;

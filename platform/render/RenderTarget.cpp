@@ -25,7 +25,7 @@ void main() { frag = texture(uColor, vUv); })";
 RenderTarget::~RenderTarget() {
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
     if (color_) glDeleteTextures(1, &color_);
-    if (depth_) glDeleteRenderbuffers(1, &depth_);
+    if (depth_) glDeleteTextures(1, &depth_);
     if (stretchProgram_) glDeleteProgram(stretchProgram_);
     if (stretchVao_) glDeleteVertexArrays(1, &stretchVao_);
 }
@@ -34,7 +34,7 @@ void RenderTarget::Bind(int width, int height) {
     if (!fbo_) {
         glGenFramebuffers(1, &fbo_);
         glGenTextures(1, &color_);
-        glGenRenderbuffers(1, &depth_);
+        glGenTextures(1, &depth_);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     if (width != width_ || height != height_) {
@@ -47,36 +47,39 @@ void RenderTarget::Bind(int width, int height) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        // The depth precision the window's own buffer had, so depth ties resolve as they did; read
+        // texel by texel (texelFetch), never filtered or compared.
+        glBindTexture(GL_TEXTURE_2D, depth_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT32, width, height, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_NONE);
         glBindTexture(GL_TEXTURE_2D, 0);
-        // The depth precision the window's own buffer had, so depth ties resolve as they did.
-        glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT32, width, height);
-        glBindRenderbuffer(GL_RENDERBUFFER, 0);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth_, 0);
     }
     glViewport(0, 0, width, height);
 }
 
-void RenderTarget::CopyTo(const PixelRect& r) {
+void RenderTarget::CopyTo(const PixelRect& r, uint32_t window) {
     if (r.w != width_ || r.h != height_) {
-        stretchTo(r);
+        stretchTo(r, window);
         return;
     }
     // The window's rows run top first too: asked for upside down, the copy is a straight row copy.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, window);
     glBlitFramebuffer(0, 0, width_, height_, r.x, r.y + r.h, r.x + r.w, r.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, window);
     glViewport(r.x, r.y, r.w, r.h);
 }
 
-void RenderTarget::stretchTo(const PixelRect& r) {
+void RenderTarget::stretchTo(const PixelRect& r, uint32_t window) {
     if (!stretchProgram_) {
         stretchProgram_ = BuildProgram(kStretchVs, kStretchFs);
         glGenVertexArrays(1, &stretchVao_);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, window);
     glViewport(r.x, r.y, r.w, r.h);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);

@@ -55,8 +55,6 @@ in vec4 vColor;
 out vec4 frag;
 void main() { frag = vColor; })";
 
-constexpr int kMaxLayer = 8;
-
 // A bounding sphere against the view's frustum (planes taken from the view-projection's rows).
 struct Frustum {
     float planes[6][4];
@@ -198,7 +196,7 @@ void WorldRenderer::assignLayers() {
         for (size_t j = 0; j < i; ++j) {
             const Item& under = *flats_[j];
             const bool overlaps = it.minX < under.maxX && under.minX < it.maxX && it.minZ < under.maxZ && under.minZ < it.maxZ;
-            if (overlaps && it.height - under.height < 0.05f) it.layer = std::max(it.layer, std::min(under.layer + 1, kMaxLayer));
+            if (overlaps && it.height - under.height < 0.05f) it.layer = std::max(it.layer, std::min(under.layer + 1, kMaxSheetLayer));
         }
     }
     // Each layer in one go, by mesh. Opaque sheets go top layer first: their offset already puts them in

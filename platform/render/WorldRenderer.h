@@ -52,6 +52,8 @@ public:
     // less than at full resolution (the stretch onto the window costs the same at any scale, so only
     // the world's own drawing shrinks).
     static constexpr float kLowQualityScale = 0.5f;
+    // The most polygon offset steps a flat sheet is lifted by over the sheets under it.
+    static constexpr int kMaxSheetLayer = 8;
     // What the view is cleared to where nothing is drawn.
     static constexpr Color kSkyColor{0.78f, 0.82f, 0.86f, 1.f};
 

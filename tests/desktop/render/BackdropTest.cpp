@@ -3,9 +3,16 @@
 // the sheet's colour where the sky or the sheet's edge belongs.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "desktop/render/OffscreenGl.h"
+#include "platform/graphics/Shape.h"
 #include "platform/math/Quat.h"
 #include "platform/render/Backdrop.h"
 #include "platform/render/WorldRenderer.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/Transform.h"
+#include "platform/runtime/World.h"
 
 using namespace engine;
 using engine::render::LightFacing;
@@ -70,9 +77,85 @@ TEST(BackdropTest, UpsideDownSheetIsNotABackdrop) {
     EXPECT_FALSE(SheetFillsView(Mat4::TRS({0, -4, 0}, Quat::Euler(180, 0, 0), {200, 1, 200}), followCamera(), kPortrait));
 }
 
-TEST(BackdropTest, LightMatchesTheShadersRange) {
-    EXPECT_NEAR(LightFacing(Vec3::up()), 0.45f + 0.55f * 0.8064f, 1e-5f);
-    EXPECT_FLOAT_EQ(LightFacing(Vec3::down()), 0.45f);  // facing away from the light: ambient only
+// The world drawn by the renderer into a small offscreen window through the follow camera's pose.
+class DrawnBackdrop : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(gl.error().empty()) << gl.error(); }
+
+    Shape* Sheet(ShapeKind kind, Vec3 at, Quat rotation, Vec3 size, Color color) {
+        GameObject* go = world.CreateObject("Sheet");
+        go->transform().setPosition(at);
+        go->transform().setRotation(rotation);
+        Shape* s = go->AddComponent<Shape>();
+        s->kind = kind;
+        s->size = size;
+        s->color = color;
+        return s;
+    }
+    // The middle pixel of the drawn view.
+    std::array<uint8_t, 4> Draw() {
+        world.Step(1.f / 60);
+        renderer.Draw(world, followCamera(), {0, 0, kW, kH});
+        glFinish();
+        return gl.Pixel(kW / 2, kH / 2);
+    }
+    // The byte a colour channel shows once drawn.
+    static int Byte(float v) { return static_cast<int>(std::lround(v * 255.f)); }
+
+    static constexpr int kW = 72, kH = 128;
+    testsupport::OffscreenGl gl{kW, kH};
+    World world;
+    render::WorldRenderer renderer;
+};
+
+// The light that a backdrop is cleared with is the one the shader gives a drawn sheet: a white sheet,
+// drawn (too small to be a backdrop), taken as the backdrop, or turned over, shows LightFacing's value.
+TEST_F(DrawnBackdrop, LightMatchesTheShadersLight) {
+    struct Case {
+        const char* name;
+        Quat rotation;
+        Vec3 size;
+        Vec3 normal;
+        bool backdrop;
+    };
+    const Case cases[] = {
+        {"a drawn sheet facing up", Quat::identity(), {6, 1, 6}, Vec3::up(), false},
+        {"a backdrop", Quat::identity(), {400, 1, 400}, Vec3::up(), true},
+        {"a drawn sheet turned over, lit from behind", Quat::Euler(180, 0, 0), {6, 1, 6}, Vec3::down(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Shape* sheet = Sheet(ShapeKind::Plane, {0, 0, 0}, c.rotation, c.size, Color::white());
+        const auto px = Draw();
+        EXPECT_EQ(renderer.drawnShapes(), c.backdrop ? 0 : 1) << "drawn, or cleared to as the backdrop";
+        EXPECT_NEAR(px[0], Byte(LightFacing(c.normal)), 1);
+        world.DestroyImmediate(&sheet->gameObject());
+    }
+}
+
+// Only an opaque sheet is a backdrop: a translucent one lets the sky through, which a clear to its colour
+// would hide.
+TEST_F(DrawnBackdrop, ATranslucentSheetIsBlendedOverTheSky) {
+    Sheet(ShapeKind::Plane, {0, 0, 0}, Quat::identity(), {400, 1, 400}, {1, 0, 0, 0.5f});
+    const auto px = Draw();
+    const float light = LightFacing(Vec3::up());
+    const Color sky = render::WorldRenderer::kSkyColor;
+    EXPECT_NEAR(px[0], Byte(0.5f * light + 0.5f * sky.r), 2);
+    EXPECT_NEAR(px[1], Byte(0.5f * sky.g), 2);
+}
+
+// Only a sheet with nothing below it is a backdrop: a box under the floor is hidden by the floor drawn
+// over it, and would show through a clear to the floor's colour.
+TEST_F(DrawnBackdrop, WhatLiesBelowTheSheetStaysHiddenByIt) {
+    Sheet(ShapeKind::Plane, {0, 0, 0}, Quat::identity(), {400, 1, 400}, Color::white());
+    // Under the view's middle: the follow camera looks 50 degrees down at the floor 11.6 m ahead.
+    Shape* box = Sheet(ShapeKind::Box, {0, -3, 0}, Quat::identity(), {8, 2, 8}, {1, 0, 0, 1});
+    (void)box;
+    const auto px = Draw();
+    EXPECT_EQ(renderer.drawnShapes(), 2);
+    const int floor = Byte(LightFacing(Vec3::up()));
+    EXPECT_NEAR(px[0], floor, 1);
+    EXPECT_NEAR(px[1], floor, 1) << "the box under the floor shows through";
 }
 
 }  // namespace
