@@ -1,4 +1,4 @@
-// A seated customer who turns VIP (a VIP ticket, the VIP timer or a VIP day) keeps its seat: the new look
+// A seated customer who turns VIP (a VIP day reaches every customer of its venue) keeps its seat: the new look
 // takes the pose and the place the old look had, in each venue's own way, and the looks it hides stand
 // in their rig again, ready for a later switch. Nothing of sitting down runs twice (patience, logs).
 #include <cmath>
