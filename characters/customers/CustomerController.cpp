@@ -79,22 +79,25 @@ void CustomerController::UpdateInternal() {
 }
 
 void CustomerController::ToggleSitting(bool sit) {
-    Animator* animator = CharacterAnimator();
-    if (animator) animator->SetBool("Sit", sit);
-    if (Transform* model = animator ? &animator->transform() : nullptr; model && model != &transform()) {
-        DropZone* zone = _targetDropZone.get();
-        Transform* seat = zone ? zone->NpcSlot() : nullptr;
-        if (sit && seat) {
-            const Vec3 p = model->position();
-            model->setPosition(Vec3{p.x, seat->position().y - kSitDrop, p.z});
-        } else if (!sit) {
-            model->setLocalPosition(Vec3{0, 0, 0});
-        }
-    }
+    if (Animator* animator = CharacterAnimator()) PoseAvatar(*animator, sit);
     _sitting = sit;
     if (sit && RemoteBool("LeavingRestaurantCustomers")) {
         StopWaiting();
         _waitRoutine = StartRoutine(WaitRoutine());
+    }
+}
+
+void CustomerController::PoseAvatar(Animator& avatar, bool sit) {
+    avatar.SetBool("Sit", sit);
+    Transform* model = &avatar.transform();
+    if (model == &transform()) return;  // a rig without its own model object has nothing to lower
+    DropZone* zone = _targetDropZone.get();
+    Transform* seat = zone ? zone->NpcSlot() : nullptr;
+    if (sit && seat) {
+        const Vec3 p = model->position();
+        model->setPosition(Vec3{p.x, seat->position().y - kSitDrop, p.z});
+    } else if (!sit) {
+        model->setLocalPosition(Vec3{0, 0, 0});
     }
 }
 
@@ -169,9 +172,14 @@ void CustomerController::FinishConsuming(bool satisfied) {
 }
 
 void CustomerController::SetVIP(bool useIndicator) {
+    Animator* before = CharacterAnimator();
     AIControllerBase::SetVIP(useIndicator);
-    if (_sitting)
-        if (Animator* animator = CharacterAnimator()) animator->SetTrigger("Sit");
+    Animator* after = CharacterAnimator();
+    if (!_sitting || !before || !after || before == after) return;
+    // The new look sits where the old one sat; the old one stands again, so that it is ready when a
+    // later switch shows it.
+    PoseAvatar(*before, false);
+    PoseAvatar(*after, true);
 }
 
 void CustomerController::PayAt(ResourceDeposit* deposit, int amount) {

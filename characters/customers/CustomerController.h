@@ -49,6 +49,9 @@ protected:
     void PayAt(ResourceDeposit* deposit, int amount);
     // Whether the zone's ground flag feeds the "OnGround" pose (every kind but the hall's).
     virtual bool UsesGroundPose() const { return true; }
+    // The avatar's own part of sitting down or standing up (its animator and its model), without the
+    // rest of it (patience, freezing, logs): a VIP's new look takes over a seated avatar through it.
+    virtual void PoseAvatar(engine::Animator& avatar, bool sit);
     Shop* OwnerShop() const;
     engine::Animator* CharacterAnimator() const;
     void FaceSeat();

@@ -36,6 +36,8 @@ void FaceFlat(Transform& t, Vec3 point) {
     if (d.sqrMagnitude() > 1e-6f) t.setRotation(Quat::LookRotation(d.normalized()));
 }
 
+WorkoutType WorkoutOf(const WorkoutZone* station) { return station ? station->Workout() : WorkoutType::Stretch; }
+
 void Show(const Ref<GameObject>& object, bool on) {
     if (object) object->SetActive(on);
 }
@@ -184,10 +186,9 @@ void GymCustomerController::ToggleWorkout(bool workout) {
     Animator* model = CharacterAnimator();
     Transform* modelTransform = model ? &model->transform() : nullptr;
     NavMeshAgent* agent = _movementSystem ? _movementSystem->Agent() : nullptr;
-    const WorkoutType type = station ? station->Workout() : WorkoutType::Stretch;
+    const WorkoutType type = WorkoutOf(station);
     if (workout) {
-        if (Transform* seat = station ? station->NpcSlot() : nullptr; seat && modelTransform)
-            modelTransform->SetPositionAndRotation(seat->position(), seat->rotation());
+        if (modelTransform) SeatModel(*modelTransform, true);
         if (agent) agent->setEnabled(false);
         auto holdProp = [&](Animator* propAnimator, const Ref<GameObject>& prop) {
             if (propAnimator) {
@@ -205,10 +206,7 @@ void GymCustomerController::ToggleWorkout(bool workout) {
     } else {
         if (model) model->SetTrigger("Reset");
         if (agent) agent->setEnabled(true);
-        if (modelTransform && modelTransform != &transform()) {
-            modelTransform->setLocalPosition(Vec3{0, 0, 0});
-            modelTransform->setLocalRotation(Quat::identity());
-        }
+        if (modelTransform) SeatModel(*modelTransform, false);
         if (Animator* a = propAnimController.get()) a->SetTrigger("Reset");
         if (Animator* a = gloveAnimController.get()) a->SetTrigger("Reset");
         Show(dumbbell, false);
@@ -216,6 +214,21 @@ void GymCustomerController::ToggleWorkout(bool workout) {
         if (station) station->ResetInventory();
     }
     if (model) model->SetBool(EnumName(type), workout);
+}
+
+void GymCustomerController::SeatModel(Transform& model, bool workout) {
+    if (workout) {
+        WorkoutZone* station = _workoutZone.get();
+        if (Transform* seat = station ? station->NpcSlot() : nullptr) model.SetPositionAndRotation(seat->position(), seat->rotation());
+    } else if (&model != &transform()) {
+        model.setLocalPosition(Vec3{0, 0, 0});
+        model.setLocalRotation(Quat::identity());
+    }
+}
+
+void GymCustomerController::PoseAvatar(Animator& avatar, bool workout) {
+    SeatModel(avatar.transform(), workout);
+    avatar.SetBool(EnumName(WorkoutOf(_workoutZone.get())), workout);
 }
 
 void GymCustomerController::OnDestroyInternal() {

@@ -36,7 +36,13 @@ public:
 
     void ToggleWorkout(bool workout);
 
+protected:
+    // A gym customer's seat is its station: the model takes the station's seat and its workout's pose.
+    void PoseAvatar(engine::Animator& avatar, bool workout) override;
+
 private:
+    // Puts the model on the station's seat, or back in its rig.
+    void SeatModel(engine::Transform& model, bool workout);
     Gym* OwnerGym() const;
     float RushScaled(float seconds) const;
     engine::Routine WorkoutRoutine();

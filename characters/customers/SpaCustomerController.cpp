@@ -123,12 +123,16 @@ void SpaCustomerController::ToggleSitting(bool sit) {
 void SpaCustomerController::SitToggleHelper(bool sit, Transform* place) {
     Log::Info(Format::Compose("[SPA] ToggleSitting: {0}", sit));
     if (_movementSystem) _movementSystem->Toggle(!sit, this, false);
-    SpaTherapyZone* zone = stZone();
-    if (Animator* animator = CharacterAnimator(); animator && zone) animator->SetBool(EnumName(zone->therapyType), sit);
+    if (Animator* animator = CharacterAnimator()) PoseAvatar(*animator, sit);
     _sitting = sit;
     if (!sit) return;
+    SpaTherapyZone* zone = stZone();
     Transform* at = place ? place : (zone ? zone->NpcSlot() : nullptr);
     if (at) transform().SetPositionAndRotation(at->position(), at->rotation());
+}
+
+void SpaCustomerController::PoseAvatar(Animator& avatar, bool sit) {
+    if (SpaTherapyZone* zone = stZone()) avatar.SetBool(EnumName(zone->therapyType), sit);
 }
 
 void SpaCustomerController::FinishConsuming(bool satisfied) {

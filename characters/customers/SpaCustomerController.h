@@ -46,6 +46,10 @@ public:
     // Swims laps for `duration`, then back to where it started; `onEnd` runs when the swim is over.
     engine::Routine SwimRoutine(float duration, std::function<void()> onEnd);
 
+protected:
+    // A spa customer lies or sits by the pose named after its place; its body is placed, not its model.
+    void PoseAvatar(engine::Animator& avatar, bool sit) override;
+
 private:
     float TreatmentDuration() const;
     engine::Routine PoolRoutine();

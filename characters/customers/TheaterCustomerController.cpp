@@ -20,7 +20,7 @@ void TheaterCustomerController::OnDropZoneRequirementsSatisfied(DropZone* zone, 
 }
 
 void TheaterCustomerController::ToggleSitting(bool sit) {
-    if (Animator* animator = CharacterAnimator()) animator->SetBool("Sit", sit);
+    if (Animator* animator = CharacterAnimator()) PoseAvatar(*animator, sit);
     _sitting = sit;
 }
 

@@ -20,4 +20,5 @@ public:
 
 protected:
     bool UsesGroundPose() const override { return false; }
+    void PoseAvatar(engine::Animator& avatar, bool sit) override { avatar.SetBool("Sit", sit); }
 };

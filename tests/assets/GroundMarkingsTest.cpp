@@ -1,5 +1,6 @@
-// A ground marking (a zone, a site, a table's or a seat's area, a queue mark) is a sheet lying on the floor.
-// Drawn upright at floor level it stands as a wall half under the floor and hides what stands on it.
+// A ground marking (a zone, a site, a table's or a seat's area, a queue mark) is a sheet lying on the floor,
+// its lit face up. Drawn upright at floor level it stands as a wall half under the floor and hides what
+// stands on it; turned face down it shows its unlit back, a dark patch on the floor.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,12 +24,13 @@ constexpr float kFloorLevel = 0.05f;
 // Its face turned up at most this far off the vertical (cos 8 degrees).
 constexpr float kFlat = 0.99f;
 
-// The way a sheet faces in the world: a plane faces along its object's up, a quad along its forward.
+// The way a sheet's lit face looks in the world: a plane's along its object's up, a quad's against its
+// forward (the normals its mesh is drawn and lit with).
 Vec3 SheetNormal(const Shape& s) {
-    return s.transform().TransformDirection(s.kind == ShapeKind::Plane ? Vec3::up() : Vec3::forward());
+    return s.transform().TransformDirection(s.kind == ShapeKind::Plane ? Vec3::up() : -Vec3::forward());
 }
 
-TEST(GroundMarkingsTest, EverySheetAtFloorLevelInAnySceneOrTemplateLiesFlat) {
+TEST(GroundMarkingsTest, EverySheetAtFloorLevelInAnySceneOrTemplateLiesFlatFaceUp) {
     testsupport::UseProjectLayers();
     Resources::SetAssetsDir(GORVENNA_ASSETS_DIR);
     testsupport::AuthoredContent content;
@@ -46,7 +48,9 @@ TEST(GroundMarkingsTest, EverySheetAtFloorLevelInAnySceneOrTemplateLiesFlat) {
                     if (s->kind != ShapeKind::Plane && s->kind != ShapeKind::Quad) continue;
                     if (std::fabs(g.transform().TransformPoint(s->center).y) > kFloorLevel) continue;
                     ++markings;
-                    EXPECT_GE(std::fabs(SheetNormal(*s).y), kFlat) << read.file << " " << path << " stands upright on the floor";
+                    const float up = SheetNormal(*s).y;
+                    EXPECT_GE(up, kFlat) << read.file << " " << path
+                                         << (up <= -kFlat ? " lies face down" : " stands upright") << " on the floor";
                 }
             });
         }
