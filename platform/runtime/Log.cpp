@@ -2,9 +2,9 @@
 
 #include <cstdio>
 #include <cstring>
-#include <string>
 #include <map>
 #include <mutex>
+#include <string>
 
 #include <unistd.h>
 

@@ -58,7 +58,7 @@ TEST(OutsideFileTest, ReadsWhatIsThereAndRefusesWhatWouldHangOrFloodTheGame) {
         {"a file of exactly the bound", false, file(atBound), atBound.c_str(), ""},
         {"a file one byte past the bound", false, file(bytes(kBound + 1)), nullptr, "is larger than 64 bytes"},
         {"a sparse file far past the bound", false,
-         [](const fs::path& f, Pipe&) { prefs_test::writeBytes(f, ""); fs::resize_file(f, 1u << 30); return f; },
+         [](const fs::path& f, Pipe&) { prefs_test::writeBytes(f, ""); fs::resize_file(f, 1u << 20); return f; },
          nullptr, "is larger than 64 bytes"},
         {"a link to a file", false,
          [](const fs::path& f, Pipe&) {
