@@ -1,16 +1,21 @@
 #include "platform/runtime/Log.h"
 
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <mutex>
+#include <string>
 
 #include <unistd.h>
+
+#include "platform/runtime/PlainFile.h"
 
 namespace engine {
 namespace {
 struct LogState {
     std::recursive_mutex mutex;
-    FILE* file = nullptr;
+    int fd = -1;           // the log file, or -1
+    std::string path;      // its path, for the line that says it cannot be written
     bool toStderr = true;
     LogLevel minStderr = LogLevel::Info;
     int nextSink = 1;
@@ -34,26 +39,36 @@ void Log::Write(LogLevel level, std::string_view text) {
     std::lock_guard lock(s.mutex);
     if (s.toStderr && level >= s.minStderr)
         std::fprintf(stderr, "%s%.*s\n", prefix(level), static_cast<int>(text.size()), text.data());
-    if (s.file) {
-        std::fprintf(s.file, "%s%.*s\n", prefix(level), static_cast<int>(text.size()), text.data());
-        std::fflush(s.file);
+    std::string failed;
+    if (s.fd >= 0) {
+        const std::string line = prefix(level) + std::string(text) + '\n';
+        if (const int error = PlainFile::WriteAll(s.fd, line)) {
+            // Said once, on stderr whatever its settings: the file that failed cannot carry it, and the
+            // session goes on there (a full disk left the log empty without a word).
+            failed = "[DATA] Cannot write the log file \"" + s.path + "\" (" + std::strerror(error) +
+                     "); this session logs to stderr only";
+            std::fprintf(stderr, "%s%s\n", prefix(LogLevel::Error), failed.c_str());
+            ::close(s.fd);
+            s.fd = -1;
+        }
     }
     if (!s.sinks.empty()) {
-        LogLine line{level, std::string(text)};
         auto sinks = s.sinks;  // a sink may remove itself
+        const LogLine line{level, std::string(text)};
         for (auto& [id, sink] : sinks) sink(line);
+        if (!failed.empty()) {
+            const LogLine why{LogLevel::Error, failed};
+            for (auto& [id, sink] : sinks) sink(why);
+        }
     }
 }
 
-bool Log::SetFile(int fd) {
+void Log::SetFile(int fd, std::string path) {
     auto& s = state();
     std::lock_guard lock(s.mutex);
-    if (s.file) std::fclose(s.file);
-    s.file = nullptr;
-    if (fd < 0) return true;
-    s.file = ::fdopen(fd, "a");
-    if (!s.file) ::close(fd);
-    return s.file != nullptr;
+    if (s.fd >= 0) ::close(s.fd);
+    s.fd = fd;
+    s.path = fd >= 0 ? std::move(path) : std::string();
 }
 
 void Log::SetStderr(bool on) { std::lock_guard lock(state().mutex); state().toStderr = on; }

@@ -22,8 +22,9 @@ public:
     static void Write(LogLevel level, std::string_view text);
 
     // Writes to (and owns) an open file from now on, adding to its end; -1 closes the one written so far.
-    // The caller opens it (see SessionLog): the log is only ever a plain file of its own.
-    static bool SetFile(int fd);
+    // The caller opens it (see SessionLog): the log is only ever a plain file of its own. The first write
+    // that fails (a full disk) closes it and says so once on stderr, naming `path`.
+    static void SetFile(int fd, std::string path = {});
     static void SetStderr(bool on);
     static void SetMinStderrLevel(LogLevel level);
 

@@ -52,4 +52,15 @@ PlainFile::Opened PlainFile::Open(const std::filesystem::path& file, int access,
     return out;
 }
 
+int PlainFile::WriteAll(int fd, std::string_view text) {
+    for (size_t done = 0; done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) return ENOSPC;
+        done += static_cast<size_t>(n);
+    }
+    return 0;
+}
+
 }  // namespace engine

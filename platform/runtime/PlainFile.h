@@ -5,6 +5,7 @@
 // second name of another file (the save's hard link, say) is never written, emptied or renamed over.
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include <sys/stat.h>
 
@@ -28,6 +29,9 @@ public:
     static std::string NotPlainAt(const std::filesystem::path& file);
     // What `st` describes when it is not a plain file of its own ("a named pipe", ...); empty for one.
     static std::string NotPlain(const struct stat& st);
+    // Writes all of `text` to `fd`, retrying short writes: 0, or the errno of the write that failed (a write
+    // that takes nothing counts as a full disk).
+    static int WriteAll(int fd, std::string_view text);
 };
 
 }  // namespace engine

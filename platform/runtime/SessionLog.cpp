@@ -38,11 +38,7 @@ void SessionLog::Open(const std::filesystem::path& dir, bool rotate) {
     // A log that cannot be moved aside is started afresh all the same, so that it does not grow for ever;
     // it is emptied through the file just checked, never by its name.
     const bool emptied = notKept.empty() || ::ftruncate(opened.fd, 0) == 0;
-    if (!Log::SetFile(opened.fd)) {
-        Log::Error("[DATA] Cannot write the log file \"" + log.string() + "\" (" + std::strerror(errno) +
-                   "); this session logs to stderr only");
-        return;
-    }
+    Log::SetFile(opened.fd, log.string());
     if (!notKept.empty())
         Log::Warning("[DATA] Cannot keep the previous log as \"" + previous.string() + "\" (" + notKept + "); " +
                      (emptied ? "it is started afresh" : "this session's lines are added to it"));

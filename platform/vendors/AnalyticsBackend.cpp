@@ -109,17 +109,11 @@ void AnalyticsJournal::Append(std::string_view provider, std::string_view eventI
     }
     // One line per write, so a crash loses at most the event being written.
     const std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + '\n';
-    for (size_t done = 0; done < text.size();) {
-        const ssize_t n = ::write(j.fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            // Said once: the journal is closed, and the game plays on without it.
-            Log::Error("[VENDORS] Cannot write the analytics journal \"" + j.path.string() + "\" (" +
-                       std::strerror(n < 0 ? errno : ENOSPC) + "); events are no longer written to it");
-            Close();
-            return;
-        }
-        done += static_cast<size_t>(n);
+    if (const int error = PlainFile::WriteAll(j.fd, text)) {
+        // Said once: the journal is closed, and the game plays on without it.
+        Log::Error("[VENDORS] Cannot write the analytics journal \"" + j.path.string() + "\" (" +
+                   std::strerror(error) + "); events are no longer written to it");
+        Close();
     }
 }
 

@@ -2,8 +2,6 @@
 
 #include <cctype>
 #include <charconv>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -12,6 +10,7 @@
 #include "platform/runtime/Format.h"
 #include "platform/runtime/JsonDepth.h"
 #include "platform/runtime/Log.h"
+#include "platform/runtime/OutsideFile.h"
 #include "platform/runtime/World.h"
 #include "platform/vendors/VendorSupport.h"
 
@@ -165,22 +164,19 @@ std::string RemoteConfigBackend::ConfigureFromJson(std::string_view text, const 
     return problem;
 }
 
-std::string RemoteConfigBackend::ConfigureFromFile(const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
+std::string RemoteConfigBackend::ConfigureFromFile(const std::string& path, bool streams) {
+    const OutsideFile::Read file = OutsideFile::ReadWhole(path, {MaxFileBytes, PipeWaitSeconds, streams});
+    if (file.missing) {
         ApplyEverywhere([](Settings& s) { s.remoteValues.clear(); });
         return {};
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::string problem = "\"" + path + "\" cannot be read";
+    if (!file.problem.empty()) {
+        std::string problem = "\"" + path + "\" " + file.problem;
         Log::Error("[VENDORS] " + problem + "; the fetch finds no remote keys.");
         ApplyEverywhere([](Settings& s) { s.remoteValues.clear(); });
         return problem;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ConfigureFromJson(ss.str(), "\"" + path + "\"");
+    return ConfigureFromJson(file.text, "\"" + path + "\"");
 }
 
 std::string RemoteConfigBackend::ConfigureFromDataDirectory() {
@@ -189,7 +185,8 @@ std::string RemoteConfigBackend::ConfigureFromDataDirectory() {
         ApplyEverywhere([](Settings& s) { s.remoteValues.clear(); });
         return {};
     }
-    return ConfigureFromFile((*dir / DataFileName).string());
+    // The player's own file: a pipe or a device there would only ever hold up or flood the launch.
+    return ConfigureFromFile((*dir / DataFileName).string(), false);
 }
 
 RemoteConfigBackend& RemoteConfigBackend::Get() { return World::Get().system<RemoteConfigBackend>(); }

@@ -11,6 +11,7 @@
 //
 // One backend per world (`RemoteConfigBackend::Get()`); a new one starts from `DefaultSettings()`, which
 // the app fills from its command line through `ConfigureFromFile` and `Configure`.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -82,9 +83,15 @@ public:
     static std::string Configure(std::string_view options);
     // Reads the values a fetch finds from a JSON file into the defaults (and the current world's
     // backend). A missing file means no remote keys and is no error; a broken one logs an error, leaves
-    // no remote keys and returns the problem.
-    static std::string ConfigureFromFile(const std::string& path);
-    // ConfigureFromFile on <data dir>/remote-config.json (no remote keys without a data directory).
+    // no remote keys and returns the problem. Broken includes larger than MaxFileBytes and, with
+    // `streams` (a pipe such as the shell's <(...) is read too), a pipe whose writer has not finished
+    // within PipeWaitSeconds; without it anything but a regular file (links are followed) is refused.
+    static std::string ConfigureFromFile(const std::string& path, bool streams = true);
+    // Far above any real set of values (a few kilobytes), far below what would exhaust the game.
+    static constexpr size_t MaxFileBytes = 4 * 1024 * 1024;
+    static constexpr double PipeWaitSeconds = 5;
+    // ConfigureFromFile of regular files only on <data dir>/remote-config.json (no remote keys without a
+    // data directory).
     static constexpr const char* DataFileName = "remote-config.json";
     static std::string ConfigureFromDataDirectory();
     // The same from JSON text.

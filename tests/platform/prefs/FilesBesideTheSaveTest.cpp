@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include "PrefsTestSupport.h"
@@ -141,6 +142,34 @@ TEST_F(FilesBesideTheSaveTest, APlainLogIsKeptAsTheOldOneAndALogAddedToIsNotMove
     Log::SetFile(-1);
     EXPECT_EQ(prefs_test::readBytes(previous), "the last session\n");
     EXPECT_EQ(prefs_test::readBytes(log), "I this session\nI an unlocked session\n");
+}
+
+// On a full disk the log stayed empty and nothing said so, while the journal beside it did.
+TEST_F(FilesBesideTheSaveTest, ALogThatCannotBeWrittenSaysSoOnceOnStderrAndTheSessionGoesOnThere) {
+    const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(full, 0);
+    Log::SetStderr(false);  // said whatever stderr is set to take: the failing file cannot carry it
+    LogCapture logged;
+    testing::internal::CaptureStderr();
+    Log::SetFile(full, "/dev/full");
+    Log::Info("the first line");
+    Log::SetStderr(true);
+    Log::Info("the second line");
+    Log::Warning("the third line");
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string why =
+        "[DATA] Cannot write the log file \"/dev/full\" (No space left on device); this session logs to stderr only";
+    EXPECT_EQ(occurrences(err, "E " + why + "\n"), 1) << err;
+    EXPECT_EQ(occurrences(err, "Cannot"), 1) << err;
+    EXPECT_EQ(occurrences(err, "I the second line\n") + occurrences(err, "W the third line\n"), 2) << err;
+    EXPECT_EQ(logged.texts(), (std::vector<std::string>{"the first line", why, "the second line", "the third line"}));
+
+    // The next log the game opens is written as usual.
+    prefs_test::writeBytes(log, "");
+    SessionLog::Open(data, false);
+    Log::Info("written");
+    Log::SetFile(-1);
+    EXPECT_EQ(prefs_test::readBytes(log), "I written\n");
 }
 
 TEST_F(FilesBesideTheSaveTest, AJournalThatIsNotAFileOfItsOwnIsNotWrittenAndSaysWhyOnce) {

@@ -5,9 +5,12 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/runtime/DataDirectory.h"
@@ -79,6 +82,61 @@ TEST_F(VendorSettingsTest, ABrokenRemoteConfigFileStopsTheRunOnlyWhenItWasAskedF
         EXPECT_EQ(ErrorsContaining("is not valid JSON"), 1);
         EXPECT_TRUE(RemoteConfigBackend::DefaultSettings().remoteValues.empty()) << "no remote values";
         fs::remove(file);
+    }
+}
+
+// A named pipe as remote-config.json held up the launch for ever, and a link to /dev/zero ended it with
+// std::bad_alloc. The player's own file is refused at once unless it is a regular file within the bound;
+// the same file named on the command line stops the run.
+TEST_F(VendorSettingsTest, ARemoteConfigFileThatWouldHangOrFloodTheGameIsRefusedAtOnce) {
+    const fs::path own = dir / RemoteConfigBackend::DataFileName;
+    const std::string justInside =
+        "{\"Big\": \"" + std::string(RemoteConfigBackend::MaxFileBytes - 11, 'x') + "\"}";
+    ASSERT_EQ(justInside.size(), RemoteConfigBackend::MaxFileBytes);
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        // The problem after the file's name, found in the data directory and named on the command line
+        // (where a pipe may be the shell's <(...) and a device is read up to the bound); "" when served.
+        const char* why;
+        const char* namedWhy;
+    };
+    const Case cases[] = {
+        {"a named pipe", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }, "is a named pipe, not a file",
+         "is a pipe with no writer (nothing came within 5 s)"},
+        {"a link to /dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }, "is a device, not a file",
+         "is larger than 4194304 bytes"},
+        {"a file past the bound",
+         [](const fs::path& f) { std::ofstream(f) << "{}"; fs::resize_file(f, RemoteConfigBackend::MaxFileBytes + 1); },
+         "is larger than 4194304 bytes", "is larger than 4194304 bytes"},
+        {"a file of the bound", [&](const fs::path& f) { std::ofstream(f) << justInside; }, "", ""},
+    };
+    for (const Case& c : cases) {
+        for (bool named : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (named ? ", named" : ", in the data directory"));
+            log.clear();
+            RemoteConfigBackend::DefaultSettings().remoteValues = {{"Stale", "1"}};
+            c.make(own);
+            VendorSettings settings;
+            settings.journal = false;
+            if (named) settings.remoteConfigFile = own.string();
+            const std::optional<std::string> problem = settings.Apply();
+            const auto& served = RemoteConfigBackend::DefaultSettings().remoteValues;
+            const std::string why = named ? c.namedWhy : c.why;
+            if (why.empty()) {
+                EXPECT_EQ(problem, std::nullopt);
+                EXPECT_EQ(served.size(), 1u);
+                EXPECT_EQ(served.count("Big"), 1u);
+            } else {
+                const std::string line = "\"" + own.string() + "\" " + why;
+                EXPECT_EQ(log.texts(), std::vector<std::string>{"[VENDORS] " + line + "; the fetch finds no remote keys."})
+                    << "said once";
+                EXPECT_EQ(problem, named ? std::optional<std::string>("--remote-config: " + line) : std::nullopt);
+                EXPECT_TRUE(served.empty()) << "the built-in values are played";
+                EXPECT_EQ(ErrorsContaining(line), 1);
+            }
+            fs::remove(own);
+        }
     }
 }
 
