@@ -30,12 +30,17 @@ constexpr std::array<Resolution, 3> kScreens{{{1080, 1920}, {720, 1280}, {405, 7
 class MotoFramingTest : public minigames_test::GameSceneTest<MotoGameManager> {
 protected:
     MotoFramingTest() {
+        Load("Moto", 0.1f);
         // The game scene's camera, which the mini-game's virtual camera takes over.
         GameObject* cam = world.CreateObject("Main Camera");
         cam->setTag("MainCamera");
         camera = cam->AddComponent<Camera>();
         cam->AddComponent<CameraBrain>()->defaultBlend.style = CameraBrain::BlendStyle::Cut;
-        Load("Moto", 0.5f);
+        // The fixture has started the ride; the start button's own press closes the panel over the road.
+        InputFeed::PointerDown({540, 810});
+        world.Step(dt);
+        InputFeed::PointerUp({540, 810});
+        world.Run(0.5f);
         bike = world.FindObjectOfType<MotorCycle>();
     }
     ~MotoFramingTest() override {
@@ -80,6 +85,7 @@ protected:
             EXPECT_GE(bottom, 0.f);
             EXPECT_LE(top, 1.f);
         }
+        Screen::RestoreDefaults();  // the presses are on the headless screen's pixels
     }
 
     Camera* camera = nullptr;
@@ -102,6 +108,14 @@ TEST_F(MotoFramingTest, TheBikeHeldToEitherEdgeOfItsTravelStaysWholeInView) {
         InputFeed::PointerUp({540 + c.dx, 1300});
         world.Step(dt);
     }
+}
+
+// The headless runs read the bike's place from the summary; it must not outlive the scene's bike.
+TEST_F(MotoFramingTest, TheBikesPlaceInTheSummaryGoesWithTheScene) {
+    DragAndHold(30, 1);
+    EXPECT_EQ(world.SummaryValue("moto.bikeX"), "2.6");
+    Unload();
+    EXPECT_EQ(world.SummaryValue("moto.bikeX"), "");
 }
 
 }  // namespace
