@@ -33,7 +33,8 @@ SCRIPT
   start_run "moto ${side%%:*}" --seconds 40 --data-dir "$dir/moto-${side%%:*}" --debug-keys --minigame Moto --script "$dir/moto-${side%%:*}.txt"
 done
 wait_runs
-for side in left:-2.6 right:2.6; do
+edge="$(sed -n 's/.*"xLimit": \([0-9.]*\).*/\1/p' "$assets/scenes/Moto.json")"
+for side in left:-$edge right:$edge; do
   x="$(value "$dir/moto-${side%%:*}.json" moto.bikeX)"
   [ "$x" = "${side##*:}" ] || fail "moto steered ${side%%:*}: the bike stands at x '$x', not at its edge ${side##*:}"
 done
