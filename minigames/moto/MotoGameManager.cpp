@@ -66,6 +66,11 @@ void MotoGameManager::OnDestroy() {
 
 void MotoGameManager::Start() {
     if (moto) _motoStartPosition = moto->transform().position();
+    // Where the bike rides across the road; empty once the scene is gone.
+    world().SetSummaryValue("moto.bikeX", [] {
+        MotoGameManager* game = instance.get();
+        return game && game->moto ? Format::ToText(game->moto->transform().position().x) : std::string();
+    });
     StartPanel::show(HighScore(), MinigamesManager::gamePrettyName);
     SetStartAction(this, &MotoGameManager::StartGame);
 }

@@ -95,6 +95,8 @@ shot idle-double '4 joystick 0 -1\n5.25 joystick 0 0\n9 screenshot @idle-box-dou
 window=1280x720 shot landscape '5 screenshot @floor0-1280x720.png\n5.1 quit\n' --remote-config "$none" &
 # The lobby's idle box from the camera's side: the player walks past it toward the camera and stands there.
 shot idle-camera-side '4 joystick 0 -1\n7 joystick 0 0\n8.5 screenshot @idle-box-camera-side.png\n8.6 quit\n' --remote-config "$none" &
+# The player standing on the lobby's idle box collect pad: round the box's east side, then onto the pad.
+shot idle-collect-pad '4 joystick 0.353 -0.935\n6.5 joystick -0.492 -0.870\n7.3 joystick 0 0\n8.5 screenshot @idle-collect-pad.png\n8.6 quit\n' --remote-config "$none" &
 wait
 # The market opened remotely: the player fetches apples and fills the apple shelf, whose label counts them
 # under its item's icon (as tests/app/runs/market.sh walks).
@@ -121,6 +123,11 @@ while read -r game seed end leave; do
   size=720x1280; [ "$game" != Hoop ] || size=1080x1920
   window=$size shot "$game" "$(minigame_script "$game" "$end" "$leave")\n" --debug-keys --minigame "$game" --seed "$seed" --remote-config "$none" &
 done < <(minigame_shots_games)
+# The moto game steered to each edge of the road: a drag of 30 px held there slides the bike all the way.
+for side in left:-30 right:30; do
+  shot "Moto-${side%%:*}" "8 pointer_down 540 810\n8.1 pointer_up 540 810\n9 pointer_down 540 1300\n9.05 pointer_move $((540 + ${side##*:})) 1300\n10 screenshot @Moto-${side%%:*}.png\n10.1 quit\n" \
+    --debug-keys --minigame Moto --seed 3 --remote-config "$none" &
+done
 wait
 [ ! -e "$work/failed" ] || exit 1
 echo "screens: $(ls "$out"/*.png | wc -l) pictures in $out"

@@ -21,6 +21,7 @@
 #include "items/ResourceConfig.h"
 #include "mall/idle/IdleShop.h"
 #include "mall/sites/ContructionSite.h"
+#include "platform/input/DynamicJoystick.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Resources.h"
 #include "platform/runtime/Transform.h"
@@ -267,6 +268,34 @@ TEST_F(AuthoredImagesTest, LongPricesFitTheSiteSign) {
         EXPECT_GE(at.y - drawn.y * 0.5f, inner.yMin()) << text;
     }
     price->text = shown;
+}
+
+// The drag joystick is a ring and a knob, not two squares a player takes for a placeholder; each keeps
+// its size and colour.
+TEST_F(AuthoredImagesTest, TheDragJoysticksBaseAndKnobAreRound) {
+    int joysticks = 0;
+    for (const ReadFile& read : ReadEverything())
+        for (GameObject* root : read.roots)
+            if (root)
+                for (DynamicJoystick* stick : root->GetComponentsInChildren<DynamicJoystick>(true)) {
+                    ++joysticks;
+                    struct Part { const char* name; RectTransform* rect; float size; Color color; };
+                    for (Part part : {Part{"base", stick->background.get(), 260, Color{1, 1, 1, 0x55 / 255.f}},
+                                      Part{"knob", stick->handle.get(), 110, Color{1, 1, 1, 0xCC / 255.f}}}) {
+                        SCOPED_TRACE(read.file + " " + part.name);
+                        ASSERT_TRUE(part.rect);
+                        const Image* image = part.rect->GetComponent<Image>();
+                        ASSERT_TRUE(image);
+                        const SpriteDef* def = SpriteLibrary::Find(image->sprite);
+                        ASSERT_TRUE(def) << image->sprite;
+                        EXPECT_EQ(def->shape, SpriteShape::Circle) << image->sprite;
+                        EXPECT_EQ(part.rect->sizeDelta(), (Vec2{part.size, part.size}));
+                        const Color shown = image->color * def->color;
+                        EXPECT_NEAR(shown.a, part.color.a, 1e-3f);
+                        EXPECT_NEAR(shown.r + shown.g + shown.b, 3, 1e-3f) << "white";
+                    }
+                }
+    EXPECT_EQ(joysticks, 1);
 }
 
 }  // namespace
