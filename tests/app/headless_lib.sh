@@ -3,7 +3,8 @@
 set -euo pipefail
 exe="$1"
 dir="$(mktemp -d)"
-trap 'rm -rf "$dir"' EXIT
+# A test may leave a folder read-only to show what the game does there; it goes all the same.
+trap 'chmod -R u+w "$dir" 2> /dev/null; rm -rf "$dir"' EXIT
 assets="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../assets" && pwd)"
 fail() { echo "FAIL: $*"; exit 1; }
 # value FILE KEY: one summary value of a --summary-json file.
@@ -92,6 +93,17 @@ wait_runs() {
   done
   run_names=()
 }
+# running_until PID CHECK...: polls CHECK until it succeeds, while the process PID runs (CHECK is tried
+# once more after it ends); fails after five minutes, which only a hang takes, however busy the machine.
+running_until() {
+  local pid="$1" i; shift
+  for ((i = 0; i < 6000; i++)); do
+    "$@" && return 0
+    kill -0 "$pid" 2> /dev/null || { "$@"; return; }
+    sleep 0.05
+  done
+  return 1
+}
 # as_player CMD...: runs CMD as an ordinary user (nobody) when the tests run as root, since a read-only
 # file or directory is no obstacle to root; as the current user otherwise. Folders it must reach need
 # to be open to that user (`open_to_player DIR`).
@@ -99,19 +111,18 @@ as_player() {
   if [ "$(id -u)" = 0 ]; then setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; else "$@"; fi
 }
 open_to_player() { chmod a+rx "$dir"; if [ "$(id -u)" = 0 ]; then chown -R 65534:65534 "$1"; fi; }
-# hold_save FILE LOCK PROBE: another program (the sqlite3 shell) opens the save FILE and runs LOCK there
-# ("BEGIN EXCLUSIVE;"), holding it until `let_go_save`; returns once PROBE, run beside it, fails.
+# hold_save FILE LOCK: another program (the sqlite3 shell) opens the save FILE and runs LOCK there
+# ("BEGIN EXCLUSIVE;"), holding it until `let_go_save`. Returns once the holder says it holds the lock: it
+# waits its turn (a game or a check that is still closing the file), and a lock it cannot take fails the run.
 hold_save() {
-  rm -f "$dir/holder.fifo"
-  mkfifo "$dir/holder.fifo"
-  sqlite3 "$1" < "$dir/holder.fifo" > /dev/null 2>&1 &
+  rm -f "$dir/holder.in" "$dir/holder.out"
+  mkfifo "$dir/holder.in" "$dir/holder.out"
+  sqlite3 -bail "$1" < "$dir/holder.in" > "$dir/holder.out" 2>&1 &
   holder=$!
-  exec 3> "$dir/holder.fifo"
-  echo "$2" >&3
-  for _ in $(seq 200); do
-    sqlite3 "$1" "$3" > /dev/null 2>&1 || return 0
-    sleep 0.05
-  done
-  fail "the other program never took $1"
+  exec 3> "$dir/holder.in" 4< "$dir/holder.out"
+  printf '.timeout 30000\n%s\nSELECT '"'held'"';\n' "$2" >&3
+  local line
+  IFS= read -r line <&4 || line="(the holder ended without a word)"
+  [ "$line" = held ] || fail "the other program never took $1: $line"
 }
-let_go_save() { echo "ROLLBACK;" >&3; exec 3>&-; wait "$holder" || true; }
+let_go_save() { echo "ROLLBACK;" >&3; exec 3>&- 4<&-; wait "$holder" || true; }

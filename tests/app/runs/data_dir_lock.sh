@@ -7,13 +7,10 @@ d="$dir/d"
 sqlite3 "$d/preferences.sqlite" "INSERT OR REPLACE INTO prefs(key, type, ival) VALUES('money', 0, 4321)"
 
 # wait_for_holder PID: until the running game has taken the lock (its id is in the lock file).
+holds_lock() { [ "$(cat "$d/gorvenna.lock" 2> /dev/null)" = "$1" ]; }
 wait_for_holder() {
-  for _ in $(seq 200); do
-    [ "$(cat "$d/gorvenna.lock" 2>/dev/null)" = "$1" ] && return 0
-    kill -0 "$1" 2> /dev/null || fail "the game on $d ended before it took the lock"
-    sleep 0.05
-  done
-  fail "the game on $d never took the lock"
+  running_until "$1" holds_lock "$1" || fail "the game on $d never took the lock"
+  kill -0 "$1" 2> /dev/null || fail "the game on $d ended before it took the lock, or at once after"
 }
 
 "$exe" --seconds 1500 --data-dir "$d" --summary-json "$dir/first.json" > /dev/null 2>&1 &
@@ -88,13 +85,14 @@ check_refused "a second name of the save" "a file with other hard links"
 
 # A directory where no lock file can be made (read-only to the player, its save and log still writable)
 # plays on unlocked, with the warning on stderr and in the log. Its saves fail (the save's journal cannot be
-# made there either), which the exit says.
+# made there either), which the exit says. Without write permission the directory is read-only to its owner;
+# as root the player is another user, for whom it is read-only the same way.
 "$exe" --seconds 1 --data-dir "$dir/ro" > /dev/null 2>&1 || fail "the first launch on $dir/ro failed"
 rm -f "$dir/ro/gorvenna.lock"
 mkdir "$dir/out"
 open_to_player "$dir/out"
-chmod 755 "$dir/ro"
 chmod 666 "$dir/ro/preferences.sqlite" "$dir/ro/gorvenna.log"
+chmod 555 "$dir/ro"
 status=0
 as_player "$exe" --seconds 2 --data-dir "$dir/ro" --summary-json "$dir/out/ro.json" > /dev/null 2> "$dir/ro.err" || status=$?
 [ -e "$dir/out/ro.json" ] || fail "a directory without a lock file did not play: $(tail -3 "$dir/ro.err")"
@@ -107,14 +105,17 @@ grep -q "this session's progress was not saved: \"$dir/ro/preferences.sqlite\": 
 
 # In that read-only directory an existing lock file still keeps a second game out (its holder cannot write
 # its id there, so it goes unnamed), and the log that cannot be moved aside is started afresh all the same.
+# The lock file is made while the directory is open for a moment, and is read-only to the player.
+chmod 755 "$dir/ro"
 : > "$dir/ro/gorvenna.lock"
-chmod 644 "$dir/ro/gorvenna.lock"
+chmod 444 "$dir/ro/gorvenna.lock"
+chmod 555 "$dir/ro"
 as_player "$exe" --seconds 3000 --data-dir "$dir/ro" > /dev/null 2>&1 &
 holder=$!
 # The line comes once the holder has the lock; the log it replaces had none.
 afresh="Cannot keep the previous log as \"$dir/ro/gorvenna.log.1\""
-for _ in $(seq 200); do grep -q "$afresh" "$dir/ro/gorvenna.log" && break; sleep 0.05; done
-grep -q "$afresh" "$dir/ro/gorvenna.log" || fail "the log that could not be moved aside was not started afresh with a line saying so"
+running_until "$holder" grep -q "$afresh" "$dir/ro/gorvenna.log" ||
+  fail "the log that could not be moved aside was not started afresh with a line saying so"
 ! grep -q "Cannot create the lock file" "$dir/ro/gorvenna.log" || fail "the log of the unlocked session was kept"
 status=0
 as_player "$exe" --seconds 2 --data-dir "$dir/ro" > /dev/null 2> "$dir/ro2.err" || status=$?

@@ -31,7 +31,7 @@ check_unsaved() {
 # Another program holds the save's write lock for the whole session.
 d="$dir/held"
 first_launch "$d"
-hold_save "$d/preferences.sqlite" "BEGIN IMMEDIATE;" "BEGIN IMMEDIATE; ROLLBACK;"
+hold_save "$d/preferences.sqlite" "BEGIN IMMEDIATE;"
 status=0
 "$exe" --seconds 28 --data-dir "$d" --script "$dir/toasts.txt" > /dev/null 2> "$dir/held.err" || status=$?
 let_go_save

@@ -10,14 +10,16 @@ save="$d/preferences.sqlite"
 waiting="waiting for the save held by another program"
 
 # The other program takes the save's exclusive lock: not even a read gets through.
-hold() { hold_save "$save" "BEGIN EXCLUSIVE;" "SELECT count(*) FROM prefs"; }
+hold() { hold_save "$save" "BEGIN EXCLUSIVE;"; }
 
-# Held for 3 s from before the launch (and until the game says it waits): the game waits and plays 4321.
+# Held from before the launch until the game has said it waits, and a second longer (it tries again every
+# tenth of a second): the game waits and plays 4321. Let go on the game's word, not after a fixed time, so a
+# slow start on a busy machine cannot use up the game's 5 s.
 hold
 "$exe" --seconds 5 --data-dir "$d" --summary-json "$dir/waited.json" > /dev/null 2> "$dir/waited.err" &
 game=$!
-sleep 3
-for _ in $(seq 200); do grep -q "$waiting" "$d/gorvenna.log" 2> /dev/null && break; sleep 0.05; done
+running_until "$game" grep -qs "$waiting" "$dir/waited.err" || true
+sleep 1
 let_go_save
 wait "$game" || fail "the launch that waited for the save failed: $(tail -3 "$dir/waited.err")"
 [ "$(grep -c "$waiting" "$d/gorvenna.log")" = 1 ] || fail "the wait was not said once: $(grep PREFS "$d/gorvenna.log")"

@@ -50,8 +50,9 @@ TEST(SdlMixerTest, MixesInTheDeviceCallbackWithTheDummyDriver) {
     }
     p.volume = 1.f;
     m->Update(v, p);
-    // Wait (boundedly) for the audio thread to mix a few buffers.
-    for (int i = 0; i < 300 && (m->voices().framesMixed() < start + 4410 || m->voices().lastPeak() == 0.f); ++i)
+    // Wait for the audio thread to mix a few buffers; the minute only bounds a hang (the thread may get
+    // little time while other tests load the machine).
+    for (int i = 0; i < 6000 && (m->voices().framesMixed() < start + 4410 || m->voices().lastPeak() == 0.f); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_GE(m->voices().framesMixed(), start + 4410) << "the device callback did not run";
     EXPECT_EQ(m->voices().activeVoices(), 1);
@@ -59,7 +60,7 @@ TEST(SdlMixerTest, MixesInTheDeviceCallbackWithTheDummyDriver) {
 
     m->Stop(v);
     uint64_t before = m->voices().framesMixed();
-    for (int i = 0; i < 300 && (m->voices().framesMixed() < before + 2048 || m->voices().activeVoices() > 0); ++i)
+    for (int i = 0; i < 6000 && (m->voices().framesMixed() < before + 2048 || m->voices().activeVoices() > 0); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(m->voices().activeVoices(), 0);
     EXPECT_FLOAT_EQ(m->voices().lastPeak(), 0.f);

@@ -243,44 +243,48 @@ protected:
         ASSERT_TRUE(other_->exec("BEGIN EXCLUSIVE"));
         bytes_ = readBytes(file_);
     }
-    int waitingLines(const LogCapture& log) const {
+    // `wait` as the store says it: "300 ms", "60 s".
+    int waitingLines(const LogCapture& log, const std::string& wait) const {
         int n = 0;
         for (const std::string& t : log.texts())
             n += t == "[PREFS] Preferences file \"" + file_.string() +
                           "\" is locked (database is locked (code 5)); waiting for the save held by another program, up to " +
-                          "300 ms";
+                          wait;
         return n;
     }
     std::unique_ptr<RawDb> other_;
     std::string bytes_;
 };
 
+// The minute only bounds a hang: the other program lets go on the store's word, whenever its first try
+// ends, and the store's next try finds the file free.
 TEST_F(HeldAtOpenTest, IsReadOnceTheOtherProgramLetsGo) {
     LogCapture log;
-    // Lets go as soon as the store says it waits, so the store's next try finds the file free.
     const int sink = Log::AddSink([this](const LogLine& line) {
         if (line.text.find("waiting for the save held by another program") != std::string::npos) other_->exec("COMMIT");
     });
-    SqlitePreferences p(file_, std::chrono::milliseconds(300));
+    SqlitePreferences p(file_, std::chrono::minutes(1));
     Log::RemoveSink(sink);
     EXPECT_TRUE(p.isOpen());
     EXPECT_FALSE(p.heldByAnotherProgram());
     EXPECT_EQ(p.GetInt("money", 0), 4321) << "a held save was taken for a new one";
-    EXPECT_EQ(waitingLines(log), 1) << ::testing::PrintToString(log.texts());
+    EXPECT_EQ(waitingLines(log, "60 s"), 1) << ::testing::PrintToString(log.texts());
     p.SetInt("money", 5000);
     EXPECT_TRUE(p.Save());
 }
 
+// Two seconds hold several tries (each a quarter second of SQLite's own wait and a tenth's pause), and
+// leave room for a first try slowed by a busy machine: the wait is said once all the same.
 TEST_F(HeldAtOpenTest, StillHeldAfterTheWaitIsNeitherReadNorTouched) {
     LogCapture log;
-    SqlitePreferences p(file_, std::chrono::milliseconds(300));
+    SqlitePreferences p(file_, std::chrono::seconds(2));
     EXPECT_FALSE(p.isOpen());
     EXPECT_TRUE(p.heldByAnotherProgram());
     EXPECT_TRUE(p.movedAsideTo().empty()) << "a busy file is not a bad file";
     EXPECT_FALSE(p.HasKey("money"));
-    EXPECT_EQ(waitingLines(log), 1) << "said once however many tries: " << ::testing::PrintToString(log.texts());
+    EXPECT_EQ(waitingLines(log, "2 s"), 1) << "said once however many tries: " << ::testing::PrintToString(log.texts());
     EXPECT_TRUE(hasErrorContaining(log, "[PREFS] Preferences file \"" + file_.string() +
-                                            "\" is still held by another program after 300 ms"))
+                                            "\" is still held by another program after 2 s"))
         << ::testing::PrintToString(log.texts());
     p.SetInt("money", 0);
     EXPECT_FALSE(p.Save());
