@@ -34,7 +34,7 @@ class CanvasRenderer {
 public:
     explicit CanvasRenderer(ImFont* font);
     ~CanvasRenderer();
-    // Without `world`, world-space canvases are drawn into `list` too, in their order.
+    // Without `worldCanvases`, world-space canvases are drawn into `list` too, in their order.
     void Draw(World& world, ImDrawList* list, const Viewport& vp, const WorldCanvasList* worldCanvases = nullptr);
     int drawnItems() const { return drawn_; }
     // A window depth per vertex of the world-space list, as the last Draw left it.
